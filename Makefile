@@ -1,0 +1,60 @@
+# Ravn Generator: one entry point for set-up, builds and tests.
+#   make run    install what is missing, build everything, start the desktop program
+#   make test   install what is missing, build everything, run every test suite
+#   make serve  the website build on http://127.0.0.1:8080/
+#   make bench  benchmarks (not tests)
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+NATIVE := build/native
+WASMB := build/wasm-cmake
+export NODE_PATH := /usr/share/nodejs
+export GSETTINGS_BACKEND ?= memory
+
+.PHONY: all bootstrap build native wasm web run serve test test-core test-js test-host bench clean
+
+all: build
+
+bootstrap:
+	@tools/bootstrap
+
+build: bootstrap
+	@$(MAKE) --no-print-directory native wasm web
+
+native:
+	@cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=Release -DRAVN_BUILD_HOST=ON >/dev/null
+	@cmake --build $(NATIVE) -j $(JOBS)
+
+# The same core sources through Emscripten; only the nlohmann headers are on its include path.
+wasm:
+	@mkdir -p build/nlohmann-only && cp -r /usr/include/nlohmann build/nlohmann-only/
+	@emcmake cmake -S . -B $(WASMB) -DCMAKE_BUILD_TYPE=Release \
+	  -DRAVN_NLOHMANN_DIR=$(CURDIR)/build/nlohmann-only -DRAVN_WASM_OUT=$(CURDIR)/build/wasm \
+	  -DRAVN_BIN_DIR=$(CURDIR)/$(WASMB)/bin >/dev/null
+	@cmake --build $(WASMB) -j $(JOBS) --target ravn_core_wasm
+
+web:
+	@npx vite build --logLevel warn
+
+run: build
+	build/bin/ravn-generator
+
+serve: build
+	npx vite preview --host 127.0.0.1 --port 8080 --strictPort
+
+test: build
+	@$(MAKE) --no-print-directory test-core test-js test-host
+
+test-core:
+	@cd $(NATIVE) && ctest --output-on-failure -j $(JOBS)
+
+test-js:
+	@npm test --silent
+
+test-host:
+	@if [ -x tools/test-host ]; then tools/test-host; fi
+
+bench: build
+	@tools/bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,116 @@
+// Compact JSON writing and the reading of request records.
+//
+// Writing: no spaces or line breaks, keys in the order the caller adds them, strings
+// escaped as JSON requires (quotation mark, backslash, control characters) and every other
+// character written as UTF-8. A byte sequence that is not UTF-8 is written as U+FFFD, so
+// the answer is always valid JSON. Numbers of bits keep full double precision.
+//
+// Reading: an operation declares its record (name, type, default) and read_request applies
+// the reading rules shared by every operation:
+//   - the text is one JSON value with only whitespace around it, and that value is an object;
+//   - a record key must have its type: unsigned = integer in 0..2^32-1, signed = integer in
+//     -2^31..2^31-1 (an integral value written with a fraction or exponent, such as 2.0,
+//     counts as that integer), boolean, text, list = array of strings; null is never a type;
+//   - a record key given twice makes the request invalid;
+//   - keys outside the record are skipped whatever their value;
+//   - an invalid request is replaced as a whole by the defaults, silently.
+// Clamps (count 0 -> 1, above 100 -> 100) belong to each operation, after reading.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ravn {
+
+class JsonWriter {
+public:
+    JsonWriter& begin_object();
+    JsonWriter& end_object();
+    JsonWriter& begin_array();
+    JsonWriter& end_array();
+    JsonWriter& key(std::string_view k);
+    JsonWriter& value(std::string_view s);
+    JsonWriter& value(const char* s) { return value(std::string_view(s)); }
+    JsonWriter& value(const std::string& s) { return value(std::string_view(s)); }
+    JsonWriter& value(bool b);
+    JsonWriter& value(int64_t n);
+    JsonWriter& value(uint64_t n);
+    JsonWriter& value(int n) { return value(static_cast<int64_t>(n)); }
+    JsonWriter& value(unsigned n) { return value(static_cast<uint64_t>(n)); }
+    // Shortest text that reads back as the same double; non-finite values become null.
+    JsonWriter& value(double d);
+    JsonWriter& null();
+    // Inserts already-written JSON as one value.
+    JsonWriter& raw(std::string_view json);
+
+    const std::string& str() const { return out_; }
+    std::string take() { return std::move(out_); }
+
+private:
+    void separate();
+    std::string out_;
+    std::vector<bool> first_;  // per open container: no element written yet
+    bool after_key_ = false;
+};
+
+// Appends s to out as a quoted JSON string.
+void append_json_string(std::string& out, std::string_view s);
+
+// JSON array of strings, e.g. ["a","b"].
+std::string json_string_array(const std::vector<std::string>& items);
+
+enum class FieldType { unsigned32, signed32, boolean, text, list };
+
+struct Field {
+    std::string_view name;
+    FieldType type;
+    int64_t number = 0;          // default of unsigned32 and signed32
+    bool flag = false;           // default of boolean
+    std::string_view text = {};  // default of text
+
+    static Field u32(std::string_view n, uint32_t d) { return {n, FieldType::unsigned32, d}; }
+    static Field i32(std::string_view n, int32_t d) { return {n, FieldType::signed32, d}; }
+    static Field boolean(std::string_view n, bool d) { return {n, FieldType::boolean, 0, d}; }
+    static Field str(std::string_view n, std::string_view d) {
+        return {n, FieldType::text, 0, false, d};
+    }
+    static Field list(std::string_view n) { return {n, FieldType::list}; }
+};
+
+// A read request: every field of the record holds either the given value or its default.
+// Accessors take the field's name; asking for a name the record does not declare, or with
+// the wrong type, is a programming error (assert) and yields a zero value.
+class Request {
+public:
+    uint32_t u32(std::string_view name) const;
+    int32_t i32(std::string_view name) const;
+    bool flag(std::string_view name) const;
+    const std::string& text(std::string_view name) const;
+    const std::vector<std::string>& list(std::string_view name) const;
+    // Whether the request text was valid (false: every field holds its default).
+    bool valid() const { return valid_; }
+
+private:
+    friend Request read_request(std::string_view, std::initializer_list<Field>);
+    struct Slot {
+        Field field{};
+        int64_t number = 0;
+        bool flag = false;
+        std::string text;
+        std::vector<std::string> list;
+    };
+    const Slot* find(std::string_view name, FieldType type) const;
+    std::vector<Slot> slots_;
+    bool valid_ = true;
+};
+
+Request read_request(std::string_view json, std::initializer_list<Field> record);
+
+// Reads a JSON array of strings (the user-word list of check_password, for instance).
+// Anything else, including an array holding a non-string, gives false and leaves out empty.
+bool read_string_array(std::string_view json, std::vector<std::string>& out);
+
+}  // namespace ravn

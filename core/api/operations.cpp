@@ -1,0 +1,65 @@
+#include "api/operations.h"
+
+#include <ctime>
+
+#include "text/scripts.h"
+
+#ifdef __EMSCRIPTEN__
+// Provided by the page: the current year of the user's local calendar.
+extern "C" __attribute__((import_module("env"), import_name("ravn_current_year"))) int
+ravn_host_current_year();
+#endif
+
+namespace ravn {
+
+namespace {
+
+constexpr std::string_view kCoreVersion = "0.1.3";
+
+OpResult op_core_version(Args, Env&) { return OpResult::of_text(std::string(kCoreVersion)); }
+OpResult op_transliterate(Args a, Env&) { return OpResult::of_text(transliterate(arg(a, 0))); }
+OpResult op_read_as_cyrillic(Args a, Env&) {
+    return OpResult::of_text(read_as_cyrillic(arg(a, 0)));
+}
+
+// One line per operation; each unit's header declares the function it adds here.
+constexpr Operation kOperations[] = {
+    {"core_version", 0, op_core_version},
+    {"transliterate", 1, op_transliterate},
+    {"read_as_cyrillic", 1, op_read_as_cyrillic},
+};
+
+}  // namespace
+
+std::span<const Operation> operations() { return kOperations; }
+
+const Operation* find_operation(std::string_view name) {
+    for (const auto& op : kOperations)
+        if (op.name == name) return &op;
+    return nullptr;
+}
+
+bool call_operation(std::string_view name, Args args, Env& env, OpResult& out) {
+    const Operation* op = find_operation(name);
+    if (!op) return false;
+    out = op->fn(args, env);
+    return true;
+}
+
+int system_current_year() {
+    // Read once while the core stays loaded: a password rated just before and just after
+    // midnight on New Year's Eve gets the same verdict.
+    static const int year = [] {
+#ifdef __EMSCRIPTEN__
+        return ravn_host_current_year();
+#else
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        return local.tm_year + 1900;
+#endif
+    }();
+    return year;
+}
+
+}  // namespace ravn

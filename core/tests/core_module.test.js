@@ -1,0 +1,38 @@
+// The page's core module under node: loading, the calling convention, the random source
+// and the date it is handed, and errors.
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { describe, expect, it } from 'vitest';
+import { instantiateCore } from '../../shell/core.js';
+
+const wasm = readFileSync(join(import.meta.dirname, '..', '..', 'build/wasm/ravn-core.wasm'));
+
+describe('core module', () => {
+  it('exposes every operation as a synchronous function', async () => {
+    const core = await instantiateCore(wasm);
+    expect(core.ops.core_version()).toBe('0.1.3');
+    expect(core.ops.transliterate('Дмитрій')).toBe('Dmytriy');
+    // Text crosses the boundary exactly: no trimming, NUL and astral characters kept.
+    expect(core.ops.read_as_cyrillic(' a\u0000🙂 ')).toBe(' а\u0000🙂 ');
+    // A lone surrogate cannot be UTF-8; it arrives as U+FFFD.
+    expect(core.ops.read_as_cyrillic('x\ud800')).toBe('х\ufffd');
+  });
+
+  it('throws a clear error for an unknown operation', async () => {
+    const core = await instantiateCore(wasm);
+    expect(() => core.call('gen_everything', '{}')).toThrow('unknown core operation: gen_everything');
+  });
+
+  it('survives many calls and large texts (memory grows, nothing leaks into answers)', async () => {
+    const core = await instantiateCore(wasm);
+    const big = 'Я'.repeat(3_000_000);
+    expect(core.ops.transliterate(big).length).toBe(6_000_000);
+    for (let i = 0; i < 2000; i++) expect(core.ops.transliterate(`Ї${i}`)).toBe(`Yi${i}`);
+  });
+
+  it('rejects a core file that is not there', async () => {
+    await expect(instantiateCore(Promise.resolve(new Response('no', { status: 404, statusText: 'Not Found' })))).rejects.toThrow(
+      'could not be fetched (404',
+    );
+  });
+});

@@ -1,0 +1,122 @@
+#include "text/utf8.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "unicode_props.h"
+
+namespace ravn {
+
+char32_t utf8_next(std::string_view s, size_t& i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+    if (len == 0 || c > 0xF4 || i + len > s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    char32_t cp = c & (0x7F >> len);
+    for (size_t k = 1; k < len; ++k) {
+        unsigned char b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = cp << 6 | (b & 0x3F);
+    }
+    static const char32_t min_for_len[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < min_for_len[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return 0xFFFD;
+    }
+    i += len;
+    return cp;
+}
+
+std::u32string utf8_decode(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) out.push_back(utf8_next(s, i));
+    return out;
+}
+
+void utf8_append(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+std::string utf8_encode(std::u32string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char32_t c : s) utf8_append(out, c);
+    return out;
+}
+
+size_t utf8_length(std::string_view s) {
+    size_t n = 0;
+    for (size_t i = 0; i < s.size(); ++n) utf8_next(s, i);
+    return n;
+}
+
+namespace {
+
+template <size_t N>
+bool in_ranges(const unicode::CodeRange (&table)[N], char32_t c) {
+    auto it = std::upper_bound(std::begin(table), std::end(table), c,
+                               [](char32_t v, const unicode::CodeRange& r) { return v < r.first; });
+    return it != std::begin(table) && c <= std::prev(it)->second;
+}
+
+template <size_t N>
+char32_t mapped(const unicode::CodeRange (&table)[N], char32_t c) {
+    auto it = std::lower_bound(std::begin(table), std::end(table), c,
+                               [](const unicode::CodeRange& r, char32_t v) { return r.first < v; });
+    return it != std::end(table) && it->first == c ? it->second : c;
+}
+
+}  // namespace
+
+char32_t to_lower(char32_t c) {
+    if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    return mapped(unicode::kLowerMap, c);
+}
+
+char32_t to_upper(char32_t c) {
+    if (c < 0x80) return (c >= 'a' && c <= 'z') ? c - 32 : c;
+    return mapped(unicode::kUpperMap, c);
+}
+
+std::string to_lower_utf8(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) utf8_append(out, to_lower(utf8_next(s, i)));
+    return out;
+}
+
+bool is_alpha(char32_t c) {
+    if (c < 0x80) return (c | 32) >= 'a' && (c | 32) <= 'z';
+    return in_ranges(unicode::kAlphaRanges, c);
+}
+
+bool is_numeric(char32_t c) {
+    if (c < 0x80) return c >= '0' && c <= '9';
+    return in_ranges(unicode::kNumericRanges, c);
+}
+
+}  // namespace ravn

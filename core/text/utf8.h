@@ -1,0 +1,31 @@
+// UTF-8 decoding and encoding, and the Unicode character properties the core needs.
+// Malformed input never fails: each bad byte decodes as U+FFFD.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ravn {
+
+// Decodes the code point at s[i] and advances i past it (by one byte for a bad sequence).
+char32_t utf8_next(std::string_view s, size_t& i);
+std::u32string utf8_decode(std::string_view s);
+void utf8_append(std::string& out, char32_t c);
+std::string utf8_encode(std::u32string_view s);
+// Number of code points (characters) in s.
+size_t utf8_length(std::string_view s);
+
+// Simple (one-to-one) case mappings of the Unicode character database; a character
+// without one comes back unchanged.
+char32_t to_lower(char32_t c);
+char32_t to_upper(char32_t c);
+std::string to_lower_utf8(std::string_view s);
+// Alphabetic: the Unicode letter categories (L*); numeric: the number categories (N*).
+// Tables generated at build time from Debian's UnicodeData.txt.
+bool is_alpha(char32_t c);
+bool is_numeric(char32_t c);
+inline bool is_alnum(char32_t c) { return is_alpha(c) || is_numeric(c); }
+
+}  // namespace ravn
