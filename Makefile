@@ -5,8 +5,11 @@
 #   make bench  benchmarks (not tests)
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
-NATIVE := build/native
-WASMB := build/wasm-cmake
+# OUT moves every build product (a helper's private build: make native wasm OUT=build/mine).
+OUT ?= build
+NATIVE := $(OUT)/native
+WASMB := $(OUT)/wasm-cmake
+export RAVN_OUT := $(OUT)
 export NODE_PATH := /usr/share/nodejs
 export GSETTINGS_BACKEND ?= memory
 
@@ -21,14 +24,15 @@ build: bootstrap
 	@$(MAKE) --no-print-directory native wasm web
 
 native:
-	@cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=Release -DRAVN_BUILD_HOST=ON >/dev/null
+	@cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=Release -DRAVN_BUILD_HOST=ON -DRAVN_BUILD_BENCH=ON \
+	  -DRAVN_BIN_DIR=$(CURDIR)/$(OUT)/bin >/dev/null
 	@cmake --build $(NATIVE) -j $(JOBS)
 
 # The same core sources through Emscripten; only the nlohmann headers are on its include path.
 wasm:
-	@mkdir -p build/nlohmann-only && cp -r /usr/include/nlohmann build/nlohmann-only/
+	@mkdir -p $(OUT)/nlohmann-only && cp -r /usr/include/nlohmann $(OUT)/nlohmann-only/
 	@emcmake cmake -S . -B $(WASMB) -DCMAKE_BUILD_TYPE=Release \
-	  -DRAVN_NLOHMANN_DIR=$(CURDIR)/build/nlohmann-only -DRAVN_WASM_OUT=$(CURDIR)/build/wasm \
+	  -DRAVN_NLOHMANN_DIR=$(CURDIR)/$(OUT)/nlohmann-only -DRAVN_WASM_OUT=$(CURDIR)/$(OUT)/wasm \
 	  -DRAVN_BIN_DIR=$(CURDIR)/$(WASMB)/bin >/dev/null
 	@cmake --build $(WASMB) -j $(JOBS) --target ravn_core_wasm
 

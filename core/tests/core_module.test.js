@@ -5,7 +5,7 @@ import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { instantiateCore } from '../../shell/core.js';
 
-const wasm = readFileSync(join(import.meta.dirname, '..', '..', 'build/wasm/ravn-core.wasm'));
+const wasm = readFileSync(join(import.meta.dirname, '..', '..', process.env.RAVN_OUT ?? 'build', 'wasm/ravn-core.wasm'));
 
 describe('core module', () => {
   it('exposes every operation as a synchronous function', async () => {

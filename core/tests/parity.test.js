@@ -21,14 +21,14 @@ function loadCases(file) {
 }
 
 const files = readdirSync(dir).filter((f) => f.endsWith('.json')).sort();
-const core = await instantiateCore(readFileSync(join(root, 'build/wasm/ravn-core.wasm')));
+const core = await instantiateCore(readFileSync(join(root, process.env.RAVN_OUT ?? 'build', 'wasm/ravn-core.wasm')));
 
 describe('native and WebAssembly answer alike', () => {
   for (const file of files) {
     it(file, () => {
       const cases = loadCases(file);
       const input = cases.map((c) => JSON.stringify([c.seed, YEAR, c.op, ...c.args])).join('\n') + '\n';
-      const native = execFileSync(join(root, 'build/bin/ravn-parity'), { input, encoding: 'utf8' })
+      const native = execFileSync(join(root, process.env.RAVN_OUT ?? 'build', 'bin/ravn-parity'), { input, encoding: 'utf8' })
         .trimEnd()
         .split('\n')
         .map((l) => JSON.parse(l));
