@@ -49,7 +49,7 @@ test: build
 	@$(MAKE) --no-print-directory test-core test-js test-host
 
 test-core:
-	@cd $(NATIVE) && ctest --output-on-failure -j $(JOBS)
+	@cd $(NATIVE) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 test-js:
 	@npm test --silent
