@@ -20,8 +20,9 @@ all: build
 bootstrap:
 	@tools/bootstrap
 
+# The host embeds the website build, which embeds the WebAssembly core: in that order.
 build: bootstrap
-	@$(MAKE) --no-print-directory native wasm web
+	@$(MAKE) --no-print-directory wasm web native
 
 native:
 	@cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=Release -DRAVN_BUILD_HOST=ON -DRAVN_BUILD_BENCH=ON \
