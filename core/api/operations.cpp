@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "text/scripts.h"
+#include "word/word.h"
 
 #ifdef __EMSCRIPTEN__
 // Provided by the page: the current year of the user's local calendar.
@@ -27,6 +28,7 @@ constexpr Operation kOperations[] = {
     {"core_version", 0, op_core_version},
     {"transliterate", 1, op_transliterate},
     {"read_as_cyrillic", 1, op_read_as_cyrillic},
+    {"gen_words", 1, op_gen_words},
 };
 
 }  // namespace
