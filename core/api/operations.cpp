@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "text/scripts.h"
+#include "brand/brand.h"
 #include "word/word.h"
 
 #ifdef __EMSCRIPTEN__
@@ -28,6 +29,8 @@ constexpr Operation kOperations[] = {
     {"core_version", 0, op_core_version},
     {"transliterate", 1, op_transliterate},
     {"read_as_cyrillic", 1, op_read_as_cyrillic},
+    {"gen_brands", 1, op_gen_brands},
+    {"estimate_brands", 1, op_estimate_brands},
     {"gen_words", 1, op_gen_words},
 };
 

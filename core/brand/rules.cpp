@@ -1,0 +1,423 @@
+#include "brand/rules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "api/json.h"
+#include "blend/blend.h"
+#include "phrase/phrase.h"
+#include "text/filter.h"
+#include "text/scripts.h"
+#include "text/utf8.h"
+#include "text/wordlists.h"
+
+namespace ravn::brand {
+
+namespace {
+
+// ---- Word lists of brand names ------------------------------------------------------
+
+constexpr std::string_view kPrefixes[] = {"Neo",  "Omni", "Hyper", "Meta", "Nova", "Ultra",
+                                          "Smart", "Open", "True", "Next", "Pro",  "Bright"};
+constexpr std::string_view kSuffixes[] = {
+    "Labs",  "Works", "Forge", "Hub",   "Soft",  "Tech",  "Systems", "Studio", "Cloud", "Logic",
+    "Point", "Wave",  "Stack", "Craft", "Ware",  "Flow",  "Mind",    "Sense",  "Base",  "Line",
+    "Nest",  "Spark", "Shift", "Bridge", "Grid", "Path",  "Core",    "Gate",   "Loop",  "Pilot"};
+constexpr std::string_view kShortEndings[] = {"ify", "ly", "io", "ex", "ora", "ova", "ix", "on",
+                                              "able", "era", "ia", "ium", "us", "eo", "a", "o"};
+constexpr std::string_view kStartSyllables[] = {
+    "Ka",  "Zen", "Lu",  "Mi",  "No",  "Ra",  "Vo",  "Ta", "Lo",   "Ve",  "Sol",
+    "Nex", "Tri", "Al",  "Ex",  "Or",  "Neo", "Zo",  "Ri", "Ar",   "El",  "Bri",
+    "Cor", "Dra", "Fla", "Gro", "Hel", "Jo",  "Kel", "Mar", "Nor", "Pra", "Quin",
+    "Sky", "Tor", "Ul",  "Ver", "Wil", "Xan", "Yo",  "Zy", "Ven",  "Lum", "Ori"};
+constexpr std::string_view kMiddleSyllables[] = {"ta", "ra", "lo", "ni", "va", "do", "ri", "me",
+                                                 "sa", "ko", "li", "ne", "vi", "to", "ma", "na"};
+constexpr std::string_view kEndSyllables[] = {"ra", "ro", "na", "nix", "tex", "lia", "via", "ion",
+                                              "ex", "ix", "on", "is",  "um",  "ar",  "en",  "o",
+                                              "a",  "fy", "ly", "io",  "ora", "ova", "eo"};
+constexpr std::string_view kPhraseAdjectives[] = {
+    "New",    "Global", "Prime",  "Smart",  "Bright", "Open",   "United", "First", "True",
+    "Bold",   "Swift",  "Pure",   "Modern", "Future", "Grand",  "Royal",  "Wild",  "Quiet",
+    "Simple", "Solid",  "Lucky",  "Happy",  "Fresh",  "Big",    "Little", "Rapid", "Next",
+    "Noble",  "Brave",  "Deep",   "High",   "Wise",   "Vivid",  "Clear"};
+constexpr std::string_view kColourWords[] = {
+    "Red",      "Blue",     "Green",    "Black",   "White",   "Golden",  "Silver",   "Amber",
+    "Coral",    "Velvet",   "Iron",     "Crystal", "Copper",  "Northern", "Southern", "Eastern",
+    "Western",  "Digital",  "Urban",    "Cosmic",  "Solar",   "Lunar",   "Polar",    "Electric",
+    "Atomic",   "Ocean",    "Mountain", "Forest",  "Hidden",  "Ancient"};
+constexpr std::string_view kPhraseNouns[] = {
+    "Square", "Bridge", "Harbor",  "Lighthouse", "Arrow",  "Anchor",   "Fox",     "Owl",
+    "Wolf",   "Bear",   "Falcon",  "Lion",       "Elephant", "Whale",  "Oak",     "Maple",
+    "Cedar",  "Pine",   "River",   "Ocean",      "Mountain", "Valley", "Stone",   "Wave",
+    "Star",   "Sun",    "Moon",    "Comet",      "Orbit",  "Planet",   "Horizon", "Compass",
+    "Key",    "Gate",   "Door",    "House",      "Garden", "Field",    "Forest",  "Island",
+    "Tower",  "Castle", "Crown",   "Shield",     "Torch",  "Spark",    "Flame",   "Pixel",
+    "Signal", "Vector", "Prism",   "Pulse",      "Line",   "Point",    "Circle",  "Cube",
+    "Kite",   "Lantern", "Mill",   "Hive",       "Nest",   "Path",     "Road",    "Wind",
+    "Cloud",  "Leaf",   "Seed",    "Root",       "Apple",  "Pepper",   "Salt",    "Ink",
+    "Paper",  "Engine", "Rocket",  "Atlas",      "Echo",   "Sail"};
+constexpr std::string_view kCompanyWords[] = {
+    "Technologies", "Solutions", "Systems",  "Labs",       "Studio",     "Group",
+    "Partners",     "Media",     "Digital",  "Works",      "Consulting", "Agency",
+    "Capital",      "Ventures",  "Industries", "Logistics", "Design",    "Software",
+    "Networks",     "Holdings",  "Company",  "Collective", "Factory",    "Foundry"};
+constexpr std::string_view kPlaceWords[] = {"House", "Garden", "Bureau", "Studio",  "Guild",
+                                            "Workshop", "School", "Kingdom", "Land", "World",
+                                            "Club", "Atelier", "Society", "Lab", "Academy"};
+constexpr std::string_view kThemeWords[] = {"Ideas",  "Code",    "Light",   "Colors",  "Dreams",
+                                            "Wonders", "Craft",  "Sound",   "Taste",   "Words",
+                                            "Stories", "Numbers", "Games",  "Flavors", "Things",
+                                            "Shapes", "Wheels",  "Coffee",  "Tea",     "Bread"};
+
+static_assert(std::size(kPrefixes) == 12 && std::size(kSuffixes) == 30 &&
+              std::size(kShortEndings) == 16 && std::size(kStartSyllables) == 44 &&
+              std::size(kMiddleSyllables) == 16 && std::size(kEndSyllables) == 23 &&
+              std::size(kPhraseAdjectives) == 34 && std::size(kColourWords) == 30 &&
+              std::size(kPhraseNouns) == 78 && std::size(kCompanyWords) == 24 &&
+              std::size(kPlaceWords) == 15 && std::size(kThemeWords) == 20);
+
+template <typename T, size_t N>
+std::string pick(RandomSource& rng, const T (&list)[N]) {
+    return std::string(list[random_below(rng, N)]);
+}
+template <typename T, size_t N>
+std::string pick(RandomSource& rng, const std::array<T, N>& list) {
+    return std::string(list[random_below(rng, N)]);
+}
+bool coin(RandomSource& rng) { return random_bool(rng, 0.5); }
+
+// The Unicode White_Space set.
+bool is_space(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+bool strippable_tail(char c) {
+    switch (c) {
+        case 'a': case 'e': case 'i': case 'o': case 'u': case 'y':
+        case 'A': case 'E': case 'I': case 'O': case 'U': case 'Y': return true;
+        default: return false;
+    }
+}
+
+std::string adjective_or_colour(RandomSource& rng) {
+    return coin(rng) ? pick(rng, kPhraseAdjectives) : pick(rng, kColourWords);
+}
+
+}  // namespace
+
+Form read_form(std::string_view json) {
+    const Request r = read_request(
+        json, {Field::str("keywords", ""), Field::str("style", "mixed"), Field::u32("count", 10),
+               Field::u32("max_length", 0), Field::str("script", "any"),
+               Field::boolean("no_repeat", false), Field::u32("words", 1), Field::str("lang", "en"),
+               Field::boolean("joined", false), Field::boolean("filter", true)});
+    Form f;
+    f.keywords = r.text("keywords");
+    const std::string& style = r.text("style");
+    f.style = style == "invented" ? Style::invented
+              : style == "compound" ? Style::compound
+              : style == "keyword"  ? Style::keyword
+              : style == "blend"    ? Style::blend
+                                    : Style::mixed;
+    f.count = std::clamp<uint32_t>(r.u32("count"), 1, 100);
+    f.max_length = r.u32("max_length");
+    f.cyr_look = parse_script(r.text("script")) == Script::cyr_look;
+    f.no_repeat = r.flag("no_repeat");
+    f.words = std::min<uint32_t>(r.u32("words"), 3);
+    const std::string& lang = r.text("lang");
+    f.lang = lang == "uk" ? Lang::uk : lang == "ru" ? Lang::ru : Lang::en;
+    f.joined = r.flag("joined");
+    f.filter = r.flag("filter");
+    return f;
+}
+
+Keywords split_keywords(std::string_view text, Lang lang) {
+    Keywords kw;
+    std::vector<std::string> pieces;
+    std::string piece;
+    for (size_t i = 0; i < text.size();) {
+        const size_t at = i;
+        const char32_t c = utf8_next(text, i);
+        if (c == U',' || is_space(c)) {
+            if (!piece.empty()) pieces.push_back(std::move(piece));
+            piece.clear();
+        } else {
+            piece.append(text.substr(at, i - at));
+        }
+    }
+    if (!piece.empty()) pieces.push_back(std::move(piece));
+
+    for (const auto& p : pieces) {
+        std::string latin = transliterate(p);
+        if (utf8_length(latin) >= 2) kw.latin.push_back(capitalise(latin));
+    }
+    if (lang == Lang::en) {
+        kw.phrase = kw.latin;
+    } else {
+        for (auto& p : pieces)
+            if (utf8_length(p) >= 2) kw.phrase.push_back(p);
+    }
+    return kw;
+}
+
+std::string capitalise(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    bool first = true;
+    for (size_t i = 0; i < s.size();) {
+        const char32_t c = utf8_next(s, i);
+        utf8_append(out, first ? to_upper(c) : to_lower(c));
+        first = false;
+    }
+    return out;
+}
+
+std::string fold(std::string_view s) { return to_lower_utf8(s); }
+
+bool accept(const Form& form, std::string_view name) {
+    if (form.max_length > 0 && utf8_length(name) > form.max_length) return false;
+    if (form.no_repeat && has_adjacent_repeat(name)) return false;
+    if (form.filter && !is_clean(name)) return false;
+    return true;
+}
+
+bool wants_blends(const Form& form, const Keywords& kw) {
+    if (form.words == 0) return true;
+    if (form.words != 1 || form.cyr_look) return false;
+    return form.style == Style::blend || (form.style == Style::mixed && kw.latin.size() >= 2);
+}
+
+bool blend_only(const Form& form, const std::vector<std::string>& blends) {
+    return !blends.empty() && (form.words == 0 || form.style == Style::blend);
+}
+
+std::vector<std::string> ranked_blends(const std::vector<std::string>& latin, RandomSource& rng) {
+    // blend() lists its names in ascending byte order already.
+    const std::vector<Blend> blends = blend(latin);
+    struct Keyed {
+        double key;
+        size_t index;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(blends.size());
+    for (size_t i = 0; i < blends.size(); ++i) {
+        // A weighted random order: key = ln(u) / score^1.5, largest first, so that a name
+        // of weight score^1.5 leads with that share of the chance.
+        const double u = std::max(static_cast<double>(rng.next_u64() >> 11) * 0x1p-53, 1e-12);
+        keyed.push_back({std::log(u) / std::pow(blends[i].score, 1.5), i});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const Keyed& a, const Keyed& b) { return a.key > b.key; });
+    std::vector<std::string> out;
+    out.reserve(keyed.size());
+    for (const auto& k : keyed) {
+        std::string name = capitalise(blends[k.index].name);
+        if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(std::move(name));
+    }
+    return out;
+}
+
+LookAlikeWords::LookAlikeWords() {
+    request_.charset = "letters";
+    request_.custom.clear();
+    request_.pronounceable = true;
+    request_.letter_case = "upper";
+    request_.digit_tail = -1;
+    request_.script = "cyr_look";
+    request_.no_repeat = false;
+    request_.filter = true;
+    auto classes = [this](uint32_t length) {
+        WordRequest r = request_;
+        r.length = length;
+        return make_word_classes(r);
+    };
+    classes3_ = classes(3);
+    classes5_ = classes(5);
+    classes6_ = classes(6);
+    classes7_ = classes(7);
+}
+
+std::string LookAlikeWords::word(uint32_t length, RandomSource& rng) const {
+    WordRequest r = request_;
+    r.length = length;
+    const WordClasses& c = length == 3 ? classes3_ : length == 5 ? classes5_ : length == 6 ? classes6_ : classes7_;
+    return make_word(r, c, rng);
+}
+
+std::string invented_name(RandomSource& rng) {
+    for (;;) {
+        std::string s = pick(rng, kStartSyllables);
+        if (coin(rng)) s += pick(rng, kMiddleSyllables);
+        s += pick(rng, kEndSyllables);
+        if (s.size() > 3) return capitalise(s);
+    }
+}
+
+std::string compound_name(RandomSource& rng) {
+    switch (random_below(rng, 3)) {
+        case 0: {
+            std::string adj = pick(rng, kAdjectives);
+            return adj + pick(rng, kNouns);
+        }
+        case 1: {
+            std::string noun = pick(rng, kNouns);
+            return noun + pick(rng, kSuffixes);
+        }
+        default: {
+            std::string prefix = pick(rng, kPrefixes);
+            return prefix + pick(rng, kNouns);
+        }
+    }
+}
+
+std::string keyword_stem(std::string_view k) {
+    size_t end = k.size();
+    while (end > 0 && strippable_tail(k[end - 1])) --end;
+    return std::string(end <= 2 ? k : k.substr(0, end));
+}
+
+std::string keyword_head(std::string_view k) {
+    const std::u32string c = utf8_decode(k);
+    const size_t n = std::max<size_t>(3, c.size() / 2);
+    return utf8_encode(std::u32string_view(c).substr(0, std::min(n, c.size())));
+}
+
+std::string keyword_name(const std::vector<std::string>& latin, RandomSource& rng) {
+    const std::string& k = latin[random_below(rng, static_cast<uint32_t>(latin.size()))];
+    uint32_t form = random_below(rng, 7);
+    if (form == 5 && latin.size() < 2) form = 6;
+    switch (form) {
+        case 0: return k + pick(rng, kSuffixes);
+        case 1: return pick(rng, kPrefixes) + k;
+        case 2: return capitalise(keyword_stem(k) + pick(rng, kShortEndings));
+        case 3: return pick(rng, kAdjectives) + k;
+        case 4: return k + pick(rng, kNouns);
+        case 5: {
+            const auto two = sample_distinct(rng, static_cast<uint32_t>(latin.size()), 2);
+            return latin[two[0]] + latin[two[1]];
+        }
+        default: return capitalise(keyword_head(k) + pick(rng, kShortEndings));
+    }
+}
+
+std::string look_alike_name(const LookAlikeWords& words, RandomSource& rng) {
+    switch (random_below(rng, 3)) {
+        case 0: return words.word(static_cast<uint32_t>(random_in(rng, 5, 7)), rng);
+        case 1: {
+            std::string a = pick(rng, kLookAlikeWords);
+            return a + pick(rng, kLookAlikeWords);
+        }
+        default: {
+            std::string a = pick(rng, kLookAlikeWords);
+            return a + words.word(3, rng);
+        }
+    }
+}
+
+std::string english_phrase(const std::vector<std::string>& phrase, unsigned w, bool joined,
+                           RandomSource& rng) {
+    std::vector<std::string> words;
+    const bool has_k = !phrase.empty();
+    const std::string k = has_k ? capitalise(phrase[random_below(rng, static_cast<uint32_t>(phrase.size()))]) : "";
+    if (w < 3 && !has_k) {
+        const uint32_t r = random_below(rng, 3);
+        words.push_back(adjective_or_colour(rng));
+        words.push_back(r <= 1 ? pick(rng, kPhraseNouns) : pick(rng, kCompanyWords));
+    } else if (w < 3) {
+        switch (random_below(rng, 3)) {
+            case 0: words = {adjective_or_colour(rng), k}; break;
+            case 1: words = {k, pick(rng, kCompanyWords)}; break;
+            default: words = {k, pick(rng, kPhraseNouns)}; break;
+        }
+    } else if (!has_k) {
+        const uint32_t r = random_below(rng, 5);
+        if (r <= 1) {
+            words.push_back(pick(rng, kPhraseAdjectives));
+            words.push_back(pick(rng, kColourWords));
+            words.push_back(pick(rng, kPhraseNouns));
+        } else if (r == 2) {
+            words.push_back(adjective_or_colour(rng));
+            words.push_back(pick(rng, kPhraseNouns));
+            words.push_back(pick(rng, kCompanyWords));
+        } else if (r == 3) {
+            words = {pick(rng, kPlaceWords), "of", pick(rng, kThemeWords)};
+        } else {
+            const auto two = sample_distinct(rng, std::size(kPhraseNouns), 2);
+            words = {std::string(kPhraseNouns[two[0]]), "&", std::string(kPhraseNouns[two[1]])};
+        }
+    } else {
+        switch (random_below(rng, 4)) {
+            case 0: {
+                std::string a = adjective_or_colour(rng);
+                words = {a, k, pick(rng, kCompanyWords)};
+                break;
+            }
+            case 1: words = {pick(rng, kPlaceWords), "of", k}; break;
+            case 2: words = {k, "&", pick(rng, kPhraseNouns)}; break;
+            default: {
+                std::string a = pick(rng, kPhraseAdjectives);
+                words = {a, pick(rng, kColourWords), k};
+                break;
+            }
+        }
+    }
+
+    std::string out;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (!joined) {
+            if (i > 0) out += ' ';
+            out += words[i];
+        } else {
+            out += words[i] == "&" ? std::string("And") : capitalise(words[i]);
+        }
+    }
+    return out;
+}
+
+std::string candidate(const Form& form, const Keywords& kw, const LookAlikeWords& words,
+                      RandomSource& rng) {
+    if (form.words >= 2) {
+        const unsigned w = form.words == 2 ? 2 : 3;
+        if (form.lang == Lang::en) return english_phrase(kw.phrase, w, form.joined, rng);
+        return build_phrase(rng, kw.phrase, w, form.lang == Lang::uk ? PhraseLang::uk : PhraseLang::ru);
+    }
+    if (form.words == 1 && form.cyr_look) return look_alike_name(words, rng);
+    auto invented_or_compound = [&] { return coin(rng) ? invented_name(rng) : compound_name(rng); };
+    switch (form.style) {
+        case Style::invented: return invented_name(rng);
+        case Style::compound: return compound_name(rng);
+        case Style::keyword:
+            return kw.latin.empty() ? invented_or_compound() : keyword_name(kw.latin, rng);
+        default:
+            if (kw.latin.empty()) return invented_or_compound();
+            return random_bool(rng, 0.6) ? keyword_name(kw.latin, rng) : invented_or_compound();
+    }
+}
+
+void each_invented(const std::function<void(const std::string&)>& visit) {
+    std::string s;
+    for (auto start : kStartSyllables) {
+        for (size_t m = 0; m <= std::size(kMiddleSyllables); ++m) {
+            for (auto end : kEndSyllables) {
+                s.assign(start);
+                if (m > 0) s += kMiddleSyllables[m - 1];
+                s += end;
+                if (s.size() >= 4) visit(capitalise(s));
+            }
+        }
+    }
+}
+
+void each_compound(const std::function<void(const std::string&)>& visit) {
+    std::string s;
+    for (auto noun : kNouns) {
+        for (auto adj : kAdjectives) visit(s.assign(adj).append(noun));
+        for (auto prefix : kPrefixes) visit(s.assign(prefix).append(noun));
+        for (auto suffix : kSuffixes) visit(s.assign(noun).append(suffix));
+    }
+}
+
+}  // namespace ravn::brand
