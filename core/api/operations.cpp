@@ -4,6 +4,8 @@
 
 #include "text/scripts.h"
 #include "brand/brand.h"
+#include "nato/nato.h"
+#include "qr/qr.h"
 #include "word/word.h"
 
 #ifdef __EMSCRIPTEN__
@@ -31,6 +33,15 @@ constexpr Operation kOperations[] = {
     {"read_as_cyrillic", 1, op_read_as_cyrillic},
     {"gen_brands", 1, op_gen_brands},
     {"estimate_brands", 1, op_estimate_brands},
+    {"nato_spell", 1, op_nato_spell},
+    {"nato_table", 0, op_nato_table},
+    {"morse_encode", 1, op_morse_encode},
+    {"morse_decode", 2, op_morse_decode},
+    {"morse_table", 1, op_morse_table},
+    {"looks_like_morse", 1, op_looks_like_morse},
+    {"qr_matrix", 2, op_qr_matrix},
+    {"qr_wifi", 4, op_qr_wifi},
+    {"qr_vcard", 5, op_qr_vcard},
     {"gen_words", 1, op_gen_words},
 };
 

@@ -1,0 +1,526 @@
+#include "qr/encoder.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <climits>
+#include <cstring>
+
+namespace ravn {
+
+namespace {
+
+// ---- Tables of the standard -----------------------------------------------------------
+
+// Error-correction codewords per block, indexed [level][version]; level order L M Q H.
+constexpr uint8_t kEccPerBlock[4][41] = {
+    {0, 7, 10, 15, 20, 26, 18, 20, 24, 30, 18, 20, 24, 26, 30, 22, 24, 28, 30, 28, 28,
+     28, 28, 30, 30, 26, 28, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30},
+    {0, 10, 16, 26, 18, 24, 16, 18, 22, 22, 26, 30, 22, 22, 24, 24, 28, 28, 26, 26, 26,
+     26, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28},
+    {0, 13, 22, 18, 26, 18, 24, 18, 22, 20, 24, 28, 26, 24, 20, 30, 24, 28, 28, 26, 30,
+     28, 30, 30, 30, 30, 28, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30},
+    {0, 17, 28, 22, 16, 22, 28, 26, 26, 24, 28, 24, 28, 22, 24, 24, 30, 28, 28, 26, 28,
+     30, 24, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30},
+};
+
+// Number of error-correction blocks, indexed [level][version].
+constexpr uint8_t kBlocks[4][41] = {
+    {0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 4, 4, 4, 4, 4, 6, 6, 6, 6, 7, 8,
+     8, 9, 9, 10, 12, 12, 12, 13, 14, 15, 16, 17, 18, 19, 19, 20, 21, 22, 24, 25},
+    {0, 1, 1, 1, 2, 2, 4, 4, 4, 5, 5, 5, 8, 9, 9, 10, 10, 11, 13, 14, 16,
+     17, 17, 18, 20, 21, 23, 25, 26, 28, 29, 31, 33, 35, 37, 38, 40, 43, 45, 47, 49},
+    {0, 1, 1, 2, 2, 4, 4, 6, 6, 8, 8, 8, 10, 12, 16, 12, 17, 16, 18, 21, 20,
+     23, 23, 25, 27, 29, 34, 34, 35, 38, 40, 43, 45, 48, 51, 53, 56, 59, 62, 65, 68},
+    {0, 1, 1, 2, 4, 4, 4, 5, 6, 8, 8, 11, 11, 16, 16, 18, 16, 19, 21, 25, 25,
+     25, 34, 30, 32, 35, 37, 40, 42, 45, 48, 51, 54, 57, 60, 63, 66, 70, 74, 77, 81},
+};
+
+// The two bits of each level in the format information: L 01, M 00, Q 11, H 10.
+constexpr int kFormatLevelBits[4] = {1, 0, 3, 2};
+
+// Width of the character-count field, indexed [mode][version group]; the groups are
+// versions 1-9, 10-26 and 27-40.
+constexpr int kCountBits[3][3] = {{10, 12, 14}, {9, 11, 13}, {8, 16, 16}};
+constexpr int kModeIndicator[3] = {0x1, 0x2, 0x4};
+
+int version_group(int version) { return version <= 9 ? 0 : version <= 26 ? 1 : 2; }
+int count_bits(QrMode m, int version) { return kCountBits[int(m)][version_group(version)]; }
+
+// Value of a character in the 45-character alphanumeric set, or -1.
+int alnum_value(uint8_t c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+    switch (c) {
+        case ' ': return 36; case '$': return 37; case '%': return 38; case '*': return 39;
+        case '+': return 40; case '-': return 41; case '.': return 42; case '/': return 43;
+        case ':': return 44; default: return -1;
+    }
+}
+
+// Modules left for data and error correction once the function patterns are drawn.
+int raw_data_modules(int version) {
+    int n = (16 * version + 128) * version + 64;
+    if (version >= 2) {
+        const int align = version / 7 + 2;
+        n -= (25 * align - 10) * align - 55;
+        if (version >= 7) n -= 36;  // the two version-information blocks
+    }
+    return n;
+}
+
+// ---- Bits and codewords ---------------------------------------------------------------
+
+class BitWriter {
+public:
+    explicit BitWriter(size_t bytes) { buf_.reserve(bytes); }
+    void put(uint32_t value, int bits) {
+        for (int i = bits - 1; i >= 0; --i) {
+            if (used_ % 8 == 0) buf_.push_back(0);
+            if ((value >> i) & 1) buf_.back() |= uint8_t(0x80 >> (used_ % 8));
+            ++used_;
+        }
+    }
+    size_t used() const { return used_; }
+    std::vector<uint8_t>& bytes() { return buf_; }
+
+private:
+    std::vector<uint8_t> buf_;
+    size_t used_ = 0;
+};
+
+size_t segment_data_bits(QrMode m, size_t n) {
+    switch (m) {
+        case QrMode::numeric: return n / 3 * 10 + (n % 3 == 0 ? 0 : n % 3 == 1 ? 4 : 7);
+        case QrMode::alphanumeric: return n / 2 * 11 + n % 2 * 6;
+        default: return n * 8;
+    }
+}
+
+void write_segment(BitWriter& w, std::string_view data, const QrSegment& s, int version) {
+    const auto* p = reinterpret_cast<const uint8_t*>(data.data()) + s.begin;
+    w.put(uint32_t(kModeIndicator[int(s.mode)]), 4);
+    w.put(uint32_t(s.length), count_bits(s.mode, version));
+    size_t i = 0;
+    switch (s.mode) {
+        case QrMode::numeric:
+            for (; i + 3 <= s.length; i += 3)
+                w.put(uint32_t((p[i] - '0') * 100 + (p[i + 1] - '0') * 10 + (p[i + 2] - '0')), 10);
+            if (s.length - i == 2) w.put(uint32_t((p[i] - '0') * 10 + (p[i + 1] - '0')), 7);
+            if (s.length - i == 1) w.put(uint32_t(p[i] - '0'), 4);
+            break;
+        case QrMode::alphanumeric:
+            for (; i + 2 <= s.length; i += 2)
+                w.put(uint32_t(alnum_value(p[i]) * 45 + alnum_value(p[i + 1])), 11);
+            if (i < s.length) w.put(uint32_t(alnum_value(p[i])), 6);
+            break;
+        default:
+            for (; i < s.length; ++i) w.put(p[i], 8);
+    }
+}
+
+// ---- Reed-Solomon over GF(256) with the polynomial x^8 + x^4 + x^3 + x^2 + 1 ----------
+
+struct Gf {
+    std::array<uint8_t, 512> exp{};  // doubled so exp[log a + log b] needs no reduction
+    std::array<uint8_t, 256> log{};
+    constexpr Gf() {
+        int x = 1;
+        for (int i = 0; i < 255; ++i) {
+            exp[size_t(i)] = exp[size_t(i) + 255] = uint8_t(x);
+            log[size_t(x)] = uint8_t(i);
+            x <<= 1;
+            if (x & 0x100) x ^= 0x11D;
+        }
+    }
+    constexpr uint8_t mul(uint8_t a, uint8_t b) const {
+        return a && b ? exp[size_t(log[a]) + log[b]] : 0;
+    }
+};
+constexpr Gf kGf{};
+
+// Coefficients of prod (x - a^i), i < degree, highest power first without the leading 1.
+std::vector<uint8_t> rs_generator(int degree) {
+    std::vector<uint8_t> g(size_t(degree), 0);
+    g[size_t(degree) - 1] = 1;  // start from the polynomial 1
+    uint8_t root = 1;
+    for (int i = 0; i < degree; ++i) {
+        // Multiply by (x - root): shift up one power, add root times the old coefficients.
+        for (int j = 0; j < degree; ++j) {
+            g[size_t(j)] = kGf.mul(g[size_t(j)], root);
+            if (j + 1 < degree) g[size_t(j)] ^= g[size_t(j) + 1];
+        }
+        root = kGf.mul(root, 2);
+    }
+    return g;
+}
+
+// Remainder of data * x^degree divided by the generator: the block's check codewords.
+void rs_remainder(const uint8_t* data, size_t n, const std::vector<uint8_t>& gen, uint8_t* out) {
+    const size_t degree = gen.size();
+    std::memset(out, 0, degree);
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t factor = data[i] ^ out[0];
+        std::memmove(out, out + 1, degree - 1);
+        out[degree - 1] = 0;
+        if (!factor) continue;
+        const uint8_t lf = kGf.log[factor];
+        for (size_t j = 0; j < degree; ++j)
+            if (gen[j]) out[j] ^= kGf.exp[size_t(kGf.log[gen[j]]) + lf];
+    }
+}
+
+// Splits data codewords into blocks, adds each block's check codewords and interleaves:
+// data column by column (short blocks have one data codeword less), then the checks.
+std::vector<uint8_t> add_error_correction(const std::vector<uint8_t>& data, int version, QrEcc ecc) {
+    const int lv = int(ecc);
+    const size_t blocks = kBlocks[lv][version];
+    const size_t ecc_len = kEccPerBlock[lv][version];
+    const size_t total = size_t(raw_data_modules(version)) / 8;
+    const size_t short_blocks = blocks - total % blocks;
+    const size_t short_data = total / blocks - ecc_len;
+
+    const auto gen = rs_generator(int(ecc_len));
+    std::vector<uint8_t> checks(blocks * ecc_len);
+    std::vector<size_t> starts(blocks + 1);
+    for (size_t b = 0, at = 0; b < blocks; ++b) {
+        starts[b] = at;
+        const size_t len = short_data + (b < short_blocks ? 0 : 1);
+        rs_remainder(data.data() + at, len, gen, checks.data() + b * ecc_len);
+        at += len;
+    }
+    starts[blocks] = data.size();
+
+    std::vector<uint8_t> out;
+    out.reserve(total);
+    for (size_t i = 0; i <= short_data; ++i)
+        for (size_t b = 0; b < blocks; ++b)
+            if (starts[b] + i < starts[b + 1]) out.push_back(data[starts[b] + i]);
+    for (size_t i = 0; i < ecc_len; ++i)
+        for (size_t b = 0; b < blocks; ++b) out.push_back(checks[b * ecc_len + i]);
+    return out;
+}
+
+// ---- Module grid ----------------------------------------------------------------------
+
+struct Grid {
+    int n;
+    std::vector<uint8_t> dark;      // 1 = dark
+    std::vector<uint8_t> function;  // 1 = function pattern, format or version area
+    explicit Grid(int size) : n(size), dark(size_t(size * size)), function(size_t(size * size)) {}
+    void set(int x, int y, bool d) {
+        const size_t i = size_t(y) * size_t(n) + size_t(x);
+        dark[i] = d;
+        function[i] = 1;
+    }
+};
+
+// Fifteen format bits: two level bits and three mask bits, a BCH(15,5) remainder, and the
+// fixed XOR pattern 101010000010010.
+int format_bits(QrEcc ecc, int mask) {
+    const int data = kFormatLevelBits[int(ecc)] << 3 | mask;
+    int rem = data;
+    for (int i = 0; i < 10; ++i) rem = (rem << 1) ^ ((rem >> 9) * 0x537);
+    return (data << 10 | rem) ^ 0x5412;
+}
+
+// Both copies of the format information, plus the dark module beside the lower copy.
+// `function` (when given) marks the area as taken by function patterns.
+void draw_format(uint8_t* dark, uint8_t* function, int n, QrEcc ecc, int mask) {
+    const int bits = format_bits(ecc, mask);
+    auto set = [&](int x, int y, bool d) {
+        const size_t i = size_t(y) * size_t(n) + size_t(x);
+        dark[i] = d;
+        if (function) function[i] = 1;
+    };
+    auto bit = [bits](int i) { return ((bits >> i) & 1) != 0; };
+    for (int i = 0; i <= 5; ++i) set(8, i, bit(i));
+    set(8, 7, bit(6));
+    set(8, 8, bit(7));
+    set(7, 8, bit(8));
+    for (int i = 9; i < 15; ++i) set(14 - i, 8, bit(i));
+    for (int i = 0; i < 8; ++i) set(n - 1 - i, 8, bit(i));
+    for (int i = 8; i < 15; ++i) set(8, n - 15 + i, bit(i));
+    set(8, n - 8, true);
+}
+
+void draw_finder(Grid& g, int cx, int cy) {
+    for (int dy = -4; dy <= 4; ++dy) {
+        for (int dx = -4; dx <= 4; ++dx) {
+            const int x = cx + dx, y = cy + dy;
+            if (x < 0 || y < 0 || x >= g.n || y >= g.n) continue;
+            const int d = std::max(std::abs(dx), std::abs(dy));
+            g.set(x, y, d != 2 && d != 4);  // 4 is the light separator
+        }
+    }
+}
+
+void draw_function_patterns(Grid& g, int version) {
+    const int n = g.n;
+    for (int i = 0; i < n; ++i) {
+        g.set(6, i, i % 2 == 0);
+        g.set(i, 6, i % 2 == 0);
+    }
+    draw_finder(g, 3, 3);
+    draw_finder(g, n - 4, 3);
+    draw_finder(g, 3, n - 4);
+
+    if (version >= 2) {
+        // Alignment centres: 6, then evenly spaced (an even step) down to n - 7.
+        const int count = version / 7 + 2;
+        const int step = version == 32 ? 26 : (version * 4 + count * 2 + 1) / (count * 2 - 2) * 2;
+        std::vector<int> pos(static_cast<size_t>(count));
+        pos[0] = 6;
+        for (int i = count - 1, p = n - 7; i >= 1; --i, p -= step) pos[size_t(i)] = p;
+        for (int i = 0; i < count; ++i) {
+            for (int j = 0; j < count; ++j) {
+                // Three corners hold finders instead.
+                if ((i == 0 && j == 0) || (i == 0 && j == count - 1) || (i == count - 1 && j == 0))
+                    continue;
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx)
+                        g.set(pos[size_t(i)] + dx, pos[size_t(j)] + dy,
+                              std::max(std::abs(dx), std::abs(dy)) != 1);
+            }
+        }
+    }
+
+    // Reserves the format area; the real bits are drawn once the mask is chosen.
+    draw_format(g.dark.data(), g.function.data(), n, QrEcc::medium, 0);
+
+    if (version >= 7) {
+        // Eighteen version bits: six version bits and a BCH(18,6) remainder.
+        int rem = version;
+        for (int i = 0; i < 12; ++i) rem = (rem << 1) ^ ((rem >> 11) * 0x1F25);
+        const long bits = long(version) << 12 | rem;
+        for (int i = 0; i < 18; ++i) {
+            const bool d = ((bits >> i) & 1) != 0;
+            const int a = n - 11 + i % 3, b = i / 3;
+            g.set(a, b, d);
+            g.set(b, a, d);
+        }
+    }
+}
+
+// Codeword bits, most significant first, in the two-column zigzag from the lower right,
+// skipping the vertical timing column. Remainder modules stay light.
+void place_codewords(Grid& g, const std::vector<uint8_t>& codewords) {
+    const int n = g.n;
+    const size_t total = codewords.size() * 8;
+    size_t k = 0;
+    for (int right = n - 1; right >= 1; right -= 2) {
+        if (right == 6) right = 5;
+        const bool upward = ((right + 1) & 2) == 0;
+        for (int v = 0; v < n; ++v) {
+            const int y = upward ? n - 1 - v : v;
+            for (int x = right; x >= right - 1; --x) {
+                const size_t i = size_t(y) * size_t(n) + size_t(x);
+                if (g.function[i] || k >= total) continue;
+                g.dark[i] = (codewords[k >> 3] >> (7 - (k & 7))) & 1;
+                ++k;
+            }
+        }
+    }
+}
+
+// XORs the mask pattern onto every module outside the function patterns.
+void apply_mask(std::vector<uint8_t>& dark, const std::vector<uint8_t>& function, int n, int mask) {
+    for (int y = 0; y < n; ++y) {
+        uint8_t* row = dark.data() + size_t(y) * size_t(n);
+        const uint8_t* fn = function.data() + size_t(y) * size_t(n);
+        for (int x = 0; x < n; ++x) {
+            bool flip;
+            switch (mask) {
+                case 0: flip = (x + y) % 2 == 0; break;
+                case 1: flip = y % 2 == 0; break;
+                case 2: flip = x % 3 == 0; break;
+                case 3: flip = (x + y) % 3 == 0; break;
+                case 4: flip = (x / 3 + y / 2) % 2 == 0; break;
+                case 5: flip = x * y % 2 + x * y % 3 == 0; break;
+                case 6: flip = (x * y % 2 + x * y % 3) % 2 == 0; break;
+                default: flip = ((x + y) % 2 + x * y % 3) % 2 == 0; break;
+            }
+            row[x] ^= uint8_t(flip && !fn[x]);
+        }
+    }
+}
+
+// Rules 1 and 3 along one line of n modules, `step` apart in memory.
+long line_penalty(const uint8_t* p, int n, size_t step) {
+    long score = 0;
+    int run = 0;
+    uint8_t colour = 2;
+    // The last 11 modules, newest in the lowest bit; starts as the light quiet zone.
+    unsigned window = 0;
+    auto push = [&](unsigned d) {
+        window = ((window << 1) | d) & 0x7FF;
+        // 1:1:3:1:1 with four light modules after it (0x5D0) or before it (0x05D).
+        score += (window == 0x5D0 || window == 0x05D) ? 40 : 0;
+    };
+    for (int i = 0; i < n; ++i) {
+        const uint8_t d = p[size_t(i) * step];
+        if (d == colour) {
+            ++run;
+        } else {
+            if (run >= 5) score += run - 2;
+            colour = d;
+            run = 1;
+        }
+        push(d);
+    }
+    if (run >= 5) score += run - 2;
+    for (int i = 0; i < 4; ++i) push(0);
+    return score;
+}
+
+}  // namespace
+
+// ---- Public functions -----------------------------------------------------------------
+
+int qr_data_bits(int version, QrEcc ecc) {
+    if (version < kQrMinVersion || version > kQrMaxVersion) return 0;
+    const int lv = int(ecc);
+    return (raw_data_modules(version) / 8 - kEccPerBlock[lv][version] * kBlocks[lv][version]) * 8;
+}
+
+std::vector<QrSegment> qr_plan_segments(std::string_view data, int version) {
+    // Shortest path over (position, mode) in sixths of a bit, so that 10/3 bits per digit
+    // and 11/2 bits per alphanumeric character stay integers. A segment's cost is rounded
+    // up to whole bits when it ends, which makes the count exact (4, 7, 10 bits for 1-3
+    // digits; 6, 11 for 1-2 characters).
+    constexpr int kByte = 2, kAlnum = 1, kNum = 0;  // indices match QrMode
+    constexpr long kInf = LONG_MAX / 4;
+    const size_t n = data.size();
+    long head[3];
+    for (int m = 0; m < 3; ++m) head[m] = (4 + count_bits(QrMode(m), version)) * 6;
+    auto ceil6 = [](long c) { return (c + 5) / 6 * 6; };
+
+    // mode_of[i * 3 + s]: mode of character i on the cheapest path that leaves a segment
+    // of mode s open after it.
+    std::vector<uint8_t> mode_of(n * 3);
+    long open[3] = {head[0], head[1], head[2]};
+    for (size_t i = 0; i < n; ++i) {
+        const auto c = uint8_t(data[i]);
+        long ext[3] = {kInf, kInf, kInf};
+        ext[kByte] = open[kByte] + 48;
+        if (alnum_value(c) >= 0) ext[kAlnum] = open[kAlnum] + 33;
+        if (c >= '0' && c <= '9') ext[kNum] = open[kNum] + 20;
+        for (int s = 0; s < 3; ++s) {
+            long best = ext[s];
+            int from = s;
+            for (int k = 0; k < 3; ++k) {
+                if (k == s || ext[k] >= kInf) continue;
+                const long c2 = ceil6(ext[k]) + head[s];
+                if (c2 < best) best = c2, from = k;
+            }
+            open[s] = best;
+            mode_of[i * 3 + size_t(s)] = uint8_t(from);
+        }
+    }
+
+    std::vector<QrSegment> segs;
+    if (n == 0) return segs;
+    int state = 0;
+    for (int s = 1; s < 3; ++s)
+        if (ceil6(open[s]) < ceil6(open[state])) state = s;
+    std::vector<uint8_t> modes(n);
+    for (size_t i = n; i-- > 0;) {
+        state = mode_of[i * 3 + size_t(state)];
+        modes[i] = uint8_t(state);
+    }
+    for (size_t i = 0; i < n;) {
+        size_t j = i + 1;
+        while (j < n && modes[j] == modes[i]) ++j;
+        segs.push_back({QrMode(modes[i]), i, j - i});
+        i = j;
+    }
+    return segs;
+}
+
+size_t qr_segment_bits(const std::vector<QrSegment>& segments, int version) {
+    size_t bits = 0;
+    for (const auto& s : segments) {
+        // A segment longer than its count field can say never fits.
+        if (s.length >> count_bits(s.mode, version)) return SIZE_MAX / 2;
+        bits += 4 + size_t(count_bits(s.mode, version)) + segment_data_bits(s.mode, s.length);
+    }
+    return bits;
+}
+
+bool qr_encode(std::string_view data, QrEcc ecc, QrSymbol& out, int mask) {
+    // One plan per width of the count fields; the first group with a fitting version gives
+    // the smallest version.
+    static constexpr int kGroupFirst[3] = {1, 10, 27}, kGroupLast[3] = {9, 26, 40};
+    int version = 0;
+    std::vector<QrSegment> segs;
+    size_t bits = 0;
+    for (int g = 0; g < 3 && !version; ++g) {
+        if (size_t(qr_data_bits(kGroupLast[g], ecc)) < data.size() * 10 / 3) continue;
+        segs = qr_plan_segments(data, kGroupFirst[g]);
+        bits = qr_segment_bits(segs, kGroupFirst[g]);
+        for (int v = kGroupFirst[g]; v <= kGroupLast[g]; ++v) {
+            if (bits <= size_t(qr_data_bits(v, ecc))) {
+                version = v;
+                break;
+            }
+        }
+    }
+    if (!version) return false;
+
+    // Data codewords: segments, up to four terminator bits, zero bits to a byte boundary,
+    // then the alternating pad bytes 11101100 and 00010001.
+    const size_t capacity = size_t(qr_data_bits(version, ecc));
+    BitWriter w(capacity / 8);
+    for (const auto& s : segs) write_segment(w, data, s, version);
+    w.put(0, int(std::min<size_t>(4, capacity - w.used())));
+    w.put(0, int((8 - w.used() % 8) % 8));
+    for (uint32_t pad = 0xEC; w.used() < capacity; pad ^= 0xEC ^ 0x11) w.put(pad, 8);
+
+    const int n = 17 + 4 * version;
+    Grid g(n);
+    draw_function_patterns(g, version);
+    place_codewords(g, add_error_correction(w.bytes(), version, ecc));
+
+    int chosen = mask;
+    if (chosen < 0 || chosen > 7) {
+        long best = LONG_MAX;
+        std::vector<uint8_t> trial;
+        for (int m = 0; m < 8; ++m) {
+            trial = g.dark;
+            apply_mask(trial, g.function, n, m);
+            draw_format(trial.data(), nullptr, n, ecc, m);
+            const long p = qr_penalty(trial.data(), n);
+            if (p < best) best = p, chosen = m;
+        }
+    }
+    apply_mask(g.dark, g.function, n, chosen);
+    draw_format(g.dark.data(), nullptr, n, ecc, chosen);
+
+    out.version = version;
+    out.size = n;
+    out.ecc = ecc;
+    out.mask = chosen;
+    out.segments = std::move(segs);
+    out.modules = std::move(g.dark);
+    return true;
+}
+
+long qr_penalty(const uint8_t* m, int n) {
+    long score = 0;
+    for (int y = 0; y < n; ++y) score += line_penalty(m + size_t(y) * size_t(n), n, 1);
+    for (int x = 0; x < n; ++x) score += line_penalty(m + x, n, size_t(n));
+    for (int y = 0; y + 1 < n; ++y) {
+        const uint8_t* a = m + size_t(y) * size_t(n);
+        const uint8_t* b = a + n;
+        for (int x = 0; x + 1 < n; ++x)
+            if (a[x] == a[x + 1] && a[x] == b[x] && a[x] == b[x + 1]) score += 3;
+    }
+    long dark = 0;
+    for (size_t i = 0, total = size_t(n) * size_t(n); i < total; ++i) dark += m[i];
+    // Ten points for each full 5 % step of the dark share away from 50 %.
+    const long total = long(n) * n;
+    score += std::labs(dark * 20 - total * 10) / total * 10;
+    return score;
+}
+
+}  // namespace ravn
