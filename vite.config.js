@@ -1,17 +1,59 @@
+import { existsSync } from 'node:fs';
+import { resolve } from 'node:path';
 import { defineConfig } from 'vite';
+import { iconsPlugin } from './shell/icons.js';
 
-// The website build: the page in shell/, built into build/web/ with hashed files under
-// assets/ (the desktop host embeds the same folder).
+// The website build: the page in shell/, built into $RAVN_OUT/web (build/web by default)
+// with hashed files under assets/; the desktop host embeds the same folder. `--outDir`
+// overrides the folder. The core's WebAssembly file is taken from $RAVN_OUT/wasm.
+const out = resolve(process.env.RAVN_OUT || 'build');
+const shell = resolve('shell');
+
+/**
+ * Website routes live under path segments (…/pass/, …/passwords/). The page itself fixes
+ * its base address; the server answers a tool path with the page and a file under a tool
+ * path with that file, as the site's own server does.
+ * @returns {import('vite').Plugin}
+ */
+function toolPaths() {
+  /** @param {import('vite').Connect.Server} middlewares @param {string} root */
+  const install = (middlewares, root) => {
+    middlewares.use((req, _res, next) => {
+      const url = new URL(req.url ?? '/', 'http://localhost');
+      const parts = url.pathname.split('/').filter(Boolean);
+      if (parts.length > 0 && !existsSync(resolve(root, ...parts.map(decodeURIComponent)))) {
+        // Drop leading segments until the rest names a file; a folder path gets the page.
+        let rest = parts;
+        while (rest.length > 1 && !existsSync(resolve(root, ...rest.map(decodeURIComponent)))) rest = rest.slice(1);
+        const found = existsSync(resolve(root, ...rest.map(decodeURIComponent)));
+        req.url = (found ? `/${rest.join('/')}` : '/index.html') + url.search;
+      }
+      next();
+    });
+  };
+  return {
+    name: 'ravn-tool-paths',
+    configurePreviewServer(server) {
+      install(server.middlewares, server.config.build.outDir);
+    },
+  };
+}
+
 export default defineConfig({
   root: 'shell',
   base: './',
   publicDir: 'public',
+  resolve: {
+    alias: [{ find: /^@ravn\/core\.wasm/, replacement: resolve(out, 'wasm/ravn-core.wasm') }],
+  },
+  plugins: [iconsPlugin(), toolPaths()],
   build: {
-    outDir: '../build/web',
+    outDir: resolve(out, 'web'),
     emptyOutDir: true,
     assetsDir: 'assets',
     assetsInlineLimit: 0,
     target: 'es2022',
   },
+  server: { fs: { allow: [shell, out] } },
   preview: { host: '127.0.0.1', port: 8080, strictPort: true },
 });

@@ -1,15 +1,39 @@
-// Start-up: loads the generator core and shows its version.
-import coreUrl from '../build/wasm/ravn-core.wasm?url';
-import { instantiateCore } from './core.js';
+// Start-up: wires the page together. Core first, then the stored state, language and theme,
+// routes (website build), the first drawing and the listeners. Any failure leaves only
+// "Failed to start: " and the error.
 
-const app = /** @type {HTMLElement} */ (document.getElementById('app'));
+import { startAnalytics } from './analytics.js';
+import { onKeyDown, render, setupRouting } from './frame.js';
+import { loadCore } from './generator.js';
+import { appState, flushSave, isDesktop, loadState, setAppState } from './state.js';
+import { applyTheme, setLanguage } from './texts.js';
+
+async function start() {
+  if (isDesktop) {
+    document.getElementById('site-footer')?.remove();
+    for (const bar of document.querySelectorAll('.ravn-bar')) bar.remove();
+  } else {
+    startAnalytics();
+  }
+  await loadCore();
+  setAppState(await loadState());
+  setLanguage(appState.settings.lang);
+  applyTheme(appState.settings.theme);
+  if (!isDesktop) setupRouting();
+  render();
+
+  window.addEventListener('pagehide', flushSave);
+  window.addEventListener('beforeunload', flushSave);
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') flushSave();
+  });
+  document.addEventListener('keydown', onKeyDown);
+}
+
 try {
-  const core = await instantiateCore(fetch(coreUrl));
-  const p = document.createElement('p');
-  p.id = 'core-version';
-  p.textContent = `Ravn Generator core ${core.ops.core_version()}`;
-  app.replaceChildren(p);
+  await start();
 } catch (e) {
-  app.textContent = `Failed to start: ${e}`;
+  const app = /** @type {HTMLElement} */ (document.getElementById('app'));
+  app.replaceChildren(document.createTextNode(`Failed to start: ${e}`));
   console.error(e);
 }

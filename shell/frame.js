@@ -1,0 +1,292 @@
+// The frame every screen is drawn into: the tool table, the side menu, the top bar and the
+// title row, `render`, and (website build) the routes in the address bar.
+
+import { reportPageView, trackEvent } from './analytics.js';
+import { TOOL_KEYS } from './config.js';
+import { logoElement } from './logo.js';
+import { refreshSideStats } from './results.js';
+import { historyScreen } from './screens/history.js';
+import { appState, isDesktop, scheduleSave } from './state.js';
+import { translate } from './texts.js';
+import { buildElement } from './ui.js';
+
+/**
+ * @typedef {() => (Node | string | null | undefined | false)[]} ScreenBuilder
+ * @typedef {{ key: string, icon: string, screen: ScreenBuilder }} Tool
+ */
+
+/** A tool whose screen has not been built yet shows its title row alone. */
+/** @type {ScreenBuilder} */
+const emptyScreen = () => [];
+
+const ICONS = /** @type {Record<string, string>} */ ({
+  nick: '🎮',
+  brand: '🏢',
+  word: '🔤',
+  nato: '📻',
+  morse: '📡',
+  ref: '📖',
+  qr: '🔳',
+  rand: '🎲',
+  pass: '🔑',
+  check: '🛡️',
+  wallet: '🪙',
+  history: '🕘',
+  settings: '⚙️',
+});
+
+const SCREENS = /** @type {Record<string, ScreenBuilder>} */ ({
+  history: historyScreen,
+});
+
+/** The tool table in menu order; the first entry is the fallback screen. */
+/** @type {Tool[]} */
+export const TOOLS = TOOL_KEYS.map((key) => ({ key, icon: ICONS[key], screen: SCREENS[key] ?? emptyScreen }));
+
+/** Path words that reach a tool besides its own key (compared in lower case). */
+export const ROUTE_ALIASES = /** @type {Record<string, string>} */ ({
+  setting: 'settings',
+  nickname: 'nick',
+  nicknames: 'nick',
+  nicks: 'nick',
+  names: 'brand',
+  name: 'brand',
+  words: 'word',
+  password: 'pass',
+  passwords: 'pass',
+  random: 'rand',
+  reference: 'ref',
+});
+
+/**
+ * The tool key a path word names, or null.
+ * @param {string} word
+ */
+export function toolFromWord(word) {
+  const w = word.toLowerCase();
+  const key = Object.hasOwn(ROUTE_ALIASES, w) ? ROUTE_ALIASES[w] : w;
+  return TOOL_KEYS.includes(key) ? key : null;
+}
+
+/** Called at the start of every render (a screen stops its sound here, for instance). */
+/** @type {(() => void)[]} */
+const beforeRender = [];
+
+/** @param {() => void} fn */
+export function onBeforeRender(fn) {
+  beforeRender.push(fn);
+}
+
+// Routing state (website build).
+/** @type {string | null} */
+let baseUrl = null;
+let baseTitle = '';
+let addressUpdated = false;
+
+/** @param {string} segment */
+function decodeSegment(segment) {
+  try {
+    return decodeURIComponent(segment);
+  } catch {
+    return segment;
+  }
+}
+
+/**
+ * The address of a tool's screen (website build).
+ * @param {string} key
+ */
+export function toolUrl(key) {
+  return `${baseUrl ?? ''}${key}/`;
+}
+
+/** Website build: finds the base address, points the base element at it, follows history. */
+export function setupRouting() {
+  baseTitle = document.title;
+  const folder = new URL('.', location.href);
+  const segments = folder.pathname.split('/').filter(Boolean);
+  let tool = null;
+  if (segments.length > 0) {
+    tool = toolFromWord(decodeSegment(segments[segments.length - 1]));
+    if (tool) folder.pathname = `/${segments.slice(0, -1).map((s) => `${s}/`).join('')}`;
+  }
+  baseUrl = folder.origin + folder.pathname;
+
+  let base = document.querySelector('base');
+  if (!base) {
+    base = document.createElement('base');
+    document.head.prepend(base);
+  }
+  base.href = baseUrl;
+
+  if (tool) appState.settings.tab = tool;
+
+  window.addEventListener('popstate', () => {
+    const basePath = new URL(/** @type {string} */ (baseUrl)).pathname;
+    if (!location.pathname.startsWith(basePath)) return;
+    const first = location.pathname.slice(basePath.length).split('/')[0] ?? '';
+    const key = first ? toolFromWord(decodeSegment(first)) : null;
+    if (key && key !== currentKey()) {
+      appState.settings.tab = key;
+      scheduleSave();
+      render();
+    }
+  });
+}
+
+/** The tool shown for the tab setting (the first tool when it names none). */
+function currentTool() {
+  return TOOLS.find((t) => t.key === appState.settings.tab) ?? TOOLS[0];
+}
+
+function currentKey() {
+  return currentTool().key;
+}
+
+/** @param {Tool} tool */
+function updateAddress(tool) {
+  if (baseUrl === null) return;
+  document.title = `${translate(`tab_${tool.key}`)} — ${baseTitle}`;
+  const target = toolUrl(tool.key);
+  if (location.origin + location.pathname !== target) {
+    const url = target + location.hash;
+    if (addressUpdated) history.pushState(null, '', url);
+    else history.replaceState(null, '', url);
+  }
+  addressUpdated = true;
+  reportPageView(tool.key, target, document.title);
+}
+
+/** @param {string} key */
+function openTool(key) {
+  appState.settings.tab = key;
+  scheduleSave();
+  render();
+}
+
+function closeMenu() {
+  document.body.classList.remove('menu-open');
+  document.querySelector('.burger')?.setAttribute('aria-expanded', 'false');
+}
+
+/** @param {Tool} tool @param {boolean} active */
+function menuItem(tool, active) {
+  /** @param {MouseEvent} e */
+  const onclick = (e) => {
+    if (e.metaKey || e.ctrlKey || e.shiftKey || e.altKey) return;
+    e.preventDefault();
+    openTool(tool.key);
+    window.scrollTo(0, 0);
+    trackEvent('tab_open', { tab: tool.key });
+  };
+  const attrs = { class: active ? 'tab active' : 'tab', onclick };
+  const content = [
+    buildElement('span', { class: 'icon' }, tool.icon),
+    buildElement(
+      'span',
+      { class: 'label' },
+      translate(`tab_${tool.key}`),
+      buildElement('span', { class: 'sub' }, translate(`sub_${tool.key}`)),
+    ),
+  ];
+  if (isDesktop) return buildElement('button', { ...attrs, type: 'button' }, content);
+  return buildElement('a', { ...attrs, href: toolUrl(tool.key), 'aria-current': active ? 'page' : null }, content);
+}
+
+/** Rebuilds the whole frame and the active screen. */
+export function render() {
+  for (const fn of beforeRender) fn();
+  const tool = currentTool();
+  document.documentElement.lang = String(appState.settings.lang);
+  if (!isDesktop) updateAddress(tool);
+
+  const nav = buildElement(
+    'nav',
+    { class: 'tabs' },
+    TOOLS.map((t) => menuItem(t, t === tool)),
+  );
+  const burger = buildElement(
+    'button',
+    {
+      type: 'button',
+      class: 'burger',
+      'aria-label': translate('menu'),
+      'aria-expanded': 'false',
+      'aria-controls': 'side',
+      onclick: () => {
+        const open = document.body.classList.toggle('menu-open');
+        burger.setAttribute('aria-expanded', open ? 'true' : 'false');
+      },
+    },
+    buildElement('span'),
+    buildElement('span'),
+    buildElement('span'),
+  );
+  document.body.classList.remove('menu-open');
+
+  const brandContent = [
+    logoElement(34),
+    buildElement('span', { class: 'name' }, buildElement('b', null, 'Ravn'), ' Generator'),
+  ];
+  const brand = isDesktop
+    ? buildElement('div', { class: 'brand' }, brandContent)
+    : buildElement('a', { class: 'brand', href: '../' }, brandContent);
+
+  const title = translate(`tab_${tool.key}`);
+  const app = /** @type {HTMLElement} */ (document.getElementById('app'));
+  app.replaceChildren(
+    buildElement(
+      'header',
+      { class: 'topbar' },
+      burger,
+      buildElement('span', { class: 'topbar-title' }, buildElement('span', { class: 'icon' }, tool.icon), ' ', title),
+    ),
+    buildElement('div', { class: 'backdrop', onclick: closeMenu }),
+    buildElement(
+      'aside',
+      { class: 'side', id: 'side' },
+      brand,
+      nav,
+      buildElement('div', {
+        class: 'side-stats',
+        id: 'side-stats',
+        title: translate('statsTitle'),
+        role: 'button',
+        tabindex: '0',
+        onclick: () => openTool('history'),
+        onkeydown: (/** @type {KeyboardEvent} */ e) => {
+          if (e.key === 'Enter' || e.key === ' ') {
+            e.preventDefault();
+            openTool('history');
+          }
+        },
+      }),
+    ),
+    buildElement(
+      'main',
+      { class: 'content' },
+      buildElement(
+        'div',
+        { class: 'title-row' },
+        buildElement('h1', null, title),
+        buildElement('span', { class: 'tab-count', id: 'tab-count' }),
+      ),
+      tool.screen(),
+    ),
+  );
+  refreshSideStats();
+}
+
+/** Keyboard: Escape closes the menu; Ctrl/Cmd+Enter presses the screen's main button. */
+/** @param {KeyboardEvent} e */
+export function onKeyDown(e) {
+  if (e.key === 'Escape') {
+    closeMenu();
+  } else if (e.key === 'Enter' && (e.ctrlKey || e.metaKey)) {
+    const button = /** @type {HTMLElement | null} */ (document.querySelector('main .primary'));
+    if (button) {
+      e.preventDefault();
+      button.click();
+    }
+  }
+}

@@ -1,0 +1,155 @@
+// Texts, number and time formatting, and the colour theme. Every visible text of the page
+// is looked up here by key; English is the fallback table.
+
+import en from './lang/en.js';
+import uk from './lang/uk.js';
+import ru from './lang/ru.js';
+import { FALLBACK_LOCALE, LOCALES } from './config.js';
+
+/** @type {Record<string, Record<string, string>>} */
+export const TABLES = { en, uk, ru };
+
+/** Time units from the longest down, with their length in seconds. */
+const YEAR = 31557600; // 365.25 days
+export const UNITS = /** @type {const} */ ([
+  ['century', 100 * YEAR],
+  ['year', YEAR],
+  ['month', YEAR / 12],
+  ['day', 86400],
+  ['hour', 3600],
+  ['minute', 60],
+  ['second', 1],
+]);
+
+/** Unit words: English singular and plural; Ukrainian and Russian forms for 1, 2–4 and 5+. */
+const UNIT_WORDS = /** @type {Record<string, Record<string, string[]>>} */ ({
+  en: {
+    century: ['century', 'centuries'],
+    year: ['year', 'years'],
+    month: ['month', 'months'],
+    day: ['day', 'days'],
+    hour: ['hour', 'hours'],
+    minute: ['minute', 'minutes'],
+    second: ['second', 'seconds'],
+  },
+  uk: {
+    century: ['століття', 'століття', 'століть'],
+    year: ['рік', 'роки', 'років'],
+    month: ['місяць', 'місяці', 'місяців'],
+    day: ['день', 'дні', 'днів'],
+    hour: ['година', 'години', 'годин'],
+    minute: ['хвилина', 'хвилини', 'хвилин'],
+    second: ['секунда', 'секунди', 'секунд'],
+  },
+  ru: {
+    century: ['век', 'века', 'веков'],
+    year: ['год', 'года', 'лет'],
+    month: ['месяц', 'месяца', 'месяцев'],
+    day: ['день', 'дня', 'дней'],
+    hour: ['час', 'часа', 'часов'],
+    minute: ['минута', 'минуты', 'минут'],
+    second: ['секунда', 'секунды', 'секунд'],
+  },
+});
+
+/** The language whose table is current ("en" when the setting names no table). */
+let textLang = 'en';
+/** The language setting as given, which picks the formatting locale. */
+let settingLang = 'en';
+let table = en;
+
+/**
+ * Makes the table of the given language current; a code without a table gives English.
+ * @param {string} code
+ */
+export function setLanguage(code) {
+  settingLang = String(code);
+  textLang = Object.hasOwn(TABLES, settingLang) ? settingLang : 'en';
+  table = TABLES[textLang];
+}
+
+/** The language of the current table: "uk", "ru" or "en". */
+export function currentLanguage() {
+  return textLang;
+}
+
+/**
+ * The key's text in the current table, else in English, else the key itself.
+ * @param {string} key
+ */
+export function translate(key) {
+  if (Object.hasOwn(table, key)) return table[key];
+  if (Object.hasOwn(en, key)) return en[key];
+  return key;
+}
+
+/** @param {string} code */
+export function localeOf(code) {
+  return LOCALES[code] ?? FALLBACK_LOCALE;
+}
+
+/**
+ * A number with grouping, for the locale of the language setting.
+ * @param {number} n
+ */
+export function formatNumber(n) {
+  return new Intl.NumberFormat(localeOf(settingLang)).format(n);
+}
+
+/**
+ * Date and time (numeric year, two-digit month, day, hours, minutes, seconds).
+ * @param {number} ms milliseconds since the epoch
+ */
+export function formatDateTime(ms) {
+  return new Date(ms).toLocaleString(localeOf(settingLang), {
+    year: 'numeric',
+    month: '2-digit',
+    day: '2-digit',
+    hour: '2-digit',
+    minute: '2-digit',
+    second: '2-digit',
+  });
+}
+
+/**
+ * The unit's word for a whole count, in the current text language.
+ * @param {number} count
+ * @param {string} unit one of the UNITS names
+ */
+export function pluralForm(count, unit) {
+  const words = (UNIT_WORDS[textLang] ?? UNIT_WORDS.en)[unit];
+  if (!words) return unit;
+  const n = Math.abs(Math.trunc(count));
+  if (words.length === 2) return n === 1 ? words[0] : words[1];
+  const d10 = n % 10;
+  const d100 = n % 100;
+  if (d10 === 1 && d100 !== 11) return words[0];
+  if (d10 >= 2 && d10 <= 4 && (d100 < 12 || d100 > 14)) return words[1];
+  return words[2];
+}
+
+/**
+ * A rounded duration in words; null or a non-finite value (an infinite time) reads "∞".
+ * @param {number | null | undefined} seconds
+ */
+export function formatDuration(seconds) {
+  if (seconds === null || seconds === undefined || !Number.isFinite(seconds)) return '∞';
+  if (seconds < 1) return translate('instant');
+  const years = seconds / YEAR;
+  if (years >= 1e6) return `≈10^${Math.floor(Math.log10(years))} ${pluralForm(5, 'year')}`;
+  const [unit, length] = UNITS.find(([, len]) => len <= seconds) ?? UNITS[UNITS.length - 1];
+  const count = Math.floor(seconds / length + 0.5);
+  const number = new Intl.NumberFormat(localeOf(textLang)).format(count);
+  return `${number} ${pluralForm(count, unit)}`;
+}
+
+/**
+ * Shows the theme on the document root: no data-theme for "auto" (follow the system),
+ * otherwise the setting's value.
+ * @param {string} theme
+ */
+export function applyTheme(theme) {
+  const root = document.documentElement;
+  if (!theme || theme === 'auto') root.removeAttribute('data-theme');
+  else root.setAttribute('data-theme', theme);
+}
