@@ -159,8 +159,8 @@ export default {
   w_RepeatsLikeAaaAreEasyToGuess: 'Повторы вроде «aaa» легко угадать',
   w_RepeatsLikeAbcAbcAreOnlySlightlyHarderToGuess:
     'Повторы вроде «abcabcabc» угадать лишь немного труднее, чем «abc»',
-  w_ThisIsATop10Password: 'Это пароль из десятки самых распространённых',
-  w_ThisIsATop100Password: 'Это пароль из сотни самых распространённых',
+  w_ThisIsATop10Password: 'Это один из 10 самых распространённых паролей',
+  w_ThisIsATop100Password: 'Это один из 100 самых распространённых паролей',
   w_ThisIsACommonPassword: 'Это очень распространённый пароль',
   w_ThisIsSimilarToACommonlyUsedPassword: 'Это похоже на распространённый пароль',
   w_SequencesLikeAbcAreEasyToGuess: 'Последовательности вроде abc или 6543 легко угадать',

@@ -159,8 +159,8 @@ export default {
   w_RepeatsLikeAaaAreEasyToGuess: 'Повтори на кшталт «aaa» легко вгадати',
   w_RepeatsLikeAbcAbcAreOnlySlightlyHarderToGuess:
     'Повтори на кшталт «abcabcabc» вгадати лише трохи важче, ніж «abc»',
-  w_ThisIsATop10Password: 'Це пароль із десятки найпоширеніших',
-  w_ThisIsATop100Password: 'Це пароль із сотні найпоширеніших',
+  w_ThisIsATop10Password: 'Це один із 10 найпоширеніших паролів',
+  w_ThisIsATop100Password: 'Це один із 100 найпоширеніших паролів',
   w_ThisIsACommonPassword: 'Це дуже поширений пароль',
   w_ThisIsSimilarToACommonlyUsedPassword: 'Це схоже на поширений пароль',
   w_SequencesLikeAbcAreEasyToGuess: 'Послідовності на кшталт abc або 6543 легко вгадати',

@@ -1,0 +1,155 @@
+// Text tables, fallbacks and formatting in the three languages.
+import { afterEach, describe, expect, it } from 'vitest';
+import {
+  TABLES,
+  formatDuration,
+  formatNumber,
+  pluralForm,
+  setLanguage,
+  translate,
+} from '../texts.js';
+
+afterEach(() => setLanguage('en'));
+
+/** Tokens a translation may put in words: "&", "GPU", "CAPS" and "Russian/Ukrainian". */
+const ALLOWED_CHANGES = /** @type {Record<string, string[]>} */ ({
+  hint_cyr_words: ['/'],
+  sc_offline_fast: ['GPU'],
+  sc_gpu_farm: ['GPU'],
+  sub_brand: ['&'],
+  sub_nato: ['&'],
+  sub_ref: ['&'],
+  sub_pass: ['&'],
+  natoHelp: ['CAPS'],
+});
+
+describe('text tables', () => {
+  it('have exactly the same keys in all three languages', () => {
+    const en = Object.keys(TABLES.en).sort();
+    expect(Object.keys(TABLES.uk).sort()).toEqual(en);
+    expect(Object.keys(TABLES.ru).sort()).toEqual(en);
+    expect(en.length).toBe(324);
+  });
+
+  it('have no empty text, and keep numbers, Latin examples and symbols of the English text', () => {
+    const kept = /\d+|[A-Z]{2,}[A-Za-z0-9]*|[→↔✓✗≈·—/|<>^$#@!%&*=+?]/gu;
+    for (const [key, en] of Object.entries(TABLES.en)) {
+      for (const lang of ['uk', 'ru']) {
+        const text = TABLES[lang][key];
+        expect(text.trim(), `${lang}.${key}`).not.toBe('');
+        // Words may move, but every number, capitalised example and symbol stays.
+        const allowed = ALLOWED_CHANGES[key] ?? [];
+        const missing = (en.match(kept) ?? []).filter((t) => !text.includes(t) && !allowed.includes(t));
+        expect(missing, `${lang}.${key}: ${text}`).toEqual([]);
+      }
+    }
+  });
+
+  it('name every tool in the menu with a title and a subtitle', () => {
+    const tools = ['nick', 'brand', 'word', 'nato', 'morse', 'ref', 'qr', 'rand', 'pass', 'check', 'wallet', 'history', 'settings'];
+    for (const lang of ['en', 'uk', 'ru']) {
+      for (const t of tools) {
+        expect(TABLES[lang]).toHaveProperty(`tab_${t}`);
+        expect(TABLES[lang]).toHaveProperty(`sub_${t}`);
+      }
+    }
+  });
+});
+
+describe('translate', () => {
+  it('uses the current table, then English, then the key itself', () => {
+    setLanguage('uk');
+    expect(translate('copied')).toBe('Скопійовано');
+    const saved = TABLES.uk.copied;
+    delete TABLES.uk.copied;
+    try {
+      expect(translate('copied')).toBe('Copied');
+    } finally {
+      TABLES.uk.copied = saved;
+    }
+    expect(translate('noSuchKey')).toBe('noSuchKey');
+  });
+
+  it('shows English for a language without a table, and formats numbers en-GB', () => {
+    setLanguage('de');
+    expect(translate('copied')).toBe('Copied');
+    expect(formatNumber(1234567.5)).toBe('1,234,567.5');
+    expect(formatDuration(86400 * 3)).toBe('3 days');
+  });
+
+  it('does not treat inherited object members as texts', () => {
+    setLanguage('ru');
+    expect(translate('toString')).toBe('toString');
+    setLanguage('constructor');
+    expect(translate('copy')).toBe('Copy');
+  });
+});
+
+describe('pluralForm', () => {
+  /** @type {[string, number, string, string][]} */
+  const cases = [
+    ['en', 1, 'day', 'day'],
+    ['en', 0, 'day', 'days'],
+    ['en', 2, 'century', 'centuries'],
+    ['en', 21, 'year', 'years'],
+    ['uk', 1, 'day', 'день'],
+    ['uk', 21, 'day', 'день'],
+    ['uk', 22, 'day', 'дні'],
+    ['uk', 25, 'day', 'днів'],
+    ['uk', 11, 'day', 'днів'],
+    ['uk', 12, 'hour', 'годин'],
+    ['uk', 104, 'minute', 'хвилини'],
+    ['uk', 111, 'second', 'секунд'],
+    ['ru', 21, 'year', 'год'],
+    ['ru', 22, 'year', 'года'],
+    ['ru', 12, 'year', 'лет'],
+    ['ru', 0, 'month', 'месяцев'],
+    ['ru', 1001, 'century', 'век'],
+    ['ru', 14, 'day', 'дней'],
+  ];
+  it.each(cases)('%s %i %s → %s', (lang, n, unit, expected) => {
+    setLanguage(lang);
+    expect(pluralForm(n, unit)).toBe(expected);
+  });
+});
+
+describe('formatDuration', () => {
+  /** @type {[string, number | null, string][]} */
+  const cases = [
+    ['en', 0.5, 'instantly'],
+    ['en', 0, 'instantly'],
+    ['en', 1, '1 second'],
+    ['en', 59, '59 seconds'],
+    ['en', 90, '2 minutes'],
+    ['en', 3599, '60 minutes'],
+    ['en', 86400, '1 day'],
+    ['en', 31000000, '12 months'],
+    ['en', 31557600 * 250, '3 centuries'],
+    ['en', 4e13, '≈10^6 years'],
+    ['en', 31557600 * 999_999, '10,000 centuries'],
+    ['en', null, '∞'],
+    ['en', Infinity, '∞'],
+    ['en', NaN, '∞'],
+    ['uk', 0.5, 'миттєво'],
+    ['uk', 21 * 86400, '21 день'],
+    ['uk', 22 * 86400, '22 дні'],
+    ['uk', 25 * 86400, '25 днів'],
+    ['uk', 11 * 86400, '11 днів'],
+    ['uk', 4e13, '≈10^6 років'],
+    ['ru', 21 * 31557600, '21 год'],
+    ['ru', 22 * 31557600, '22 года'],
+    ['ru', 12 * 31557600, '12 лет'],
+    ['ru', 3.6e6 * 31557600, '≈10^6 лет'],
+    ['ru', 1e100, '≈10^92 лет'],
+  ];
+  it.each(cases)('%s %s s → %s', (lang, seconds, expected) => {
+    setLanguage(lang);
+    expect(formatDuration(seconds)).toBe(expected);
+  });
+
+  it('groups large counts for the language', () => {
+    setLanguage('uk');
+    // 9 999 centuries, with the no-break space Ukrainian uses between groups.
+    expect(formatDuration(9999 * 3155760000)).toBe('9\u00a0999 століть');
+  });
+});
