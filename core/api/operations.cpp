@@ -7,6 +7,7 @@
 #include "nato/nato.h"
 #include "qr/qr.h"
 #include "word/word.h"
+#include "randnick/randnick.h"
 
 #ifdef __EMSCRIPTEN__
 // Provided by the page: the current year of the user's local calendar.
@@ -43,6 +44,7 @@ constexpr Operation kOperations[] = {
     {"qr_wifi", 4, op_qr_wifi},
     {"qr_vcard", 5, op_qr_vcard},
     {"gen_words", 1, op_gen_words},
+    {"gen_random_nicks", 1, op_gen_random_nicks},
 };
 
 }  // namespace
