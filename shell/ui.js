@@ -210,9 +210,10 @@ export function buildForm(record, fields, onChange) {
         placeholder: f.ph ?? '',
         value: record[f.k] ?? '',
         autocomplete: 'off',
-        spellcheck: false,
         oninput: (/** @type {Event} */ e) => store(f.k, /** @type {HTMLInputElement} */ (e.target).value),
       });
+      // A false attribute value is skipped by the builder, so spell checking is switched off here.
+      control.spellcheck = false;
     }
     form.appendChild(
       buildElement(
