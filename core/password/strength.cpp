@@ -1,0 +1,301 @@
+#include "password/strength.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "api/json.h"
+#include "password/zxcvbn.h"
+#include "text/utf8.h"
+
+namespace ravn {
+
+namespace {
+
+using zxcvbn::Suggestion;
+using zxcvbn::Warning;
+
+constexpr size_t kEstimatorLength = 100;  // characters the estimator sees at most
+constexpr double kLog2Of10 = 3.321928094887362;
+constexpr double kLog10Of2 = 0.3010299956639812;   // a symbol run seen before in the pass
+constexpr double kLog10Of33 = 1.5185139398778875;  // per character of a new symbol run
+
+struct Scenario {
+    std::string_view key;
+    double rate;  // guesses per second
+};
+constexpr Scenario kScenarios[] = {
+    {"online_throttled", 0.027777777777777776},  // 100 per hour
+    {"online", 10},
+    {"offline_slow", 10000},
+    {"offline_fast", 1e10},
+    {"gpu_farm", 1e12},
+};
+
+// --- characters ----------------------------------------------------------------------------
+
+bool is_ascii_punct(char32_t c) {
+    return (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126);
+}
+bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
+// A cased letter that has an upper-case (lower-case) form is lower (upper) case.
+bool is_lower_case(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 128 && to_upper(c) != c); }
+bool is_upper_case(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 128 && to_lower(c) != c); }
+
+bool is_trim_space(char32_t c) {
+    return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000 || c == 0xFEFF;
+}
+
+struct Kinds {
+    bool lower = false, upper = false, digits = false, symbols = false, other = false, high = false;
+};
+
+Kinds kinds_of(std::u32string_view s) {
+    Kinds k;
+    for (char32_t c : s) {
+        k.lower |= is_lower_case(c);
+        k.upper |= is_upper_case(c);
+        k.digits |= is_ascii_digit(c);
+        k.symbols |= c == ' ' || is_ascii_punct(c);
+        k.other |= c >= 128 && !is_alpha(c);
+        k.high |= c >= 128;
+    }
+    return k;
+}
+
+double pool_of(const Kinds& k) {
+    return 26.0 * k.lower + 26.0 * k.upper + 10.0 * k.digits + 33.0 * k.symbols + 66.0 * k.high;
+}
+
+// The pool of a brute-force stretch, by plain ASCII tests.
+double stretch_pool(std::u32string_view s) {
+    bool lower = false, upper = false, digits = false, symbols = false, high = false;
+    for (char32_t c : s) {
+        lower |= c >= 'a' && c <= 'z';
+        upper |= c >= 'A' && c <= 'Z';
+        digits |= is_ascii_digit(c);
+        symbols |= c == ' ' || is_ascii_punct(c);
+        high |= c >= 128;
+    }
+    return 26.0 * lower + 26.0 * upper + 10.0 * digits + 33.0 * symbols + 66.0 * high;
+}
+
+// --- rating --------------------------------------------------------------------------------
+
+struct Found {
+    std::u32string token;
+    std::string_view kind;
+    bool l33t = false;
+    bool reversed = false;
+};
+
+struct Rating {
+    double figure = 0;  // log10 of guesses
+    std::vector<Found> found;
+    Warning warning = Warning::none;
+    std::vector<Suggestion> suggestions;
+};
+
+std::string_view kind_of(const zxcvbn::Match& m) {
+    using zxcvbn::Dictionary;
+    using zxcvbn::Pattern;
+    switch (m.pattern) {
+        case Pattern::dictionary:
+            switch (m.dictionary) {
+                case Dictionary::passwords: return "password";
+                case Dictionary::female_names:
+                case Dictionary::male_names:
+                case Dictionary::surnames: return "name";
+                case Dictionary::user_inputs: return "user";
+                default: return "word";
+            }
+        case Pattern::spatial: return "keyboard";
+        case Pattern::repeat: return "repeat";
+        case Pattern::sequence: return "sequence";
+        case Pattern::regex: return "year";  // the only expression is the recent-year one
+        case Pattern::date: return "date";
+        case Pattern::bruteforce: return "brute";
+    }
+    return "brute";
+}
+
+class Rater {
+public:
+    Rater(const std::vector<std::u32string>& inputs, int (*current_year)())
+        : inputs_(inputs), current_year_(current_year) {}
+
+    // One estimator run with brute-force stretches priced by their own pool (the method
+    // counts 10 guesses per character). Runs repeat between the two split passes: cached.
+    const Rating& rate(const std::u32string& text) {
+        auto it = cache_.find(text);
+        if (it != cache_.end()) return it->second;
+        if (!year_) year_ = current_year_();
+        zxcvbn::Estimate est = zxcvbn::estimate(text, inputs_, year_);
+        Rating r;
+        r.figure = est.guesses_log10;
+        for (auto& m : est.sequence) {
+            if (m.pattern == zxcvbn::Pattern::bruteforce) {
+                double p = stretch_pool(m.token);
+                r.figure += std::max(std::log10(std::max(p, 10.0)) - 1, 0.0) * double(m.token.size());
+            }
+            bool dict = m.pattern == zxcvbn::Pattern::dictionary;
+            r.found.push_back({std::move(m.token), kind_of(m), dict && m.l33t, dict && m.reversed});
+        }
+        r.warning = est.warning;
+        r.suggestions = std::move(est.suggestions);
+        return cache_.emplace(text, std::move(r)).first->second;
+    }
+
+private:
+    const std::vector<std::u32string>& inputs_;
+    int (*current_year_)();
+    int year_ = 0;
+    std::map<std::u32string, Rating> cache_;
+};
+
+enum class RunClass { alnum, letter, digit, symbol };
+
+RunClass class_a(char32_t c) { return is_alnum(c) ? RunClass::alnum : RunClass::symbol; }
+RunClass class_b(char32_t c) {
+    if (is_alpha(c)) return RunClass::letter;
+    if (is_ascii_digit(c)) return RunClass::digit;
+    return RunClass::symbol;  // digits of other scripts too
+}
+
+// One split pass over T; false when T is a single run.
+bool split_pass(std::u32string_view t, RunClass (*classify)(char32_t), Rater& rater, Rating& pass) {
+    std::vector<std::pair<RunClass, std::u32string>> runs;
+    for (char32_t c : t) {
+        RunClass k = classify(c);
+        if (runs.empty() || runs.back().first != k) runs.push_back({k, {}});
+        runs.back().second.push_back(c);
+    }
+    if (runs.size() < 2) return false;
+    std::vector<std::u32string> seen_symbols;
+    for (const auto& [k, run] : runs) {
+        if (k == RunClass::symbol) {
+            if (std::find(seen_symbols.begin(), seen_symbols.end(), run) != seen_symbols.end()) {
+                pass.figure += kLog10Of2;
+            } else {
+                pass.figure += double(run.size()) * kLog10Of33;
+                seen_symbols.push_back(run);
+            }
+            pass.found.push_back({run, "brute", false, false});
+            continue;
+        }
+        const Rating& r = rater.rate(run);
+        pass.figure += r.figure;
+        pass.found.insert(pass.found.end(), r.found.begin(), r.found.end());
+        if (pass.warning == Warning::none) pass.warning = r.warning;
+        for (Suggestion s : r.suggestions)
+            if (std::find(pass.suggestions.begin(), pass.suggestions.end(), s) == pass.suggestions.end())
+                pass.suggestions.push_back(s);
+    }
+    return true;
+}
+
+std::vector<std::u32string> read_inputs(std::string_view json) {
+    std::vector<std::string> raw;
+    std::vector<std::u32string> out;
+    if (!read_string_array(json, raw)) return out;
+    for (const auto& s : raw) {
+        std::u32string w = utf8_decode(s);
+        size_t a = 0, b = w.size();
+        while (a < b && is_trim_space(w[a])) ++a;
+        while (b > a && is_trim_space(w[b - 1])) --b;
+        w = w.substr(a, b - a);
+        if (utf8_encode(w).size() >= 2) out.push_back(std::move(w));
+    }
+    return out;
+}
+
+void write_answer(JsonWriter& out, size_t length, double figure, double naive_bits, const Kinds& k,
+                  const Rating& r, bool empty) {
+    out.begin_object();
+    out.key("score").value(strength_score(figure));
+    out.key("length").value(static_cast<uint64_t>(length));
+    out.key("guesses_log10").value(figure);
+    out.key("bits").value(figure * kLog2Of10);
+    out.key("naive_bits").value(naive_bits);
+    out.key("lower").value(k.lower);
+    out.key("upper").value(k.upper);
+    out.key("digits").value(k.digits);
+    out.key("symbols").value(k.symbols);
+    out.key("other").value(k.other);
+    out.key("scenarios").begin_array();
+    for (const auto& s : kScenarios) {
+        out.begin_object();
+        out.key("key").value(s.key);
+        out.key("rate").value(s.rate);
+        out.key("seconds").value(empty ? 0.0 : std::pow(10.0, figure) / s.rate);
+        out.end_object();
+    }
+    out.end_array();
+    out.key("warning");
+    if (r.warning == Warning::none) out.null();
+    else out.value(zxcvbn::name(r.warning));
+    out.key("suggestions").begin_array();
+    for (Suggestion s : r.suggestions) out.value(zxcvbn::name(s));
+    out.end_array();
+    out.key("found").begin_array();
+    for (const auto& f : r.found) {
+        out.begin_object();
+        out.key("token").value(utf8_encode(f.token));
+        out.key("kind").value(f.kind);
+        out.key("l33t").value(f.l33t);
+        out.key("reversed").value(f.reversed);
+        out.end_object();
+    }
+    out.end_array();
+    out.end_object();
+}
+
+}  // namespace
+
+int strength_score(double figure) {
+    if (figure < 6) return 0;
+    if (figure < 12) return 1;
+    if (figure < 16) return 2;
+    if (figure < 20) return 3;
+    return 4;
+}
+
+std::string check_password(std::string_view password, std::string_view user_inputs_json,
+                           int (*current_year)()) {
+    JsonWriter out;
+    const std::u32string pw = utf8_decode(password);
+    if (pw.empty()) {
+        write_answer(out, 0, 0, 0, Kinds{}, Rating{}, true);
+        return out.take();
+    }
+    const Kinds kinds = kinds_of(pw);
+    const double pool = std::max(pool_of(kinds), 1.0);
+    const double naive_bits = double(pw.size()) * std::log2(pool);
+
+    const std::vector<std::u32string> inputs = read_inputs(user_inputs_json);
+    Rater rater(inputs, current_year);
+    const std::u32string t = pw.substr(0, kEstimatorLength);
+    Rating best = rater.rate(t);
+    for (auto classify : {class_a, class_b}) {
+        Rating pass;
+        if (!split_pass(t, classify, rater, pass) || !(best.figure > pass.figure)) continue;
+        best.figure = pass.figure;
+        best.found = std::move(pass.found);
+        if (pass.warning != Warning::none) best.warning = pass.warning;
+        if (!pass.suggestions.empty()) best.suggestions = std::move(pass.suggestions);
+    }
+
+    double figure = std::max(std::min(best.figure, naive_bits / kLog2Of10), 0.0);
+    if (pw.size() > kEstimatorLength) figure += double(pw.size() - kEstimatorLength) * std::log10(pool);
+    write_answer(out, pw.size(), figure, naive_bits, kinds, best, false);
+    return out.take();
+}
+
+OpResult op_check_password(Args args, Env& env) {
+    return OpResult::of_text(check_password(arg(args, 0), arg(args, 1), env.current_year));
+}
+
+}  // namespace ravn

@@ -1,0 +1,130 @@
+// Password-strength estimation by the published zxcvbn method (matching, guess estimation,
+// the most-guessable match sequence, feedback), written to give the same figures as the
+// JavaScript package zxcvbn 4.4.2, whose dictionaries and keyboard graphs it uses.
+//
+// Input: a password as Unicode scalar values, the user's own words (already lower-cased by
+// the caller or not: they are lower-cased here, as the package does) and the reference year
+// that year and date guesses are measured from.
+// Output: the estimated guesses (and their base-10 logarithm), the match sequence they rest
+// on and the feedback as identifiers.
+//
+// Where this differs from the package on purpose:
+//   - positions and lengths count Unicode scalar values; the package counts UTF-16 units, so
+//     a character outside the Basic Multilingual Plane is one character here and two there;
+//   - letters are lower-cased one to one (Unicode simple case mapping); the package's
+//     toLowerCase turns U+0130 into two units, which shifts its own positions;
+//   - a dictionary lookup finds only real words: the package looks words up with `in` on
+//     plain objects, so "constructor" and "__proto__" also find Object.prototype members
+//     and turn guesses into NaN;
+//   - l33t matching enumerates the same substitution tables but walks the dictionaries once
+//     per start position, trying every substitution that some table allows, instead of
+//     searching the whole password again for each table. The matches found, and their
+//     order, are the package's.
+// Cost: about O(n * w) dictionary steps for n characters and words of up to w letters (and a
+// few branches per l33t character), O(n^2 * l) for the sequence search. The caller bounds n
+// (check_password passes at most 100 characters). Never throws.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ravn::zxcvbn {
+
+enum class Pattern : uint8_t { dictionary, spatial, repeat, sequence, regex, date, bruteforce };
+
+// The package's dictionaries, in its order; user_inputs holds the caller's words.
+enum class Dictionary : uint8_t {
+    passwords,
+    english_wikipedia,
+    female_names,
+    surnames,
+    us_tv_and_film,
+    male_names,
+    user_inputs,
+};
+
+enum class Warning : uint8_t {
+    none,
+    StraightRowsOfKeysAreEasyToGuess,
+    ShortKeyboardPatternsAreEasyToGuess,
+    RepeatsLikeAaaAreEasyToGuess,
+    RepeatsLikeAbcAbcAreOnlySlightlyHarderToGuess,
+    ThisIsATop10Password,
+    ThisIsATop100Password,
+    ThisIsACommonPassword,
+    ThisIsSimilarToACommonlyUsedPassword,
+    SequencesLikeAbcAreEasyToGuess,
+    RecentYearsAreEasyToGuess,
+    AWordByItselfIsEasyToGuess,
+    DatesAreOftenEasyToGuess,
+    NamesAndSurnamesByThemselvesAreEasyToGuess,
+    CommonNamesAndSurnamesAreEasyToGuess,
+};
+
+enum class Suggestion : uint8_t {
+    UseAFewWordsAvoidCommonPhrases,
+    NoNeedForSymbolsDigitsOrUppercaseLetters,
+    AddAnotherWordOrTwo,
+    CapitalizationDoesntHelpVeryMuch,
+    AllUppercaseIsAlmostAsEasyToGuessAsAllLowercase,
+    ReversedWordsArentMuchHarderToGuess,
+    PredictableSubstitutionsDontHelpVeryMuch,
+    UseALongerKeyboardPatternWithMoreTurns,
+    AvoidRepeatedWordsAndCharacters,
+    AvoidSequences,
+    AvoidRecentYears,
+    AvoidYearsThatAreAssociatedWithYou,
+    AvoidDatesAndYearsThatAreAssociatedWithYou,
+};
+
+// The identifier as text ("" for Warning::none).
+std::string_view name(Warning w);
+std::string_view name(Suggestion s);
+std::string_view name(Dictionary d);
+std::string_view name(Pattern p);
+
+struct Match {
+    Pattern pattern = Pattern::bruteforce;
+    int i = 0, j = 0;  // first and last character, inclusive
+    std::u32string token;
+    // dictionary
+    Dictionary dictionary = Dictionary::passwords;
+    uint32_t rank = 0;
+    bool reversed = false;
+    bool l33t = false;
+    std::vector<std::pair<char32_t, char32_t>> sub;  // l33t: substitute -> letter, in use
+    // spatial
+    int graph = 0;  // 0 qwerty, 1 dvorak, 2 keypad, 3 mac_keypad
+    int turns = 0;
+    int shifted_count = 0;
+    // repeat
+    size_t base_length = 0;
+    double base_guesses = 0;
+    // sequence
+    bool ascending = false;
+    // regex (only the recent-year expression) and date
+    int year = 0;
+    bool separator = false;
+    // guesses for this match within its password; 0 until estimated
+    double guesses = 0;
+    double guesses_log10 = 0;
+};
+
+struct Estimate {
+    double guesses = 1;
+    double guesses_log10 = 0;
+    std::vector<Match> sequence;  // covers the password left to right
+    Warning warning = Warning::none;
+    std::vector<Suggestion> suggestions;
+};
+
+// Rates one password. user_inputs: the user's words in their given order (a word given
+// twice ranks by its last place, as in the package).
+Estimate estimate(std::u32string_view password, std::span<const std::u32string> user_inputs,
+                  int reference_year);
+
+}  // namespace ravn::zxcvbn
