@@ -5,6 +5,7 @@
 #include "text/scripts.h"
 #include "brand/brand.h"
 #include "nato/nato.h"
+#include "password/strength.h"
 #include "qr/qr.h"
 #include "word/word.h"
 #include "randnick/randnick.h"
@@ -34,6 +35,7 @@ constexpr Operation kOperations[] = {
     {"read_as_cyrillic", 1, op_read_as_cyrillic},
     {"gen_brands", 1, op_gen_brands},
     {"estimate_brands", 1, op_estimate_brands},
+    {"check_password", 2, op_check_password},
     {"nato_spell", 1, op_nato_spell},
     {"nato_table", 0, op_nato_table},
     {"morse_encode", 1, op_morse_encode},
