@@ -1,0 +1,56 @@
+// The asset table: the website build compiled into the program, each file Brotli-
+// compressed, decompressed when the web view asks for it. The asset server answers only
+// from this table: an unknown path is a 404, never a file or the network.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+extern "C" {
+// One entry of the generated table (see tools/embed_assets.cpp).
+struct RavnAsset {
+  const char* path;              // "/index.html", "/assets/index-1a2b3c.js", ...
+  const unsigned char* data;     // Brotli stream
+  size_t size;                   // compressed bytes
+  size_t raw_size;               // bytes after decompression
+};
+}
+
+namespace ravn::host {
+
+// The page's content security policy, sent with every response.
+extern const char* const kContentSecurityPolicy;
+
+// Content type by file extension (case-insensitive); text types carry charset=utf-8.
+std::string content_type_for(std::string_view path);
+
+struct AssetResponse {
+  int status = 404;
+  std::string reason = "Not Found";
+  std::vector<std::pair<std::string, std::string>> headers;  // Content-Type included
+  std::string body;
+};
+
+class AssetTable {
+ public:
+  AssetTable(const RavnAsset* entries, size_t count);
+  static AssetTable compiled_in();  // the table generated from the website build
+
+  // The decompressed bytes of `path`, or nothing when it is not in the table (or its data
+  // does not decompress to its recorded size).
+  std::optional<std::string> read(std::string_view path) const;
+  std::vector<std::string> paths() const;
+
+  // Answers a request for an address path ("/" means "/index.html"; the query is ignored,
+  // percent-escapes are decoded once).
+  AssetResponse serve(std::string_view url_path) const;
+
+ private:
+  std::map<std::string, const RavnAsset*, std::less<>> by_path_;
+};
+
+}  // namespace ravn::host
