@@ -3,6 +3,8 @@
 #include <ctime>
 
 #include "text/scripts.h"
+#include "api/wallet.h"
+#include "password/generator.h"
 #include "brand/brand.h"
 #include "nato/nato.h"
 #include "password/strength.h"
@@ -33,6 +35,9 @@ constexpr Operation kOperations[] = {
     {"core_version", 0, op_core_version},
     {"transliterate", 1, op_transliterate},
     {"read_as_cyrillic", 1, op_read_as_cyrillic},
+    {"gen_passwords", 1, op_gen_passwords},
+    {"gen_wallet", 1, op_gen_wallet},
+    {"validate_mnemonic", 1, op_validate_mnemonic},
     {"gen_brands", 1, op_gen_brands},
     {"estimate_brands", 1, op_estimate_brands},
     {"check_password", 2, op_check_password},

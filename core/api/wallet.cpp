@@ -1,0 +1,210 @@
+#include "api/wallet.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "api/json.h"
+#include "bip39_english.h"
+#include "crypto/nfkd.h"
+#include "crypto/sha2.h"
+#include "crypto/wipe.h"
+#include "text/utf8.h"
+
+namespace ravn {
+
+namespace {
+
+// Words are looked up by binary search.
+static_assert(std::is_sorted(kBip39English.begin(), kBip39English.end()));
+
+constexpr uint32_t kSeedIterations = 2048;
+constexpr size_t kMaxEntropy = 32;
+
+// n, the order of the secp256k1 group, big-endian.
+constexpr uint8_t kSecp256k1Order[32] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xBA, 0xAE, 0xDC, 0xE6, 0xAF, 0x48,
+    0xA0, 0x3B, 0xBF, 0xD2, 0x5E, 0x8C, 0xD0, 0x36, 0x41, 0x41};
+
+// 12, 15, 18, 21 or 24 words carry words / 3 * 4 bytes; anything else counts as 12.
+size_t entropy_size(uint32_t words) {
+    switch (words) {
+        case 15: return 20;
+        case 18: return 24;
+        case 21: return 28;
+        case 24: return 32;
+        default: return 16;
+    }
+}
+
+void append_hex(std::string& out, const uint8_t* p, size_t n) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    for (size_t i = 0; i < n; ++i) {
+        out.push_back(kDigits[p[i] >> 4]);
+        out.push_back(kDigits[p[i] & 15]);
+    }
+}
+
+// Bits are numbered from the most significant bit of byte 0.
+uint32_t read_bits(const uint8_t* p, size_t at, int count) {
+    uint32_t v = 0;
+    for (int k = 0; k < count; ++k, ++at) v = v << 1 | ((p[at / 8] >> (7 - at % 8)) & 1);
+    return v;
+}
+
+void write_bits(uint8_t* p, size_t at, int count, uint32_t v) {
+    for (int k = count - 1; k >= 0; --k, ++at) {
+        if ((v >> k) & 1) p[at / 8] |= static_cast<uint8_t>(0x80 >> (at % 8));
+    }
+}
+
+// Index of an English list word, or -1.
+int word_index(std::u32string_view word) {
+    char ascii[16];
+    if (word.size() >= sizeof ascii) return -1;
+    for (size_t i = 0; i < word.size(); ++i) {
+        if (word[i] >= 0x80) return -1;  // every list word is ASCII
+        ascii[i] = static_cast<char>(word[i]);
+    }
+    std::string_view w(ascii, word.size());
+    auto it = std::lower_bound(kBip39English.begin(), kBip39English.end(), w);
+    return it != kBip39English.end() && *it == w ? static_cast<int>(it - kBip39English.begin())
+                                                 : -1;
+}
+
+bool check_mnemonic(std::u32string_view text) {
+    // Words at runs of whitespace; leading and trailing runs make no empty words.
+    int indices[24];
+    size_t count = 0;
+    for (size_t i = 0; i < text.size();) {
+        if (is_white_space(text[i])) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && !is_white_space(text[end])) ++end;
+        if (count == 24) return false;
+        int index = word_index(text.substr(i, end - i));
+        if (index < 0) return false;
+        indices[count++] = index;
+        i = end;
+    }
+    if (count < 12 || count % 3 != 0) return false;
+
+    // 11 bits per word: the entropy (count * 32 / 3 bits), then count / 3 checksum bits.
+    uint8_t bits[kMaxEntropy + 1] = {};
+    for (size_t w = 0; w < count; ++w) write_bits(bits, w * 11, 11, indices[w]);
+    const size_t entropy_bytes = count * 4 / 3;
+    const int checksum_bits = static_cast<int>(count / 3);
+    auto hash = sha256({bits, entropy_bytes});
+    bool ok = read_bits(bits + entropy_bytes, 0, checksum_bits) ==
+              read_bits(hash.data(), 0, checksum_bits);
+    secure_wipe(bits, sizeof bits);
+    secure_wipe(indices, sizeof indices);
+    secure_wipe(hash.data(), hash.size());
+    return ok;
+}
+
+}  // namespace
+
+std::string mnemonic_from_entropy(std::span<const uint8_t> entropy) {
+    const size_t n = entropy.size();
+    if (n < 16 || n > kMaxEntropy || n % 4 != 0) return {};
+    // The entropy, then the first byte of its hash: only its top n / 4 bits are read.
+    uint8_t bits[kMaxEntropy + 1];
+    std::memcpy(bits, entropy.data(), n);
+    auto hash = sha256(entropy);
+    bits[n] = hash[0];
+    const size_t words = n * 3 / 4;
+    std::string phrase;
+    phrase.reserve(words * 9);  // longest list word: 8 letters, and a space
+    for (size_t w = 0; w < words; ++w) {
+        if (w > 0) phrase.push_back(' ');
+        phrase.append(kBip39English[read_bits(bits, w * 11, 11)]);
+    }
+    secure_wipe(bits, sizeof bits);
+    secure_wipe(hash.data(), hash.size());
+    return phrase;
+}
+
+std::array<uint8_t, 64> mnemonic_to_seed(std::string_view phrase, std::string_view passphrase) {
+    std::string password = nfkd_utf8(phrase);
+    std::string normal = nfkd_utf8(passphrase);
+    std::string salt;
+    salt.reserve(8 + normal.size());
+    salt.append("mnemonic").append(normal);
+    std::array<uint8_t, 64> seed;
+    pbkdf2_hmac_sha512(as_bytes(password), as_bytes(salt), kSeedIterations, seed.data(),
+                       seed.size());
+    secure_wipe(password);
+    secure_wipe(normal);
+    secure_wipe(salt);
+    return seed;
+}
+
+bool validate_mnemonic(std::string_view phrase) {
+    std::u32string text = utf8_decode(phrase);
+    for (char32_t& c : text) c = to_lower(c);
+    std::u32string normal = nfkd(text);
+    bool ok = check_mnemonic(normal);
+    secure_wipe(text);
+    secure_wipe(normal);
+    return ok;
+}
+
+bool is_valid_private_key(std::span<const uint8_t, 32> key) {
+    bool zero = std::all_of(key.begin(), key.end(), [](uint8_t b) { return b == 0; });
+    return !zero && std::memcmp(key.data(), kSecp256k1Order, 32) < 0;
+}
+
+std::string gen_wallet(std::string_view request, RandomSource& random) {
+    Request req = read_request(request, {Field::str("kind", "mnemonic"), Field::u32("words", 12),
+                                         Field::str("passphrase", "")});
+    // The request is ours for the length of the call; its passphrase is wiped below.
+    auto& passphrase = const_cast<std::string&>(req.text("passphrase"));
+
+    // Reserved once so that no reallocation leaves a partial copy behind: the longest
+    // answer (24 words, 64 + 128 hex digits) is well under 512 bytes.
+    std::string out;
+    out.reserve(512);
+    if (req.text("kind") == "private_key") {
+        uint8_t key[32];
+        do {
+            random.fill(key, sizeof key);
+        } while (!is_valid_private_key(key));
+        out.append("{\"value\":\"");
+        append_hex(out, key, sizeof key);
+        out.append("\",\"entropy\":\"");
+        append_hex(out, key, sizeof key);
+        out.append("\",\"seed\":\"\",\"bits\":256}");
+        secure_wipe(key, sizeof key);
+    } else {
+        const size_t n = entropy_size(req.u32("words"));
+        uint8_t entropy[kMaxEntropy];
+        random.fill(entropy, n);
+        std::string phrase = mnemonic_from_entropy({entropy, n});
+        std::array<uint8_t, 64> seed = mnemonic_to_seed(phrase, passphrase);
+        // List words are lower-case ASCII letters: nothing to escape.
+        out.append("{\"value\":\"").append(phrase);
+        out.append("\",\"entropy\":\"");
+        append_hex(out, entropy, n);
+        out.append("\",\"seed\":\"");
+        append_hex(out, seed.data(), seed.size());
+        out.append("\",\"bits\":").append(std::to_string(n * 8)).append("}");
+        secure_wipe(entropy, sizeof entropy);
+        secure_wipe(seed.data(), seed.size());
+        secure_wipe(phrase);
+    }
+    if (!passphrase.empty()) secure_wipe(passphrase);
+    return out;
+}
+
+OpResult op_gen_wallet(Args args, Env& env) {
+    return OpResult::of_text(gen_wallet(arg(args, 0), env.random));
+}
+
+OpResult op_validate_mnemonic(Args args, Env&) {
+    return OpResult::of_bool(validate_mnemonic(arg(args, 0)));
+}
+
+}  // namespace ravn

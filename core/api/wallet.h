@@ -1,0 +1,58 @@
+// Recovery phrases (BIP39, English word list) and secp256k1 private keys: the operations
+// gen_wallet and validate_mnemonic, and the encoding steps they are built from.
+//
+// gen_wallet(request) reads {"kind", "words", "passphrase"}:
+//   kind        "private_key" for a key; any other text for a recovery phrase (default
+//               "mnemonic");
+//   words       12, 15, 18, 21 or 24; any other value counts as 12 (default 12);
+//   passphrase  text, only used for the seed (default empty);
+// a request that cannot be read runs on the defaults. It answers, keys in this order:
+//   phrase: {"value": words in lower case joined by single spaces,
+//            "entropy": the entropy as lower-case hex (32..64 digits),
+//            "seed": the 64-byte seed as 128 lower-case hex digits,
+//            "bits": 128, 160, 192, 224 or 256}
+//   key:    {"value": 64 lower-case hex digits, "entropy": the same, "seed": "",
+//            "bits": 256}
+// Entropy is taken as raw bytes from the random source's fill (the platform generator in
+// production). A key is redrawn whole until it is neither zero nor at or above the order
+// of the secp256k1 group.
+//
+// validate_mnemonic(text) is true when the text, trimmed, lower-cased and normalised to
+// NFKD, splits at runs of whitespace into 12, 15, 18, 21 or 24 words of the English list
+// whose checksum bits match the SHA-256 of the entropy they carry.
+//
+// Secrets: nothing here logs, caches or keeps a phrase, key, seed or passphrase after the
+// call; the working buffers that held them are overwritten before they are released.
+// Only the returned answer carries them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "api/operations.h"
+
+namespace ravn {
+
+// The phrase for 16, 20, 24, 28 or 32 bytes of entropy (checksum = the first
+// bytes * 8 / 32 bits of its SHA-256, then 11 bits per word). Other sizes give "".
+std::string mnemonic_from_entropy(std::span<const uint8_t> entropy);
+
+// The 64-byte BIP39 seed: PBKDF2-HMAC-SHA512 with 2048 iterations over the NFKD form of
+// the phrase, salted with "mnemonic" followed by the NFKD form of the passphrase. The
+// phrase is used as given (no check that it is valid).
+std::array<uint8_t, 64> mnemonic_to_seed(std::string_view phrase, std::string_view passphrase);
+
+bool validate_mnemonic(std::string_view phrase);
+
+std::string gen_wallet(std::string_view request, RandomSource& random);
+
+// Whether the 32 big-endian bytes are a valid secp256k1 private key: 0 < k < n.
+bool is_valid_private_key(std::span<const uint8_t, 32> key);
+
+OpResult op_gen_wallet(Args args, Env& env);
+OpResult op_validate_mnemonic(Args args, Env& env);
+
+}  // namespace ravn

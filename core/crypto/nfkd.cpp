@@ -1,0 +1,107 @@
+#include "crypto/nfkd.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "crypto/wipe.h"
+#include "nfkd_tables.h"
+#include "text/utf8.h"
+
+namespace ravn {
+
+namespace {
+
+namespace t = nfkd_tables;
+
+// Hangul syllables decompose by arithmetic (Unicode chapter 3.12).
+constexpr char32_t kSBase = 0xAC00, kLBase = 0x1100, kVBase = 0x1161, kTBase = 0x11A7;
+constexpr char32_t kVCount = 21, kTCount = 28, kSCount = 11172;
+
+// Below U+00A0 no character decomposes and every combining class is 0.
+constexpr char32_t kFirstSpecial = 0xA0;
+
+bool is_hangul_syllable(char32_t c) { return c >= kSBase && c < kSBase + kSCount; }
+
+const t::Decomposition* find_decomposition(char32_t c) {
+    auto it = std::lower_bound(std::begin(t::kDecompositions), std::end(t::kDecompositions), c,
+                               [](const t::Decomposition& d, char32_t v) { return d.code < v; });
+    return it != std::end(t::kDecompositions) && it->code == c ? &*it : nullptr;
+}
+
+size_t decomposed_length(char32_t c) {
+    if (c < kFirstSpecial) return 1;
+    if (is_hangul_syllable(c)) return (c - kSBase) % kTCount ? 3 : 2;
+    const t::Decomposition* d = find_decomposition(c);
+    return d ? d->length : 1;
+}
+
+void append_decomposed(char32_t c, std::u32string& out) {
+    if (c < kFirstSpecial) {
+        out.push_back(c);
+        return;
+    }
+    if (is_hangul_syllable(c)) {
+        char32_t s = c - kSBase;
+        out.push_back(kLBase + s / (kVCount * kTCount));
+        out.push_back(kVBase + (s % (kVCount * kTCount)) / kTCount);
+        if (s % kTCount) out.push_back(kTBase + s % kTCount);
+        return;
+    }
+    if (const t::Decomposition* d = find_decomposition(c)) {
+        out.append(t::kDecompositionData + d->offset, d->length);
+    } else {
+        out.push_back(c);
+    }
+}
+
+}  // namespace
+
+uint8_t combining_class(char32_t c) {
+    if (c < kFirstSpecial) return 0;
+    auto it = std::upper_bound(std::begin(t::kCombiningClasses), std::end(t::kCombiningClasses), c,
+                               [](char32_t v, const t::CombiningRange& r) { return v < r.first; });
+    if (it == std::begin(t::kCombiningClasses)) return 0;
+    --it;
+    return c <= it->last ? it->ccc : 0;
+}
+
+std::u32string nfkd(std::u32string_view text) {
+    // Sized exactly first, so the buffer never moves and leaves no stray copy of a
+    // passphrase in freed memory.
+    size_t length = 0;
+    for (char32_t c : text) length += decomposed_length(c);
+    std::u32string out;
+    out.reserve(length);
+    for (char32_t c : text) append_decomposed(c, out);
+    // Canonical ordering: a stable insertion sort inside each run of non-starters. A
+    // starter (class 0) never moves, and marks of equal class keep their order.
+    for (size_t i = 1; i < out.size(); ++i) {
+        uint8_t cc = combining_class(out[i]);
+        if (cc == 0) continue;
+        char32_t c = out[i];
+        size_t j = i;
+        for (; j > 0 && combining_class(out[j - 1]) > cc; --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
+    return out;
+}
+
+std::string nfkd_utf8(std::string_view text) {
+    // The working buffers may hold a passphrase: both are overwritten before release.
+    std::u32string decoded = utf8_decode(text);
+    std::u32string normal = nfkd(decoded);
+    std::string out;
+    out.reserve(normal.size() * 4);
+    for (char32_t c : normal) utf8_append(out, c);
+    secure_wipe(decoded);
+    secure_wipe(normal);
+    return out;
+}
+
+bool is_white_space(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+}  // namespace ravn
