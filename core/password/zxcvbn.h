@@ -14,8 +14,8 @@
 //   - letters are lower-cased one to one (Unicode simple case mapping); the package's
 //     toLowerCase turns U+0130 into two units, which shifts its own positions;
 //   - a dictionary lookup finds only real words: the package looks words up with `in` on
-//     plain objects, so "constructor" and "__proto__" also find Object.prototype members
-//     and turn guesses into NaN;
+//     plain objects, so "constructor" also finds Object.prototype.constructor in every
+//     list, whose NaN guesses push the real word out of its sequence;
 //   - l33t matching enumerates the same substitution tables but walks the dictionaries once
 //     per start position, trying every substitution that some table allows, instead of
 //     searching the whole password again for each table. The matches found, and their
