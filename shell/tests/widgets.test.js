@@ -373,6 +373,30 @@ describe('results', () => {
     expect(r.actions).toEqual(['NATO', '🛡', '🌐 Domains', 'Google', 'Copy']);
   });
 
+  it('spells a result in NATO words on the first press and hides it on the second', async () => {
+    const { page } = await openBlank();
+    const r = await page.evaluate(async () => {
+      const { loadCore } = await load('/generator.js');
+      const { resultList, toResultItems } = await load('/results.js');
+      await loadCore();
+      const items = toResultItems(['MOXA', 'Ab1!'], true, [12.4]);
+      const list = resultList(items, true);
+      document.body.append(list);
+      const nato = /** @type {HTMLButtonElement} */ (list.querySelectorAll('.result')[1].querySelector('button'));
+      const lines = () => [...list.querySelectorAll('.nato-line')].map((l) => [...l.children].map((c) => `${c.className}:${c.textContent}`));
+      nato.click();
+      const shown = lines();
+      nato.click();
+      return { items, shown, hidden: lines() };
+    });
+    expect(r.items).toEqual([
+      { value: 'MOXA', bits: 12.4, note: 'МОХА' },
+      { value: 'Ab1!', note: 'Аb1!' },
+    ]);
+    expect(r.shown).toEqual([['nato upper:ALFA', 'nato lower:bravo', 'nato digit:One', 'nato symbol:Exclamation']]);
+    expect(r.hidden).toEqual([]);
+  });
+
   it('picks instead of copying when a pick handler is given', async () => {
     const { page } = await openBlank();
     const picked = await page.evaluate(async () => {
