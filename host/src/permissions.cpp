@@ -44,7 +44,7 @@ PermissionData app_permission_data(const std::string& documents) {
                             "https://ravn.example/generator/domains/*",
                             "http://ravn.example/generator/domains/*",
                             "https://www.google.com/search*"};
-  d.opener_urls = {"mailto:*", "tel:*", "http://*/*", "https://*/*"};
+  d.opener_urls = {"mailto:*", "tel:*", "http://*:*/*", "https://*:*/*"};
   d.fs_trees = {documents};
   return d;
 }

@@ -51,6 +51,8 @@ std::string scheme_of(std::string_view url) {
   return lower(url.substr(0, colon));
 }
 
+constexpr long kAnyPort = -2;  // a pattern's port "*"
+
 long default_port(std::string_view scheme) {
   if (scheme == "https") return 443;
   if (scheme == "http") return 80;
@@ -124,8 +126,8 @@ std::optional<UrlPattern> UrlPattern::parse(std::string_view pattern) {
   if (colon != std::string_view::npos) {
     std::string port(authority.substr(colon + 1));
     char* end = nullptr;
-    p.port_ = std::strtol(port.c_str(), &end, 10);
-    if (port.empty() || *end != '\0') return std::nullopt;
+    p.port_ = port == "*" ? kAnyPort : std::strtol(port.c_str(), &end, 10);
+    if (port.empty() || (end && *end != '\0')) return std::nullopt;
     authority = authority.substr(0, colon);
   } else {
     p.port_ = default_port(p.scheme_);
@@ -141,7 +143,7 @@ bool UrlPattern::matches(std::string_view url) const {
   if (scheme != scheme_) return false;
   if (opaque_) return glob_match(rest_, url.substr(scheme.size() + 1));
   auto parts = parse_hierarchical(url);
-  if (!parts || parts->scheme != scheme_ || parts->port != port_) return false;
+  if (!parts || parts->scheme != scheme_ || (port_ != kAnyPort && parts->port != port_)) return false;
   return glob_match(host_, parts->host) && glob_match(rest_, parts->path);
 }
 

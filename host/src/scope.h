@@ -10,7 +10,8 @@ namespace ravn::host {
 
 // An address pattern.
 //   Hierarchical: "SCHEME://HOST[:PORT]/PATH", e.g. "https://*.googleapis.com/*".
-//     The scheme and the port (the scheme's default when absent) compare exactly; "*" in
+//     The scheme and the port (the scheme's default when absent; "*" for any) compare
+//     exactly; "*" in
 //     HOST matches any run of host characters ("*.example.com" never matches
 //     "example.com" nor "example.com.evil.test"); "*" in PATH matches any run of
 //     characters, "/" included. The query and fragment of an address are not matched.
