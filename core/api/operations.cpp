@@ -11,6 +11,7 @@
 #include "qr/qr.h"
 #include "word/word.h"
 #include "randnick/randnick.h"
+#include "nick/nick.h"
 
 #ifdef __EMSCRIPTEN__
 // Provided by the page: the current year of the user's local calendar.
@@ -52,6 +53,7 @@ constexpr Operation kOperations[] = {
     {"qr_vcard", 5, op_qr_vcard},
     {"gen_words", 1, op_gen_words},
     {"gen_random_nicks", 1, op_gen_random_nicks},
+    {"gen_nicknames", 1, op_gen_nicknames},
 };
 
 }  // namespace

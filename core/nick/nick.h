@@ -1,0 +1,69 @@
+// Nicknames from a person's own words: gen_nicknames.
+//
+// The first two input words are the person's name, the rest further words (interests).
+// From them the generator derives word pieces (stems, inner dictionary words, anagrams,
+// initials), builds scored candidates in seven groups (name, blend, combo, styled, anagram,
+// anagram_combo, initials), keeps the pronounceable ones of 4 to 14 letters, shuffles the
+// ranking by adding 8 x random_unit to every score, and selects in up to four passes:
+//
+//   pass  results per word root  `exclude` honoured
+//   1     2                      yes
+//   2     4                      yes
+//   3     no limit               yes
+//   4     no limit               no (so a caller who has seen everything still gets values)
+//
+// Request (JSON, defaults in brackets): parts (list of text) [], count [24] clamped to
+// 1..100, digits [false], leet [false], email [false], mix_words [true], filter [true],
+// exclude (list of text) []. Unknown keys (the page's mode, words) are skipped.
+//
+// Result: a JSON array of {"value", "group"} in the order accepted, at most `count` long.
+// Never two values equal in lower case, never two results of the same recipe (ZavadaSky and
+// SkyZavada share one), never a blocked value when filter is set. With no usable words,
+// four random vocabulary words stand in. The work grows with the product of the two pools
+// and the square of the short extra words; every piece is cut to 16 letters.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/operations.h"
+#include "api/random.h"
+
+namespace ravn {
+
+// The word material derived from the request's `parts`, before any candidate is made.
+// All texts are lower-case ASCII letters and digits.
+struct NickMaterial {
+    std::vector<std::string> input_words;  // split, transliterated, 2..16 letters, distinct
+    std::vector<std::string> name_pool;    // byte order
+    std::vector<std::string> extra_pool;   // byte order, fill-up words included
+    std::vector<std::string> anagram_words;  // vocabulary order
+    std::string initials;                  // two letters when there are two name words
+};
+
+// Steps up to the pools; draws only when there are no words (4 stand-ins) or when
+// mix_words fills up pools of 3 words or fewer (6 vocabulary words).
+NickMaterial nick_material(const std::vector<std::string>& parts, bool mix_words,
+                           RandomSource& random);
+
+// Stems of w: prefixes of 3 to 8 letters that end in a consonant unit (sh ch th ph kh zh ck
+// count as one unit) next to a vowel unit (blackthorn: black, blackth).
+std::vector<std::string> nick_stems(std::string_view w);
+
+// Substrings of w of 3 or more letters, other than w, that are in the nickname dictionary.
+std::vector<std::string> nick_inner_words(std::string_view w);
+
+// The nickname vocabulary: adjectives, nouns and 67 further words, lower case, byte order
+// (323 words); and the size of the dictionary (BIP39 words of 3..7 letters plus the
+// vocabulary: 2122 words).
+std::vector<std::string> nick_vocabulary();
+size_t nick_dictionary_size();
+
+// gen_nicknames: JSON request in, JSON array out.
+std::string gen_nicknames(std::string_view request_json, RandomSource& random);
+
+// The operation table's entry: gen_nicknames(request).
+OpResult op_gen_nicknames(Args args, Env& env);
+
+}  // namespace ravn
