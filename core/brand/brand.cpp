@@ -15,7 +15,7 @@ std::string gen_brands(std::string_view request_json, RandomSource& random) {
     std::vector<std::string> blends;
     if (wants_blends(form, kw)) blends = ranked_blends(kw.latin, random);
     const bool only_blends = blend_only(form, blends);
-    const LookAlikeWords look_alike;
+    const CandidateMaker make(form, kw);
 
     std::vector<std::string> out;
     std::unordered_set<std::string> seen;  // lower-cased names already accepted
@@ -32,7 +32,7 @@ std::string gen_brands(std::string_view request_json, RandomSource& random) {
             if (next_blend < blends.size() && random_bool(random, 0.35))
                 name = blends[next_blend++];
             else
-                name = candidate(form, kw, look_alike, random);
+                name = make.next(random);
         }
         if (!accept(form, name)) continue;
         if (!seen.insert(fold(name)).second) continue;

@@ -85,7 +85,6 @@ std::string estimate_brands(std::string_view request_json) {
 
     // E: every name counted exactly, lower-cased.
     std::unordered_set<std::string> exact;
-    exact.reserve(48000);
     for (const auto& b : blends) exact.insert(fold(b));
 
     bool invented = false, compound = false;
@@ -114,21 +113,24 @@ std::string estimate_brands(std::string_view request_json) {
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         exact.insert(std::move(low));
     };
+    if (invented || compound) exact.reserve(48000);
     if (invented) each_invented(list);
     if (compound) each_compound(list);
 
     uint64_t total = exact.size();
     if (sample != Sample::none) {
+        // Count the texts first and test each different text once: samples repeat (a
+        // keyword form has a few hundred names), and the filter is the costly part.
+        std::unordered_map<std::string, uint32_t> texts;
+        const CandidateMaker make(form, kw);
+        for (int i = 0; i < kSamples; ++i)
+            ++texts[sample == Sample::keyword_names ? keyword_name(kw.latin, rng) : make.next(rng)];
+        // Then tally the accepted ones by their lower-cased form, leaving out listed names.
         std::unordered_map<std::string, uint32_t> tally;
-        const LookAlikeWords look_alike;
-        for (int i = 0; i < kSamples; ++i) {
-            const std::string name = sample == Sample::keyword_names
-                                         ? keyword_name(kw.latin, rng)
-                                         : candidate(form, kw, look_alike, rng);
-            if (!accept(form, name)) continue;
-            std::string low = fold(name);
-            if (exact.count(low)) continue;
-            ++tally[std::move(low)];
+        for (const auto& [text, n] : texts) {
+            if (!accept(form, text)) continue;
+            std::string low = fold(text);
+            if (!exact.count(low)) tally[std::move(low)] += n;
         }
         uint64_t f1 = 0, f2 = 0;
         for (const auto& [name, n] : tally) {

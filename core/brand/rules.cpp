@@ -168,14 +168,30 @@ std::string capitalise(std::string_view s) {
     out.reserve(s.size());
     bool first = true;
     for (size_t i = 0; i < s.size();) {
-        const char32_t c = utf8_next(s, i);
-        utf8_append(out, first ? to_upper(c) : to_lower(c));
+        const unsigned char b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {  // ASCII: no table lookups
+            ++i;
+            char c = static_cast<char>(b);
+            if (first && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            if (!first && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            out += c;
+        } else {
+            const char32_t c = utf8_next(s, i);
+            utf8_append(out, first ? to_upper(c) : to_lower(c));
+        }
         first = false;
     }
     return out;
 }
 
-std::string fold(std::string_view s) { return to_lower_utf8(s); }
+std::string fold(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return to_lower_utf8(s);
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
 
 bool accept(const Form& form, std::string_view name) {
     if (form.max_length > 0 && utf8_length(name) > form.max_length) return false;
@@ -377,23 +393,29 @@ std::string english_phrase(const std::vector<std::string>& phrase, unsigned w, b
     return out;
 }
 
-std::string candidate(const Form& form, const Keywords& kw, const LookAlikeWords& words,
-                      RandomSource& rng) {
+CandidateMaker::CandidateMaker(const Form& form, const Keywords& kw) : form_(form), kw_(kw) {
+    if (form.words >= 2 && form.lang != Lang::en)
+        phrases_.emplace(form.lang == Lang::uk ? PhraseLang::uk : PhraseLang::ru);
+    if (form.words == 1 && form.cyr_look) look_alike_.emplace();
+}
+
+std::string CandidateMaker::next(RandomSource& rng) const {
+    const Form& form = form_;
     if (form.words >= 2) {
         const unsigned w = form.words == 2 ? 2 : 3;
-        if (form.lang == Lang::en) return english_phrase(kw.phrase, w, form.joined, rng);
-        return build_phrase(rng, kw.phrase, w, form.lang == Lang::uk ? PhraseLang::uk : PhraseLang::ru);
+        if (phrases_) return phrases_->build(rng, kw_.phrase, w);
+        return english_phrase(kw_.phrase, w, form.joined, rng);
     }
-    if (form.words == 1 && form.cyr_look) return look_alike_name(words, rng);
+    if (look_alike_) return look_alike_name(*look_alike_, rng);
     auto invented_or_compound = [&] { return coin(rng) ? invented_name(rng) : compound_name(rng); };
     switch (form.style) {
         case Style::invented: return invented_name(rng);
         case Style::compound: return compound_name(rng);
         case Style::keyword:
-            return kw.latin.empty() ? invented_or_compound() : keyword_name(kw.latin, rng);
+            return kw_.latin.empty() ? invented_or_compound() : keyword_name(kw_.latin, rng);
         default:
-            if (kw.latin.empty()) return invented_or_compound();
-            return random_bool(rng, 0.6) ? keyword_name(kw.latin, rng) : invented_or_compound();
+            if (kw_.latin.empty()) return invented_or_compound();
+            return random_bool(rng, 0.6) ? keyword_name(kw_.latin, rng) : invented_or_compound();
     }
 }
 

@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "api/random.h"
+#include "phrase/phrase.h"
 #include "word/word.h"
 
 namespace ravn::brand {
@@ -78,9 +80,19 @@ std::string keyword_name(const std::vector<std::string>& latin, RandomSource& rn
 std::string look_alike_name(const LookAlikeWords& words, RandomSource& rng);
 std::string english_phrase(const std::vector<std::string>& phrase, unsigned w, bool joined,
                            RandomSource& rng);
-// A normal-mode candidate by the rules for `words` (no blends).
-std::string candidate(const Form& form, const Keywords& kw, const LookAlikeWords& words,
-                      RandomSource& rng);
+// Normal-mode candidates by the rules for `words` (no blends). Builds only the tables its
+// form needs (look-alike word classes, inflected phrase adjectives), once.
+class CandidateMaker {
+public:
+    CandidateMaker(const Form& form, const Keywords& kw);
+    std::string next(RandomSource& rng) const;
+
+private:
+    const Form& form_;
+    const Keywords& kw_;
+    std::optional<LookAlikeWords> look_alike_;
+    std::optional<PhraseBuilder> phrases_;
+};
 
 // The stem and head of a keyword: Coffee -> Coff and Cof.
 std::string keyword_stem(std::string_view k);

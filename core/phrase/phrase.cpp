@@ -184,84 +184,135 @@ std::string inflect_adjective(std::string_view adjective, Gender gender, PhraseL
 }
 
 std::string capitalise_phrase(std::string_view text) {
-    std::u32string t = utf8_decode(text);
+    std::string out;
+    out.reserve(text.size());
     bool searching = true;  // at the start, and again after each «
-    for (auto& c : t) {
+    for (size_t i = 0; i < text.size();) {
+        const size_t at = i;
+        const char32_t c = utf8_next(text, i);
         if (c == U'«') {
             searching = true;
         } else if (searching && is_alpha(c)) {
-            c = to_upper(c);
+            utf8_append(out, to_upper(c));
             searching = false;
+            continue;
         }
+        out.append(text.substr(at, i - at));
     }
-    return utf8_encode(t);
+    return out;
 }
 
-std::string build_phrase(RandomSource& rng, std::span<const std::string> keywords, unsigned w,
-                         PhraseLang lang) {
+PhraseBuilder::PhraseBuilder(PhraseLang lang) : lang_(lang) {
     const LanguageTable& t = table(lang);
+    auto forms = [lang](std::string_view adj) {
+        return std::array<std::string, 4>{
+            std::string(adj), inflect_adjective(adj, Gender::feminine, lang),
+            inflect_adjective(adj, Gender::neuter, lang), inflect_adjective(adj, Gender::plural, lang)};
+    };
+    for (auto a : t.adjectives) general_.push_back(forms(a));
+    for (auto a : t.colours) colour_.push_back(forms(a));
+}
+
+std::string PhraseBuilder::build(RandomSource& rng, std::span<const std::string> keywords,
+                                 unsigned w) const {
+    const LanguageTable& t = table(lang_);
     const bool three = w >= 3;
     const std::string* kw = keywords.empty() ? nullptr : &pick(rng, keywords);
     const Gender kw_gender = kw ? keyword_gender(*kw) : Gender::masculine;
 
-    auto general = [&](Gender g) { return inflect_adjective(pick(rng, t.adjectives), g, lang); };
-    auto colour = [&](Gender g) { return inflect_adjective(pick(rng, t.colours), g, lang); };
+    auto general = [&](Gender g) -> const std::string& {
+        return general_[random_below(rng, static_cast<uint32_t>(general_.size()))][static_cast<int>(g)];
+    };
+    auto colour = [&](Gender g) -> const std::string& {
+        return colour_[random_below(rng, static_cast<uint32_t>(colour_.size()))][static_cast<int>(g)];
+    };
     // A: on a fair coin a general adjective (heads) or a colour adjective (tails).
-    auto any_adjective = [&](Gender g) { return random_bool(rng, 0.5) ? general(g) : colour(g); };
-    auto quoted = [](std::string_view inner) { return "«" + std::string(inner) + "»"; };
-    const std::string conj(t.conjunction);
-
+    auto any_adjective = [&](Gender g) -> const std::string& {
+        return random_bool(rng, 0.5) ? general(g) : colour(g);
+    };
     std::string text;
+    text.reserve(64);
+    auto add = [&text](std::string_view part) { text.append(part); };
+    auto quoted = [&](std::string_view a, std::string_view b = {}) {
+        add("«");
+        add(a);
+        if (!b.empty()) {
+            add(" ");
+            add(b);
+        }
+        add("»");
+    };
+    auto words = [&](std::string_view a, std::string_view b, std::string_view c = {}) {
+        add(a);
+        add(" ");
+        add(b);
+        if (!c.empty()) {
+            add(" ");
+            add(c);
+        }
+    };
+
     if (!three && kw) {
         switch (random_below(rng, 3)) {
-            case 0: text = any_adjective(kw_gender) + " " + *kw; break;
-            case 1: text = *kw + " " + std::string(pick(rng, t.tags)); break;
-            default: text = std::string(pick(rng, t.organisations)) + " " + quoted(*kw); break;
+            case 0: words(any_adjective(kw_gender), *kw); break;
+            case 1: words(*kw, pick(rng, t.tags)); break;
+            default:
+                add(pick(rng, t.organisations));
+                add(" ");
+                quoted(*kw);
+                break;
         }
     } else if (!three) {
         const uint32_t r = random_below(rng, 6);
         if (r <= 3) {
             const Noun& n = pick(rng, t.nouns);
-            text = any_adjective(n.gender) + " " + std::string(n.text);
+            words(any_adjective(n.gender), n.text);
         } else if (r == 4) {
-            const std::string org(pick(rng, t.organisations));
-            text = org + " " + quoted(pick(rng, t.nouns).text);
+            add(pick(rng, t.organisations));
+            add(" ");
+            quoted(pick(rng, t.nouns).text);
         } else {
             const Noun& n = pick(rng, t.nouns);
-            text = std::string(n.text) + " " + std::string(pick(rng, t.tags));
+            words(n.text, pick(rng, t.tags));
         }
     } else if (kw) {
         switch (random_below(rng, 3)) {
             case 0: {
-                const std::string g = general(kw_gender);
-                text = g + " " + colour(kw_gender) + " " + *kw;
+                const std::string& g = general(kw_gender);
+                words(g, colour(kw_gender), *kw);
                 break;
             }
             case 1: {
-                const std::string org(pick(rng, t.organisations));
-                text = org + " " + quoted(any_adjective(kw_gender) + " " + *kw);
+                add(pick(rng, t.organisations));
+                add(" ");
+                quoted(any_adjective(kw_gender), *kw);
                 break;
             }
-            default: text = *kw + " " + conj + " " + std::string(pick(rng, t.nouns).text); break;
+            default: words(*kw, t.conjunction, pick(rng, t.nouns).text); break;
         }
     } else {
         const uint32_t r = random_below(rng, 5);
         if (r <= 1) {
             const Noun& n = pick(rng, t.nouns);
-            const std::string g = general(n.gender);
-            text = g + " " + colour(n.gender) + " " + std::string(n.text);
+            const std::string& g = general(n.gender);
+            words(g, colour(n.gender), n.text);
         } else if (r <= 3) {
-            const std::string org(pick(rng, t.organisations));
+            add(pick(rng, t.organisations));
+            add(" ");
             const Noun& n = pick(rng, t.nouns);
-            text = org + " " + quoted(any_adjective(n.gender) + " " + std::string(n.text));
+            quoted(any_adjective(n.gender), n.text);
         } else {
             // Two different nouns: never "вовк і вовк".
             const auto two = sample_distinct(rng, static_cast<uint32_t>(t.nouns.size()), 2);
-            text = std::string(t.nouns[two[0]].text) + " " + conj + " " +
-                   std::string(t.nouns[two[1]].text);
+            words(t.nouns[two[0]].text, t.conjunction, t.nouns[two[1]].text);
         }
     }
     return capitalise_phrase(text);
+}
+
+std::string build_phrase(RandomSource& rng, std::span<const std::string> keywords, unsigned w,
+                         PhraseLang lang) {
+    return PhraseBuilder(lang).build(rng, keywords, w);
 }
 
 }  // namespace ravn

@@ -7,9 +7,11 @@
 // randomness) and the brand estimate (its fixed-seed generator) share one builder.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "api/random.h"
 
@@ -32,10 +34,23 @@ Gender keyword_gender(std::string_view keyword);
 //       -ее; plural -ие.
 std::string inflect_adjective(std::string_view adjective, Gender gender, PhraseLang lang);
 
-// One brand name of w words (2 or 3; other values count as the nearer of the two) from the
-// keyword list (pieces as typed, each of at least 2 characters; may be empty). Keywords
-// are used exactly as typed, apart from the capital at the start of the name or of a
-// quoted part. Never empty.
+// Builds one brand name of w words (2 or 3; other values count as the nearer of the two)
+// from the keyword list (pieces as typed, each of at least 2 characters; may be empty).
+// Keywords are used exactly as typed, apart from the capital at the start of the name or
+// of a quoted part. Never empty. The builder inflects its adjectives once, so a caller
+// that makes many names keeps one builder.
+class PhraseBuilder {
+public:
+    explicit PhraseBuilder(PhraseLang lang);
+    std::string build(RandomSource& rng, std::span<const std::string> keywords, unsigned w) const;
+
+private:
+    PhraseLang lang_;
+    // Per adjective, its forms by gender (masculine, feminine, neuter, plural).
+    std::vector<std::array<std::string, 4>> general_, colour_;
+};
+
+// One name from a one-off builder.
 std::string build_phrase(RandomSource& rng, std::span<const std::string> keywords, unsigned w,
                          PhraseLang lang);
 
