@@ -125,6 +125,7 @@ describe('frame', () => {
   it('has the 13 menu entries in order, each a link to its own address', async () => {
     const { page } = await openSite();
     await page.goto(site.url);
+    await page.locator('#app nav.tabs').waitFor();
     const items = await page.locator('nav.tabs .tab').evaluateAll((els) =>
       els.map((a) => [a.tagName, a.getAttribute('href'), a.querySelector('.icon')?.textContent, a.querySelector('.sub')?.textContent]),
     );
@@ -140,6 +141,7 @@ describe('frame', () => {
   it('serves the icons and the manifest the document names', async () => {
     const { page } = await openSite();
     await page.goto(site.url);
+    await page.locator('#app nav.tabs').waitFor();
     const hrefs = await page.locator('link[rel~="icon"], link[rel="apple-touch-icon"], link[rel="manifest"]').evaluateAll((ls) =>
       ls.map((l) => /** @type {HTMLLinkElement} */ (l).href),
     );
