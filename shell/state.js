@@ -27,6 +27,9 @@ import {
 /** True inside the desktop host; every desktop-or-website difference tests this flag. */
 export const isDesktop = host.isDesktopHost;
 
+/** True on phones and tablets (it changes export, import and the cloud backup). */
+export const isMobile = /android|iphone|ipad|ipod/i.test(globalThis.navigator?.userAgent ?? '');
+
 /** @param {unknown} v @returns {v is Record<string, any>} */
 const isRecord = (v) => typeof v === 'object' && v !== null && !Array.isArray(v);
 
