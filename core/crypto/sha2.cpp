@@ -109,58 +109,62 @@ constexpr uint64_t kSha512K[80] = {
     0x4cc5d4becb3e42b6, 0x597f299cfc657e2a, 0x5fcb6fab3ad6faec, 0x6c44198c4a475817};
 
 // One round with the eight working variables named in place, so the unrolled body never
-// shuffles registers: the caller rotates the names instead.
-#define RAVN_SHA512_ROUND(a, b, c, d, e, f, g, h, k, wi)                                 \
-    do {                                                                                 \
-        uint64_t t1 = h + (ror64(e, 14) ^ ror64(e, 18) ^ ror64(e, 41)) +                 \
-                      (g ^ (e & (f ^ g))) + (k) + (wi);                                  \
+// shuffles registers: the caller rotates the names instead. Rounds 16..79 first extend
+// the message schedule in place (w[i & 15] becomes W[i]).
+#define RAVN_SHA512_ROUND(a, b, c, d, e, f, g, h, i)                                      \
+    do {                                                                                  \
+        if constexpr ((i) >= 16) {                                                        \
+            uint64_t w15 = w[((i) + 1) & 15], w2 = w[((i) + 14) & 15];                    \
+            w[(i) & 15] += (ror64(w15, 1) ^ ror64(w15, 8) ^ (w15 >> 7)) + w[((i) + 9) & 15] + \
+                           (ror64(w2, 19) ^ ror64(w2, 61) ^ (w2 >> 6));                   \
+        }                                                                                 \
+        uint64_t t1 = h + (ror64(e, 14) ^ ror64(e, 18) ^ ror64(e, 41)) +                  \
+                      (g ^ (e & (f ^ g))) + kSha512K[i] + w[(i) & 15];                    \
         uint64_t t2 = (ror64(a, 28) ^ ror64(a, 34) ^ ror64(a, 39)) + ((a & b) | (c & (a | b))); \
-        d += t1;                                                                         \
-        h = t1 + t2;                                                                     \
+        d += t1;                                                                          \
+        h = t1 + t2;                                                                      \
     } while (0)
 
-// w: the 16 message words on entry, schedule scratch afterwards (the caller wipes it).
-void sha512_compress(uint64_t st[8], uint64_t w[16]) {
+#define RAVN_SHA512_EIGHT(i)                                  \
+    RAVN_SHA512_ROUND(a, b, c, d, e, f, g, h, (i) + 0);       \
+    RAVN_SHA512_ROUND(h, a, b, c, d, e, f, g, (i) + 1);       \
+    RAVN_SHA512_ROUND(g, h, a, b, c, d, e, f, (i) + 2);       \
+    RAVN_SHA512_ROUND(f, g, h, a, b, c, d, e, (i) + 3);       \
+    RAVN_SHA512_ROUND(e, f, g, h, a, b, c, d, (i) + 4);       \
+    RAVN_SHA512_ROUND(d, e, f, g, h, a, b, c, (i) + 5);       \
+    RAVN_SHA512_ROUND(c, d, e, f, g, h, a, b, (i) + 6);       \
+    RAVN_SHA512_ROUND(b, c, d, e, f, g, h, a, (i) + 7)
+
+// Fully unrolled with constant indices, so the compiler keeps the schedule in registers
+// (WebAssembly locals, which never live in linear memory) rather than in a memory array.
+// block is only read; the caller wipes it.
+void sha512_compress(uint64_t st[8], const uint64_t block[16]) {
+    uint64_t w[16];
+    for (int i = 0; i < 16; ++i) w[i] = block[i];
     uint64_t a = st[0], b = st[1], c = st[2], d = st[3];
     uint64_t e = st[4], f = st[5], g = st[6], h = st[7];
-    for (int i = 0; i < 80; i += 16) {
-        if (i > 0) {
-            // The next 16 schedule words, in place: w[j] becomes W[i + j].
-            for (int j = 0; j < 16; ++j) {
-                uint64_t w15 = w[(j + 1) & 15], w2 = w[(j + 14) & 15];
-                w[j] += (ror64(w15, 1) ^ ror64(w15, 8) ^ (w15 >> 7)) + w[(j + 9) & 15] +
-                        (ror64(w2, 19) ^ ror64(w2, 61) ^ (w2 >> 6));
-            }
-        }
-        const uint64_t* k = kSha512K + i;
-        RAVN_SHA512_ROUND(a, b, c, d, e, f, g, h, k[0], w[0]);
-        RAVN_SHA512_ROUND(h, a, b, c, d, e, f, g, k[1], w[1]);
-        RAVN_SHA512_ROUND(g, h, a, b, c, d, e, f, k[2], w[2]);
-        RAVN_SHA512_ROUND(f, g, h, a, b, c, d, e, k[3], w[3]);
-        RAVN_SHA512_ROUND(e, f, g, h, a, b, c, d, k[4], w[4]);
-        RAVN_SHA512_ROUND(d, e, f, g, h, a, b, c, k[5], w[5]);
-        RAVN_SHA512_ROUND(c, d, e, f, g, h, a, b, k[6], w[6]);
-        RAVN_SHA512_ROUND(b, c, d, e, f, g, h, a, k[7], w[7]);
-        RAVN_SHA512_ROUND(a, b, c, d, e, f, g, h, k[8], w[8]);
-        RAVN_SHA512_ROUND(h, a, b, c, d, e, f, g, k[9], w[9]);
-        RAVN_SHA512_ROUND(g, h, a, b, c, d, e, f, k[10], w[10]);
-        RAVN_SHA512_ROUND(f, g, h, a, b, c, d, e, k[11], w[11]);
-        RAVN_SHA512_ROUND(e, f, g, h, a, b, c, d, k[12], w[12]);
-        RAVN_SHA512_ROUND(d, e, f, g, h, a, b, c, k[13], w[13]);
-        RAVN_SHA512_ROUND(c, d, e, f, g, h, a, b, k[14], w[14]);
-        RAVN_SHA512_ROUND(b, c, d, e, f, g, h, a, k[15], w[15]);
-    }
+    RAVN_SHA512_EIGHT(0);
+    RAVN_SHA512_EIGHT(8);
+    RAVN_SHA512_EIGHT(16);
+    RAVN_SHA512_EIGHT(24);
+    RAVN_SHA512_EIGHT(32);
+    RAVN_SHA512_EIGHT(40);
+    RAVN_SHA512_EIGHT(48);
+    RAVN_SHA512_EIGHT(56);
+    RAVN_SHA512_EIGHT(64);
+    RAVN_SHA512_EIGHT(72);
     st[0] += a, st[1] += b, st[2] += c, st[3] += d;
     st[4] += e, st[5] += f, st[6] += g, st[7] += h;
 }
 
+#undef RAVN_SHA512_EIGHT
 #undef RAVN_SHA512_ROUND
 
 void sha512_block(uint64_t st[8], const uint8_t* p) {
-    uint64_t w[16];
-    for (int i = 0; i < 16; ++i) w[i] = load_be64(p + 8 * i);
-    sha512_compress(st, w);
-    secure_wipe(w, sizeof w);
+    uint64_t block[16];
+    for (int i = 0; i < 16; ++i) block[i] = load_be64(p + 8 * i);
+    sha512_compress(st, block);
+    secure_wipe(block, sizeof block);
 }
 
 // ---- HMAC-SHA512 keyed states -------------------------------------------------------
@@ -315,8 +319,11 @@ void pbkdf2_hmac_sha512(Bytes password, Bytes salt, uint32_t iterations, uint8_t
     hmac_sha512_states(password, inner, outer);
 
     // Every iteration after the first hashes one 64-byte value after the 128-byte key
-    // block: a single block whose padding and length (192 bytes = 1536 bits) never change.
-    uint64_t u[8], t[8], s[8], w[16];
+    // block: a single block whose padding and length (192 bytes = 1536 bits) never change,
+    // so only its first eight words are rewritten.
+    uint64_t u[8], t[8], s[8], w[16] = {};
+    w[8] = 0x8000000000000000ull;
+    w[15] = (128 + 64) * 8;
     uint8_t bytes[64];
     for (uint32_t index = 1; out_len > 0; ++index) {
         // U1 = HMAC(password, salt || INT_32_BE(index)).
@@ -336,16 +343,9 @@ void pbkdf2_hmac_sha512(Bytes password, Bytes salt, uint32_t iterations, uint8_t
         for (uint32_t round = 1; round < iterations; ++round) {
             std::memcpy(s, inner, sizeof s);
             std::memcpy(w, u, sizeof u);
-            w[8] = 0x8000000000000000ull;
-            w[9] = w[10] = w[11] = w[12] = w[13] = w[14] = 0;
-            w[15] = (128 + 64) * 8;
             sha512_compress(s, w);
-
             std::memcpy(u, outer, sizeof u);
             std::memcpy(w, s, sizeof s);
-            w[8] = 0x8000000000000000ull;
-            w[9] = w[10] = w[11] = w[12] = w[13] = w[14] = 0;
-            w[15] = (128 + 64) * 8;
             sha512_compress(u, w);
             for (int i = 0; i < 8; ++i) t[i] ^= u[i];
         }
