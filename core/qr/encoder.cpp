@@ -156,17 +156,20 @@ std::vector<uint8_t> rs_generator(int degree) {
 }
 
 // Remainder of data * x^degree divided by the generator: the block's check codewords.
-void rs_remainder(const uint8_t* data, size_t n, const std::vector<uint8_t>& gen, uint8_t* out) {
-    const size_t degree = gen.size();
+// gen_log holds the logarithms of the generator's coefficients (none of them is zero).
+void rs_remainder(const uint8_t* data, size_t n, const std::vector<uint8_t>& gen_log, uint8_t* out) {
+    const size_t degree = gen_log.size();
     std::memset(out, 0, degree);
     for (size_t i = 0; i < n; ++i) {
         const uint8_t factor = data[i] ^ out[0];
-        std::memmove(out, out + 1, degree - 1);
-        out[degree - 1] = 0;
-        if (!factor) continue;
-        const uint8_t lf = kGf.log[factor];
-        for (size_t j = 0; j < degree; ++j)
-            if (gen[j]) out[j] ^= kGf.exp[size_t(kGf.log[gen[j]]) + lf];
+        if (!factor) {
+            std::memmove(out, out + 1, degree - 1);
+            out[degree - 1] = 0;
+            continue;
+        }
+        const uint8_t* row = kGf.exp.data() + kGf.log[factor];
+        for (size_t j = 0; j + 1 < degree; ++j) out[j] = out[j + 1] ^ row[gen_log[j]];
+        out[degree - 1] = row[gen_log[degree - 1]];
     }
 }
 
@@ -180,13 +183,14 @@ std::vector<uint8_t> add_error_correction(const std::vector<uint8_t>& data, int 
     const size_t short_blocks = blocks - total % blocks;
     const size_t short_data = total / blocks - ecc_len;
 
-    const auto gen = rs_generator(int(ecc_len));
+    std::vector<uint8_t> gen_log = rs_generator(int(ecc_len));
+    for (auto& c : gen_log) c = kGf.log[c];
     std::vector<uint8_t> checks(blocks * ecc_len);
     std::vector<size_t> starts(blocks + 1);
     for (size_t b = 0, at = 0; b < blocks; ++b) {
         starts[b] = at;
         const size_t len = short_data + (b < short_blocks ? 0 : 1);
-        rs_remainder(data.data() + at, len, gen, checks.data() + b * ecc_len);
+        rs_remainder(data.data() + at, len, gen_log, checks.data() + b * ecc_len);
         at += len;
     }
     starts[blocks] = data.size();
@@ -224,15 +228,11 @@ int format_bits(QrEcc ecc, int mask) {
     return (data << 10 | rem) ^ 0x5412;
 }
 
-// Both copies of the format information, plus the dark module beside the lower copy.
-// `function` (when given) marks the area as taken by function patterns.
-void draw_format(uint8_t* dark, uint8_t* function, int n, QrEcc ecc, int mask) {
+// Both copies of the format information, plus the dark module beside the lower copy:
+// calls set(x, y, dark) for each of their 31 modules.
+template <class Set>
+void for_format_modules(int n, QrEcc ecc, int mask, Set set) {
     const int bits = format_bits(ecc, mask);
-    auto set = [&](int x, int y, bool d) {
-        const size_t i = size_t(y) * size_t(n) + size_t(x);
-        dark[i] = d;
-        if (function) function[i] = 1;
-    };
     auto bit = [bits](int i) { return ((bits >> i) & 1) != 0; };
     for (int i = 0; i <= 5; ++i) set(8, i, bit(i));
     set(8, 7, bit(6));
@@ -242,6 +242,15 @@ void draw_format(uint8_t* dark, uint8_t* function, int n, QrEcc ecc, int mask) {
     for (int i = 0; i < 8; ++i) set(n - 1 - i, 8, bit(i));
     for (int i = 8; i < 15; ++i) set(8, n - 15 + i, bit(i));
     set(8, n - 8, true);
+}
+
+// Draws the format information; `function` (when given) marks its modules as taken.
+void draw_format(uint8_t* dark, uint8_t* function, int n, QrEcc ecc, int mask) {
+    for_format_modules(n, ecc, mask, [&](int x, int y, bool d) {
+        const size_t i = size_t(y) * size_t(n) + size_t(x);
+        dark[i] = d;
+        if (function) function[i] = 1;
+    });
 }
 
 void draw_finder(Grid& g, int cx, int cy) {
@@ -323,54 +332,174 @@ void place_codewords(Grid& g, const std::vector<uint8_t>& codewords) {
     }
 }
 
-// XORs the mask pattern onto every module outside the function patterns.
+bool mask_flips(int mask, int x, int y) {
+    switch (mask) {
+        case 0: return (x + y) % 2 == 0;
+        case 1: return y % 2 == 0;
+        case 2: return x % 3 == 0;
+        case 3: return (x + y) % 3 == 0;
+        case 4: return (x / 3 + y / 2) % 2 == 0;
+        case 5: return x * y % 2 + x * y % 3 == 0;
+        case 6: return (x * y % 2 + x * y % 3) % 2 == 0;
+        default: return ((x + y) % 2 + x * y % 3) % 2 == 0;
+    }
+}
+
+// XORs the mask pattern onto every module outside the function patterns. Every mask
+// repeats within 12 rows and 12 columns.
 void apply_mask(std::vector<uint8_t>& dark, const std::vector<uint8_t>& function, int n, int mask) {
+    uint8_t flips[12][12];
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) flips[y][x] = mask_flips(mask, x, y);
     for (int y = 0; y < n; ++y) {
         uint8_t* row = dark.data() + size_t(y) * size_t(n);
         const uint8_t* fn = function.data() + size_t(y) * size_t(n);
+        const uint8_t* f = flips[y % 12];
+        for (int x = 0, k = 0; x < n; ++x, k = k == 11 ? 0 : k + 1) row[x] ^= uint8_t(f[k] & !fn[x]);
+    }
+}
+
+// ---- Penalty on packed lines ----------------------------------------------------------
+//
+// The mask choice scores eight candidate grids, which is most of the encoder's work, so
+// rows and columns are scored as bit sets: module i of a line is bit i + 4, and the four
+// bits on either side stay 0, standing for the light quiet zone.
+
+constexpr int kPad = 4;
+
+struct Line {
+    uint64_t w[3] = {0, 0, 0};  // 192 bits: up to 177 modules and the padding
+    bool get(int i) const { return (w[i >> 6] >> (i & 63)) & 1; }
+    void set(int i, bool d) {
+        const uint64_t bit = uint64_t(1) << (i & 63);
+        w[i >> 6] = d ? w[i >> 6] | bit : w[i >> 6] & ~bit;
+    }
+};
+
+inline Line operator&(const Line& a, const Line& b) { return {{a.w[0] & b.w[0], a.w[1] & b.w[1], a.w[2] & b.w[2]}}; }
+inline Line operator^(const Line& a, const Line& b) { return {{a.w[0] ^ b.w[0], a.w[1] ^ b.w[1], a.w[2] ^ b.w[2]}}; }
+inline Line operator~(const Line& a) { return {{~a.w[0], ~a.w[1], ~a.w[2]}}; }
+// Bit i of the result is bit i + k of a (0 < k < 64).
+inline Line shr(const Line& a, int k) {
+    return {{a.w[0] >> k | a.w[1] << (64 - k), a.w[1] >> k | a.w[2] << (64 - k), a.w[2] >> k}};
+}
+// Bit i of the result is bit i - 1 of a.
+inline Line shl1(const Line& a) {
+    return {{a.w[0] << 1, a.w[1] << 1 | a.w[0] >> 63, a.w[2] << 1 | a.w[1] >> 63}};
+}
+inline int popcount(const Line& a) {
+    return __builtin_popcountll(a.w[0]) + __builtin_popcountll(a.w[1]) + __builtin_popcountll(a.w[2]);
+}
+// Bits lo..hi-1 set.
+Line range(int lo, int hi) {
+    Line r;
+    for (int i = lo; i < hi; ++i) r.set(i, true);
+    return r;
+}
+
+// The bit ranges that the rules look at, for lines of n modules.
+struct Ranges {
+    Line pairs;    // starts of two neighbouring modules: rule 2 and the runs of rule 1
+    Line fives;    // starts of five modules in a row
+    Line elevens;  // starts of eleven positions, up to four of them in the quiet zone
+    explicit Ranges(int n)
+        : pairs(range(kPad, kPad + n - 1)), fives(range(kPad, kPad + n - 4)), elevens(range(0, n - 2)) {}
+};
+
+// Rule 1 (runs of five or more: 3 points, plus 1 per module beyond five) and rule 3
+// (1:1:3:1:1 with four light modules before or after it: 40 points each).
+long line_score(const Line& l, const Ranges& r) {
+    // Each run of length k >= 5 leaves k - 4 set bits in `five`, in one block.
+    const Line same = ~(l ^ shr(l, 1)) & r.pairs;
+    const Line five = same & shr(same, 1) & shr(same, 2) & shr(same, 3) & r.fives;
+    long score = popcount(five) + 2 * popcount(five & ~shl1(five));
+
+    Line s[11];
+    s[0] = l;
+    for (int k = 1; k < 11; ++k) s[k] = shr(l, k);
+    // 0000 1011101 and 1011101 0000, first module at the lowest bit.
+    const Line before = ~s[0] & ~s[1] & ~s[2] & ~s[3] & s[4] & ~s[5] & s[6] & s[7] & s[8] & ~s[9] & s[10];
+    const Line after = s[0] & ~s[1] & s[2] & s[3] & s[4] & ~s[5] & s[6] & ~s[7] & ~s[8] & ~s[9] & ~s[10];
+    score += 40L * (popcount(before & r.elevens) + popcount(after & r.elevens));
+    return score;
+}
+
+// All four rules over the rows and columns of one grid.
+long grid_score(const Line* rows, const Line* cols, int n, const Ranges& r) {
+    long score = 0;
+    int dark = 0;
+    for (int i = 0; i < n; ++i) {
+        score += line_score(rows[i], r) + line_score(cols[i], r);
+        dark += popcount(rows[i]);
+    }
+    // Rule 2: 3 points for every 2x2 block of one colour.
+    for (int y = 0; y + 1 < n; ++y) {
+        const Line a = rows[y], b = rows[y + 1];
+        const Line block = ~(a ^ shr(a, 1)) & ~(b ^ shr(b, 1)) & ~(a ^ b) & r.pairs;
+        score += 3L * popcount(block);
+    }
+    // Rule 4: ten points for each full 5 % step of the dark share away from 50 %.
+    const long total = long(n) * n;
+    score += std::labs(dark * 20L - total * 10) / total * 10;
+    return score;
+}
+
+// Rows and columns of an n x n byte grid as lines (invert: a 0 byte gives a set bit).
+void pack_lines(const uint8_t* grid, int n, Line* rows, Line* cols, bool invert) {
+    for (int y = 0; y < n; ++y) {
+        const uint8_t* r = grid + size_t(y) * size_t(n);
+        const uint64_t bit = uint64_t(1) << ((y + kPad) & 63);
+        const int word = (y + kPad) >> 6;
         for (int x = 0; x < n; ++x) {
-            bool flip;
-            switch (mask) {
-                case 0: flip = (x + y) % 2 == 0; break;
-                case 1: flip = y % 2 == 0; break;
-                case 2: flip = x % 3 == 0; break;
-                case 3: flip = (x + y) % 3 == 0; break;
-                case 4: flip = (x / 3 + y / 2) % 2 == 0; break;
-                case 5: flip = x * y % 2 + x * y % 3 == 0; break;
-                case 6: flip = (x * y % 2 + x * y % 3) % 2 == 0; break;
-                default: flip = ((x + y) % 2 + x * y % 3) % 2 == 0; break;
-            }
-            row[x] ^= uint8_t(flip && !fn[x]);
+            const uint64_t d = (r[x] != 0) != invert;
+            rows[y].w[(x + kPad) >> 6] |= d << ((x + kPad) & 63);
+            if (d) cols[x].w[word] |= bit;
         }
     }
 }
 
-// Rules 1 and 3 along one line of n modules, `step` apart in memory.
-long line_penalty(const uint8_t* p, int n, size_t step) {
-    long score = 0;
-    int run = 0;
-    uint8_t colour = 2;
-    // The last 11 modules, newest in the lowest bit; starts as the light quiet zone.
-    unsigned window = 0;
-    auto push = [&](unsigned d) {
-        window = ((window << 1) | d) & 0x7FF;
-        // 1:1:3:1:1 with four light modules after it (0x5D0) or before it (0x05D).
-        score += (window == 0x5D0 || window == 0x05D) ? 40 : 0;
-    };
-    for (int i = 0; i < n; ++i) {
-        const uint8_t d = p[size_t(i) * step];
-        if (d == colour) {
-            ++run;
-        } else {
-            if (run >= 5) score += run - 2;
-            colour = d;
-            run = 1;
+// A line of n modules repeating a 12-module pattern.
+Line tile(const uint8_t pattern[12], int n) {
+    Line l;
+    for (int i = 0, k = 0; i < n; ++i, k = k == 11 ? 0 : k + 1)
+        l.w[(i + kPad) >> 6] |= uint64_t(pattern[k]) << ((i + kPad) & 63);
+    return l;
+}
+
+// Scores the grid under each mask and returns the mask with the lowest penalty.
+int choose_mask(const Grid& g, QrEcc ecc) {
+    const int n = g.n;
+    const Ranges ranges(n);
+    // Unmasked modules and the data area, as rows and as columns.
+    const size_t count = static_cast<size_t>(n);
+    std::vector<Line> rows(count), cols(count), data_rows(count), data_cols(count);
+    pack_lines(g.dark.data(), n, rows.data(), cols.data(), false);
+    pack_lines(g.function.data(), n, data_rows.data(), data_cols.data(), true);
+    std::vector<Line> mrows(count), mcols(count);
+    long best = LONG_MAX;
+    int chosen = 0;
+    for (int m = 0; m < 8; ++m) {
+        // Row k of the pattern serves rows k, k + 12, ...; likewise for columns.
+        Line row_pattern[12], col_pattern[12];
+        for (int k = 0; k < 12; ++k) {
+            uint8_t along_row[12], along_col[12];
+            for (int i = 0; i < 12; ++i) along_row[i] = mask_flips(m, i, k), along_col[i] = mask_flips(m, k, i);
+            row_pattern[k] = tile(along_row, n);
+            col_pattern[k] = tile(along_col, n);
         }
-        push(d);
+        for (int i = 0; i < n; ++i) {
+            mrows[size_t(i)] = rows[size_t(i)] ^ (row_pattern[i % 12] & data_rows[size_t(i)]);
+            mcols[size_t(i)] = cols[size_t(i)] ^ (col_pattern[i % 12] & data_cols[size_t(i)]);
+        }
+        // The format bits of this mask, written into both views.
+        for_format_modules(n, ecc, m, [&](int x, int y, bool d) {
+            mrows[size_t(y)].set(x + kPad, d);
+            mcols[size_t(x)].set(y + kPad, d);
+        });
+        const long p = grid_score(mrows.data(), mcols.data(), n, ranges);
+        if (p < best) best = p, chosen = m;
     }
-    if (run >= 5) score += run - 2;
-    for (int i = 0; i < 4; ++i) push(0);
-    return score;
+    return chosen;
 }
 
 }  // namespace
@@ -481,18 +610,7 @@ bool qr_encode(std::string_view data, QrEcc ecc, QrSymbol& out, int mask) {
     draw_function_patterns(g, version);
     place_codewords(g, add_error_correction(w.bytes(), version, ecc));
 
-    int chosen = mask;
-    if (chosen < 0 || chosen > 7) {
-        long best = LONG_MAX;
-        std::vector<uint8_t> trial;
-        for (int m = 0; m < 8; ++m) {
-            trial = g.dark;
-            apply_mask(trial, g.function, n, m);
-            draw_format(trial.data(), nullptr, n, ecc, m);
-            const long p = qr_penalty(trial.data(), n);
-            if (p < best) best = p, chosen = m;
-        }
-    }
+    const int chosen = mask >= 0 && mask <= 7 ? mask : choose_mask(g, ecc);
     apply_mask(g.dark, g.function, n, chosen);
     draw_format(g.dark.data(), nullptr, n, ecc, chosen);
 
@@ -506,21 +624,9 @@ bool qr_encode(std::string_view data, QrEcc ecc, QrSymbol& out, int mask) {
 }
 
 long qr_penalty(const uint8_t* m, int n) {
-    long score = 0;
-    for (int y = 0; y < n; ++y) score += line_penalty(m + size_t(y) * size_t(n), n, 1);
-    for (int x = 0; x < n; ++x) score += line_penalty(m + x, n, size_t(n));
-    for (int y = 0; y + 1 < n; ++y) {
-        const uint8_t* a = m + size_t(y) * size_t(n);
-        const uint8_t* b = a + n;
-        for (int x = 0; x + 1 < n; ++x)
-            if (a[x] == a[x + 1] && a[x] == b[x] && a[x] == b[x + 1]) score += 3;
-    }
-    long dark = 0;
-    for (size_t i = 0, total = size_t(n) * size_t(n); i < total; ++i) dark += m[i];
-    // Ten points for each full 5 % step of the dark share away from 50 %.
-    const long total = long(n) * n;
-    score += std::labs(dark * 20 - total * 10) / total * 10;
-    return score;
+    std::vector<Line> rows(static_cast<size_t>(n)), cols(static_cast<size_t>(n));
+    pack_lines(m, n, rows.data(), cols.data(), false);
+    return grid_score(rows.data(), cols.data(), n, Ranges(n));
 }
 
 }  // namespace ravn
