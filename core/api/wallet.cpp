@@ -14,8 +14,13 @@ namespace ravn {
 
 namespace {
 
-// Words are looked up by binary search.
+// Words are looked up by binary search, in a buffer of 8 letters.
 static_assert(std::is_sorted(kBip39English.begin(), kBip39English.end()));
+static_assert([] {
+    for (std::string_view w : kBip39English)
+        if (w.size() > 8) return false;
+    return true;
+}());
 
 constexpr uint32_t kSeedIterations = 2048;
 constexpr size_t kMaxEntropy = 32;
@@ -60,16 +65,20 @@ void write_bits(uint8_t* p, size_t at, int count, uint32_t v) {
 
 // Index of an English list word, or -1.
 int word_index(std::u32string_view word) {
-    char ascii[16];
-    if (word.size() >= sizeof ascii) return -1;
-    for (size_t i = 0; i < word.size(); ++i) {
-        if (word[i] >= 0x80) return -1;  // every list word is ASCII
-        ascii[i] = static_cast<char>(word[i]);
+    // Every list word is lower-case ASCII of at most 8 letters.
+    char ascii[8];
+    if (word.size() > sizeof ascii) return -1;
+    int index = -1;
+    size_t n = 0;
+    while (n < word.size() && word[n] < 0x80) ascii[n] = static_cast<char>(word[n]), ++n;
+    if (n == word.size()) {
+        std::string_view w(ascii, n);
+        auto it = std::lower_bound(kBip39English.begin(), kBip39English.end(), w);
+        if (it != kBip39English.end() && *it == w)
+            index = static_cast<int>(it - kBip39English.begin());
     }
-    std::string_view w(ascii, word.size());
-    auto it = std::lower_bound(kBip39English.begin(), kBip39English.end(), w);
-    return it != kBip39English.end() && *it == w ? static_cast<int>(it - kBip39English.begin())
-                                                 : -1;
+    secure_wipe(ascii, sizeof ascii);
+    return index;
 }
 
 bool check_mnemonic(std::u32string_view text) {

@@ -300,8 +300,16 @@ TEST(GenPasswords, NoRepeatRebuildsAndGivesUpAfterTwoHundred) {
     for (const auto& p : run(R"({"count":100,"digit_count":3,"no_repeat":true})"))
         EXPECT_FALSE(has_adjacent_repeat(p.value)) << p.value;
 
-    // Two letters, 200 characters: no rebuild can pass, and the last one is returned.
-    SeededRandom rng(3);
+    // Two letters, 200 characters: no rebuild can pass; after the first build and 200
+    // rebuilds the last one is returned. A build of one class (the extra "aA") draws one
+    // pick, 199 pool characters and 199 shuffle positions.
+    struct Counting final : RandomSource {
+        SeededRandom inner{3};
+        uint64_t draws = 0;
+        uint32_t next_u32() override { return ++draws, inner.next_u32(); }
+        uint64_t next_u64() override { return ++draws, inner.next_u64(); }
+        void fill(uint8_t* out, size_t n) override { inner.fill(out, n); }
+    } rng;
     auto pws = run(
         R"({"mode":"random","count":2,"length":200,"no_repeat":true,"lower":false,"upper":false,"digits":false,"symbols":false,"extra":"aA"})",
         rng);
@@ -310,12 +318,7 @@ TEST(GenPasswords, NoRepeatRebuildsAndGivesUpAfterTwoHundred) {
         EXPECT_EQ(p.value.size(), 200u);
         EXPECT_TRUE(has_adjacent_repeat(p.value));
     }
-    // 1 + 200 builds per password, each at least 200 draws for the characters.
-    uint64_t after = rng.next_u64();
-    SeededRandom fresh(3);
-    run(R"({"mode":"random","count":2,"length":200,"no_repeat":false,"lower":false,"upper":false,"digits":false,"symbols":false,"extra":"aA"})",
-        fresh);
-    EXPECT_NE(after, fresh.next_u64());
+    EXPECT_EQ(rng.draws, 2u * 201 * (1 + 199 + 199));
 }
 
 }  // namespace
