@@ -183,6 +183,9 @@ void Bridge::dispatch(const std::string& cmd, const json& args, const CallCheck&
   }
   if (cmd.rfind("store.", 0) == 0) return store_command(cmd, args, std::move(reply));
   if (cmd == "window_state.filename") return reply.ok(kWindowStateFile);
+  if (cmd.rfind("window.", 0) == 0 && deps_.window) {
+    if (auto answer = deps_.window(cmd)) return reply.ok(*answer);
+  }
 
   if (cmd == "dialog.open" || cmd == "dialog.save") {
     json filters = args.value("filters", json::array());

@@ -54,6 +54,9 @@ struct BridgeDeps {
   Opener* opener = nullptr;
   // Sends one event message (JSON text) to the page; called on the main thread.
   std::function<void(std::string)> send_event;
+  // Window queries and actions ("window.title", "window.toggle_maximize", ...), on the
+  // main thread: the answer, or nothing for a command the window does not know.
+  std::function<std::optional<nlohmann::json>(const std::string& cmd)> window;
 };
 
 class Bridge {

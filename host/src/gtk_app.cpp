@@ -341,6 +341,30 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
   app->bridge->handle(kMainLabel, message, [view](std::string reply) { post_to_page(view, reply); });
 }
 
+std::optional<json> window_command(App* app, const std::string& cmd) {
+  GtkWindow* w = app->window;
+  if (!w) return std::nullopt;
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(w));
+  GdkWindowState state = gdk ? gdk_window_get_state(gdk) : static_cast<GdkWindowState>(0);
+  if (cmd == "window.title") return json(gtk_window_get_title(w));
+  if (cmd == "window.inner_size") {
+    int width = 0, height = 0;
+    gtk_window_get_size(w, &width, &height);
+    return json{{"width", width}, {"height", height}};
+  }
+  if (cmd == "window.scale_factor") return json(gtk_widget_get_scale_factor(GTK_WIDGET(w)));
+  if (cmd == "window.is_maximized") return json((state & GDK_WINDOW_STATE_MAXIMIZED) != 0);
+  if (cmd == "window.is_fullscreen") return json((state & GDK_WINDOW_STATE_FULLSCREEN) != 0);
+  if (cmd == "window.is_focused") return json(gtk_window_is_active(w) != FALSE);
+  if (cmd == "window.is_visible") return json(gtk_widget_get_visible(GTK_WIDGET(w)) != FALSE);
+  if (cmd == "window.toggle_maximize") {
+    if (state & GDK_WINDOW_STATE_MAXIMIZED) gtk_window_unmaximize(w);
+    else gtk_window_maximize(w);
+    return json(nullptr);
+  }
+  return std::nullopt;
+}
+
 void finish_test(App* app, int passed, int failed) {
   std::printf("%d passed, %d failed\n", passed, failed);
   std::fflush(stdout);
@@ -423,6 +447,7 @@ int run_app(const AppContext& context, const RunOptions& options, int argc, char
   deps.loop = &app.loop;
   deps.opener = &app.opener;
   deps.dialogs = &app.dialogs;
+  deps.window = [&app](const std::string& cmd) { return window_command(&app, cmd); };
   deps.send_event = [&app](std::string text) {
     if (app.view) post_to_page(app.view, text);
   };

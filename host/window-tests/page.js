@@ -1,0 +1,126 @@
+// Runs inside the real host's page (ravn-generator --test-script): the body of an async
+// function that returns {passed, failed, log}. It talks to the bridge the way the page's
+// host module does, with ids of its own.
+const log = [];
+let passed = 0;
+let failed = 0;
+const check = (name, ok, detail = '') => {
+  if (ok) passed++;
+  else failed++;
+  log.push(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
+};
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+let nextId = 0;
+const call = (cmd, args = {}) =>
+  new Promise((resolve) => {
+    const id = `window-test-${++nextId}`;
+    const onAnswer = (ev) => {
+      if (ev.detail?.id !== id) return;
+      window.removeEventListener('ravn-host', onAnswer);
+      resolve(ev.detail);
+    };
+    window.addEventListener('ravn-host', onAnswer);
+    window.webkit.messageHandlers.ravn.postMessage(JSON.stringify({ id, cmd, args }));
+    setTimeout(() => resolve({ ok: false, error: 'no answer' }), 10000);
+  });
+
+// The page boots and reaches the WebAssembly core.
+for (let i = 0; i < 200 && !document.getElementById('core-version'); i++) await sleep(25);
+const version = document.getElementById('core-version');
+check('page boots and calls the core', !!version && /Ravn Generator core \d/.test(version.textContent),
+  version ? version.textContent : document.body.textContent.slice(0, 200));
+check('origin is the private scheme', location.origin === 'ravn://localhost', location.href);
+check('secure context', window.isSecureContext === true);
+
+// The bridge: allowed calls answer, calls outside the table are refused by name.
+const v = await call('app.version');
+check('allowed call answered', v.ok === true && v.value === '0.1.3', JSON.stringify(v));
+const title = await call('window.title');
+check('window title', title.value === 'Ravn Generator', JSON.stringify(title));
+const size = await call('window.inner_size');
+check('window reports its size', size.ok && size.value.width >= 360 && size.value.height >= 480, JSON.stringify(size));
+const refused = await call('dialog.message', { message: 'hi' });
+check('call outside the table refused', refused.ok === false && /dialog:allow-message/.test(refused.error), JSON.stringify(refused));
+const http = await call('http.fetch', { url: 'https://example.com/' });
+check('HTTP outside the scope refused', http.ok === false && /outside the scope of http:allow-fetch/.test(http.error), JSON.stringify(http));
+const fsRefused = await call('fs.write_text_file', { path: '/tmp/ravn-window-test.txt', text: 'x' });
+check('file outside the scope refused', fsRefused.ok === false && /outside the scope/.test(fsRefused.error), JSON.stringify(fsRefused));
+
+// Settings store through the real host (the file is checked by the test runner).
+const load = await call('store.load', { path: 'ravn.json' });
+const set = await call('store.set', { handle: load.value, key: 'data', value: { v: 3, from: 'window-test' } });
+const save = await call('store.save', { handle: load.value });
+check('store round trip', load.ok && set.ok && save.ok, JSON.stringify([load, set, save]));
+
+// Content policy: nothing inline runs, nothing remote loads, the core compiled.
+window.__inlineRan = false;
+const violations = [];
+document.addEventListener('securitypolicyviolation', (e) => violations.push(e.violatedDirective));
+const inline = document.createElement('script');
+inline.textContent = 'window.__inlineRan = true;';
+document.body.append(inline);
+const remote = document.createElement('script');
+const remoteDone = new Promise((r) => { remote.onerror = () => r('error'); remote.onload = () => r('load'); });
+remote.src = 'https://example.org/x.js';
+document.body.append(remote);
+const handler = document.createElement('div');
+handler.setAttribute('onclick', 'window.__inlineRan = true;');
+document.body.append(handler);
+handler.click();
+await sleep(100);
+check('inline script blocked', window.__inlineRan === false);
+check('remote script blocked', (await remoteDone) === 'error');
+check('policy reported the violations', violations.some((d) => d.startsWith('script-src')), violations.join(','));
+let evalRan = false;
+try { evalRan = eval('true'); } catch { evalRan = false; }
+check('eval blocked', evalRan === false);
+const policy = (await fetch('./index.html')).headers.get('content-security-policy') || '';
+check('policy header sent', policy.includes("script-src 'self' 'wasm-unsafe-eval'"), policy);
+
+// Asset server: known files with their types, anything else 404.
+const missing = await fetch('./no-such-file.js');
+check('unknown asset is 404', missing.status === 404, String(missing.status));
+const entry = document.querySelector('script[type="module"][src]');
+const entryText = entry ? await (await fetch(entry.src)).text() : '';
+const wasmName = (entryText.match(/[\w.-]+\.wasm/) || [])[0];
+const wasm = wasmName ? await fetch(new URL(`assets/${wasmName}`, location.href)) : null;
+check('core served as application/wasm', wasm?.status === 200 && wasm.headers.get('content-type') === 'application/wasm',
+  `${wasmName} ${wasm?.status} ${wasm?.headers.get('content-type')}`);
+const outside = await fetch('https://example.org/').then(() => 'loaded', () => 'blocked');
+check('connection outside the policy blocked', outside === 'blocked');
+
+// Links: a _blank https link goes to the system browser; the window stays.
+const before = location.href;
+const a = document.createElement('a');
+a.href = 'https://example.org/ravn-window-test?x=1';
+a.target = '_blank';
+a.textContent = 'external';
+document.body.append(a);
+a.click();
+const b = document.createElement('a');
+b.href = 'https://example.org/ravn-window-test-shift';
+document.body.append(b);
+b.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, shiftKey: true, button: 0 }));
+const handled = document.createElement('a');
+handled.href = 'https://example.org/ravn-window-test-handled';
+handled.target = '_blank';
+handled.addEventListener('click', (e) => e.preventDefault());
+document.body.append(handled);
+handled.click();
+await sleep(300);
+location.href = 'https://example.org/navigated-away';
+await sleep(700);
+check('window stays on the app', location.href === before && !!document.getElementById('core-version'), location.href);
+const opened = await call('window.is_visible');
+check('window still visible', opened.value === true);
+
+// Leave the window maximised when asked to (the restart test uses it).
+if (window.__ravnTestMaximize) {
+  await call('window.toggle_maximize');
+  for (let i = 0; i < 40; i++) {
+    if ((await call('window.is_maximized')).value === true) break;
+    await sleep(50);
+  }
+  check('window maximised', (await call('window.is_maximized')).value === true);
+}
+return { passed, failed, log };
