@@ -1,0 +1,87 @@
+// Benchmark (not a test): qr_matrix in WebAssembly under node, the way the QR screen calls
+// it, against the npm qrcode package in the same process and against libqrencode natively
+// (read from bench_qr, run by this script in the same session), for 5-, 100-, 1000- and
+// 2900-byte texts at level L (2900 bytes need version 40).
+//
+// Reports the median time per symbol of several batches and the ratios. Goals: at least
+// 3x faster than npm qrcode, and within 2x of native libqrencode.
+//
+//   RAVN_OUT=build node bench/qr.bench.mjs [batches]
+import { execFileSync } from 'node:child_process';
+import { existsSync, readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
+import { performance } from 'node:perf_hooks';
+import { instantiateCore } from '../shell/core.js';
+
+const root = join(import.meta.dirname, '..');
+const out = process.env.RAVN_OUT ?? 'build';
+const batches = Number(process.argv[2] ?? 7);
+const core = await instantiateCore(readFileSync(join(root, out, 'wasm/ravn-core.wasm')));
+const QRCode = createRequire(import.meta.url)('qrcode');
+
+const SIZES = [5, 100, 1000, 2900];
+// The same text as bench/qr.cpp: lower-case prose with digits, mostly byte mode.
+const PROSE =
+  'the quick brown fox jumps over the lazy dog; order 20261213 ships to kyiv, ' +
+  'call +380441234567 or write to hello@example.com before friday. ';
+const textOf = (/** @type {number} */ n) => PROSE.repeat(Math.ceil(n / PROSE.length)).slice(0, n);
+
+/** Median milliseconds per call over `batches` batches of about 100 ms each. */
+function measure(/** @type {() => unknown} */ fn) {
+  fn();
+  let per = 1;
+  for (let t = performance.now(); performance.now() - t < 20; per *= 2) for (let i = 0; i < per; i++) fn();
+  const times = [];
+  for (let b = 0; b < batches; b++) {
+    const t0 = performance.now();
+    for (let i = 0; i < per; i++) fn();
+    times.push((performance.now() - t0) / per);
+  }
+  times.sort((a, b) => a - b);
+  return times[times.length >> 1];
+}
+
+/** libqrencode's median real time per symbol in ms, by text size, from bench_qr. */
+function nativeTimes() {
+  const bin = join(root, out, 'bin/bench_qr');
+  if (!existsSync(bin)) return {};
+  const json = execFileSync(bin, [
+    '--benchmark_filter=libqrencode',
+    '--benchmark_format=json',
+    '--benchmark_min_time=0.1',
+    `--benchmark_repetitions=${batches}`,
+    '--benchmark_report_aggregates_only=true',
+  ], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+  /** @type {Record<number, number>} */
+  const times = {};
+  for (const b of JSON.parse(json).benchmarks) {
+    if (b.aggregate_name !== 'median') continue;
+    const size = Number(b.run_name.split('/')[1]);
+    times[size] = b.real_time / (b.time_unit === 'us' ? 1000 : b.time_unit === 'ns' ? 1e6 : 1);
+  }
+  return times;
+}
+
+const native = nativeTimes();
+const rows = [];
+for (const size of SIZES) {
+  const text = textOf(size);
+  // Same symbol size from both: a wrong version would make the comparison meaningless.
+  const ours = JSON.parse(/** @type {string} */ (core.ops.qr_matrix(text, 'L')));
+  const theirs = QRCode.create(text, { errorCorrectionLevel: 'L' });
+  const wasm = measure(() => core.ops.qr_matrix(text, 'L'));
+  const npm = measure(() => QRCode.create(text, { errorCorrectionLevel: 'L' }));
+  const lib = native[size];
+  rows.push({
+    bytes: size,
+    version: `${(ours.size - 17) / 4}/${theirs.version}`,
+    'wasm ms': wasm.toFixed(3),
+    'npm qrcode ms': npm.toFixed(3),
+    'libqrencode ms': lib === undefined ? '-' : lib.toFixed(3),
+    'npm / wasm': (npm / wasm).toFixed(2),
+    'wasm / libqrencode': lib === undefined ? '-' : (wasm / lib).toFixed(2),
+  });
+}
+console.table(rows);
+console.log('goals: npm / wasm >= 3, wasm / libqrencode <= 2 (versions shown as ours/npm)');
