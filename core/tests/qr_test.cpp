@@ -336,6 +336,33 @@ TEST(QrZbar, EveryVersionAndLevel) {
     expect_zbar_reads(cases);
 }
 
+// Random texts of random lengths and character classes: libqrencode agrees on the version
+// for our segments, and its own segments never give a smaller one.
+TEST(QrVersion, AgreesWithLibqrencode) {
+    uint32_t x = 99;
+    auto next = [&x] { return x = x * 1664525 + 1013904223, x >> 8; };
+    const char* classes[] = {"0123456789", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 $%*+-./:",
+                             "abcdefghijklmnopqrstuvwxyz", "\xd0\xb0\xf0\x9f\x99\x82!~"};
+    for (int t = 0; t < 300; ++t) {
+        std::string text;
+        const size_t len = next() % (t < 200 ? 400 : 3000);
+        while (text.size() < len) {
+            const std::string_view cls = classes[next() % 4];
+            for (uint32_t run = 1 + next() % 40; run > 0; --run) text += cls[next() % cls.size()];
+        }
+        text.resize(len);
+        const QrEcc ecc = kLevels[t % 4];
+        QrSymbol s;
+        const int own = peer_own_version(text, ecc);
+        if (!qr_encode(text, ecc, s)) {
+            EXPECT_EQ(own, 0) << "libqrencode fits what we could not, " << len << " bytes";
+            continue;
+        }
+        EXPECT_EQ(peer_version(text, s.segments, ecc), s.version) << t;
+        EXPECT_TRUE(own == 0 || own >= s.version) << t << ": " << own << " < " << s.version;
+    }
+}
+
 // Short texts of every kind, each mask forced once, the payloads of the Wi-Fi and
 // contact forms, and a high-level symbol with a damaged patch.
 TEST(QrZbar, MasksPayloadsAndDamage) {
@@ -360,6 +387,8 @@ TEST(QrZbar, MasksPayloadsAndDamage) {
     add(qr_vcard("Олена Петренко", "", "", "ТОВ \"Равлик\"; Київ", ""), QrEcc::low, -1, "vcard uk");
     add("https://example.com/?q=1", QrEcc::medium, -1, "url");
     add("🙂", QrEcc::high, -1, "emoji");
+    static const char kBytes[] = "bytes \0\xff\xfe\x80 as they are";
+    add(std::string(kBytes, sizeof kBytes - 1), QrEcc::medium, -1, "not UTF-8");
     add("Ukrainian and Russian: Щука, щука, ёлка", QrEcc::low, -1, "cyrillic");
     // About 8 % of the modules, in one patch away from the function patterns.
     add(payload(3, 60), QrEcc::high, -1, "damaged at H", [](QrSymbol& s) {
