@@ -18,6 +18,8 @@ std::vector<std::string> words(std::string_view request, uint64_t seed = 1) {
 
 std::string u8(std::u32string_view s) { return utf8_encode(s); }
 
+using Strings = std::vector<std::string>;
+
 TEST(WordClasses, LetterPoolAndClasses) {
     struct Case {
         const char* request;
@@ -118,6 +120,13 @@ TEST(GenWords, LengthsCountsAndCases) {
                 EXPECT_NE(allowed.find(ch), std::u32string::npos) << c.request << " " << w;
         }
     }
+    // Full case mapping: a character may become two.
+    EXPECT_EQ(words(R"({"charset":"custom","custom":"ß","length":2,"case":"upper","count":1})"),
+              Strings{"SSSS"});
+    EXPECT_EQ(words(R"({"charset":"custom","custom":"ﬁ","length":2,"count":1})"),
+              Strings{"FIﬁ"});
+    EXPECT_EQ(words(R"({"charset":"custom","custom":"İ","length":1,"case":"lower","count":1})"),
+              Strings{"i\u0307"});
     // The capital case raises only the first letter.
     for (const auto& w : words(R"({"count":20})"))
         EXPECT_EQ(w.substr(1), to_lower_utf8(w.substr(1))) << w;

@@ -43,23 +43,56 @@ char32_t pick(RandomSource& random, const std::u32string& list) {
     return list[random_below(random, static_cast<uint32_t>(list.size()))];
 }
 
+// Full case mappings: the few characters whose upper- or lower-case form is more than one
+// character (SpecialCasing.txt, the unconditional entries outside Greek and Armenian);
+// every other character takes its simple mapping.
+void append_upper(std::u32string& out, char32_t c) {
+    switch (c) {
+        case U'ß': out += U"SS"; return;
+        case U'ŉ': out += U"ʼN"; return;
+        case U'ǰ': out += U"J\u030C"; return;
+        case U'ẖ': out += U"H\u0331"; return;
+        case U'ẗ': out += U"T\u0308"; return;
+        case U'ẘ': out += U"W\u030A"; return;
+        case U'ẙ': out += U"Y\u030A"; return;
+        case U'ẚ': out += U"A\u02BE"; return;
+        case U'ﬀ': out += U"FF"; return;
+        case U'ﬁ': out += U"FI"; return;
+        case U'ﬂ': out += U"FL"; return;
+        case U'ﬃ': out += U"FFI"; return;
+        case U'ﬄ': out += U"FFL"; return;
+        case U'ﬅ': case U'ﬆ': out += U"ST"; return;
+        default: out.push_back(to_upper(c));
+    }
+}
+
+void append_lower(std::u32string& out, char32_t c) {
+    if (c == U'İ') {
+        out += U"i\u0307";
+        return;
+    }
+    out.push_back(to_lower(c));
+}
+
 // The case options apply to the whole word; "mixed" draws once per character.
 std::string apply_case(const std::u32string& word, std::string_view letter_case,
                        RandomSource& random) {
-    std::u32string out = word;
+    std::u32string out;
+    out.reserve(word.size() + 2);
     if (letter_case == "upper") {
-        for (char32_t& c : out) c = to_upper(c);
+        for (char32_t c : word) append_upper(out, c);
     } else if (letter_case == "lower") {
-        for (char32_t& c : out) c = to_lower(c);
+        for (char32_t c : word) append_lower(out, c);
     } else if (letter_case == "mixed") {
-        for (char32_t& c : out) {
+        for (char32_t c : word) {
             if (random_bool(random, 0.5))
-                c = to_lower(c);
-            else if (c >= 'a' && c <= 'z')
-                c = c - 'a' + 'A';
+                append_lower(out, c);
+            else
+                out.push_back(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
         }
-    } else if (!out.empty()) {
-        out[0] = to_upper(out[0]);
+    } else if (!word.empty()) {
+        append_upper(out, word[0]);
+        out.append(word, 1);
     }
     return utf8_encode(out);
 }
