@@ -2,7 +2,7 @@
 // (A build without configuration loads nothing; the page tests check that no request ever
 // leaves the page's origin.)
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser, serveModules } from './browser.js';
+import { launchBrowser, poll, serveModules } from './browser.js';
 
 /* global load */
 
@@ -82,7 +82,7 @@ describe('configured analytics', () => {
       ['setDocumentTitle', 'Passwords — Ravn Generator'],
       ['trackPageView'],
     ]);
-    await expect.poll(() => outside.length).toBe(2);
+    await poll(() => outside.length).toBe(2);
     expect(outside.sort()).toEqual(['https://stats.example.org/stats/matomo.js', 'https://www.googletagmanager.com/gtag/js?id=G-TEST123']);
     await context.close();
   });

@@ -5,6 +5,7 @@ import { existsSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 import { createServer, preview } from 'vite';
+import { expect } from 'vitest';
 
 const ROOT = resolve(import.meta.dirname, '..', '..');
 const CONFIG = resolve(ROOT, 'vite.config.js');
@@ -72,4 +73,14 @@ export function foreignRequests(context, origin) {
     if (new URL(url).origin !== origin) foreign.push(url);
   });
   return foreign;
+}
+
+/**
+ * Waits for a value to match, allowing for a loaded machine: the page loads a 2 MB core
+ * before its first drawing.
+ * @template T
+ * @param {() => T | Promise<T>} fn
+ */
+export function poll(fn) {
+  return expect.poll(fn, { timeout: 15_000, interval: 50 });
 }

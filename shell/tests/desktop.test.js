@@ -2,7 +2,7 @@
 // page posts {id, cmd, args}; the host answers with a "ravn-host" event): the settings
 // store, secrets, the desktop frame, and the fallback when the store cannot be opened.
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { foreignRequests, launchBrowser, serveModules, serveWebsite } from './browser.js';
+import { foreignRequests, launchBrowser, poll, serveModules, serveWebsite } from './browser.js';
 
 /* global load */
 
@@ -133,14 +133,14 @@ describe('desktop build', () => {
 
     await page.locator('.h-entry', { hasText: 'Bateko' }).locator('button.del').click();
     await page.locator('nav.tabs .tab').nth(2).click(); // Words
-    await expect.poll(() => /** @type {any} */ (host.file.get('data'))?.settings.tab).toBe('word');
+    await poll(() => /** @type {any} */ (host.file.get('data'))?.settings.tab).toBe('word');
     const data = /** @type {any} */ (host.file.get('data'));
     expect(data.history.map((/** @type {any} */ e) => e.id)).toEqual(['b']);
     expect(host.file.get('secret:google_refresh')).toBe('kept');
     expect(await page.evaluate(() => localStorage.length)).toBe(0);
 
     await page.reload();
-    await expect.poll(() => page.locator('.tab.active .label').evaluate((e) => e.firstChild?.textContent)).toBe('Слова');
+    await poll(() => page.locator('.tab.active .label').evaluate((e) => e.firstChild?.textContent)).toBe('Слова');
     expect(errors).toEqual([]);
   });
 });

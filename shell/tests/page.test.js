@@ -2,7 +2,7 @@
 // history with its counters, the narrow layout, and start-up failure. Every request the page
 // makes must stay on its own origin.
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { foreignRequests, launchBrowser, serveWebsite } from './browser.js';
+import { foreignRequests, launchBrowser, poll, serveWebsite } from './browser.js';
 
 const STORAGE_KEY = 'ravn-generator';
 const TOOLS = ['nick', 'brand', 'word', 'nato', 'morse', 'ref', 'qr', 'rand', 'pass', 'check', 'wallet', 'history', 'settings'];
@@ -108,14 +108,14 @@ describe('first start', () => {
   it.each(cases)('browser language %s: nickname screen in %s, automatic theme, 500 history entries', async (locale, lang, title) => {
     const { page, errors } = await openSite({ locale });
     await page.goto(site.url);
-    await expect.poll(() => page.url()).toBe(`${site.url}nick/`);
+    await poll(() => page.url()).toBe(`${site.url}nick/`);
     expect(await activeTab(page)).toBe(title);
     expect(await page.locator('main h1').textContent()).toBe(title);
     expect(await page.evaluate(() => [document.documentElement.lang, document.documentElement.hasAttribute('data-theme')])).toEqual([lang, false]);
     expect(await page.locator('#side-stats .num').textContent()).toBe('0');
     // The first change is written 300 ms later with the defaults.
     await page.locator('.tab').nth(11).click();
-    await expect.poll(() => stored(page)).not.toBeNull();
+    await poll(() => stored(page)).not.toBeNull();
     expect((await stored(page)).settings).toMatchObject({ lang, theme: 'auto', tab: 'history', historyLimit: 500, savePasswords: true });
     expect(errors).toEqual([]);
   });
@@ -163,7 +163,7 @@ describe('routes', () => {
   it('an alias opens its tool and is replaced by the tool address without a history entry', async () => {
     const { page } = await openSite();
     await page.goto(`${site.url}passwords/`);
-    await expect.poll(() => page.url()).toBe(`${site.url}pass/`);
+    await poll(() => page.url()).toBe(`${site.url}pass/`);
     expect(await activeTab(page)).toBe('Passwords');
     expect(await page.evaluate(() => [document.querySelector('base')?.href, document.title])).toEqual([
       site.url,
@@ -177,7 +177,7 @@ describe('routes', () => {
     expect(page.url()).toBe(`${site.url}word/`);
     expect(await page.evaluate(() => history.length)).toBe(entries + 1);
     await page.goBack();
-    await expect.poll(() => activeTab(page)).toBe('Passwords');
+    await poll(() => activeTab(page)).toBe('Passwords');
     expect(page.url()).toBe(`${site.url}pass/`);
 
     // An address without a tool segment leaves the screen in place.
@@ -190,18 +190,18 @@ describe('routes', () => {
     expect(page.url()).toBe(site.url);
     expect(await activeTab(page)).toBe('Passwords');
     await page.goForward();
-    await expect.poll(() => activeTab(page)).toBe('Reference');
+    await poll(() => activeTab(page)).toBe('Reference');
 
     // The tab choice is saved, so the base address opens it next time. The alias address
     // left no entry of its own: one step back from the tool address is the blank start page.
     const fresh = await context?.newPage();
     if (!fresh) throw new Error('no context');
     await fresh.goto(site.url);
-    await expect.poll(() => fresh.url()).toBe(`${site.url}ref/`);
+    await poll(() => fresh.url()).toBe(`${site.url}ref/`);
     await fresh.goBack();
     expect(fresh.url()).toBe('about:blank');
     await fresh.goto(`${site.url}Passwords/`);
-    await expect.poll(() => fresh.url()).toBe(`${site.url}pass/`);
+    await poll(() => fresh.url()).toBe(`${site.url}pass/`);
     await fresh.goBack();
     expect(fresh.url()).toBe('about:blank');
   });
@@ -209,7 +209,7 @@ describe('routes', () => {
   it('a stored tab that names no tool shows the first screen and stays stored', async () => {
     const { page } = await openSite({ storage: { settings: { tab: 'watch', lang: 'en' } } });
     await page.goto(site.url);
-    await expect.poll(() => page.url()).toBe(`${site.url}nick/`);
+    await poll(() => page.url()).toBe(`${site.url}nick/`);
     expect(await activeTab(page)).toBe('Nicknames');
     await page.waitForTimeout(400);
     expect((await stored(page)).settings.tab).toBe('watch');
@@ -218,7 +218,7 @@ describe('routes', () => {
   it('a path word that names no tool is ignored', async () => {
     const { page } = await openSite({ storage: { settings: { tab: 'word', lang: 'en' } } });
     await page.goto(`${site.url}unknown/`);
-    await expect.poll(() => activeTab(page)).toBe('Words');
+    await poll(() => activeTab(page)).toBe('Words');
     expect(page.url()).toBe(`${site.url}unknown/word/`);
   });
 });
@@ -251,7 +251,7 @@ describe('languages and themes', () => {
   it.each(languages)('language %s', async (lang, title, clear, number) => {
     const { page } = await openSite({ storage: { settings: { lang, tab: 'history', stats: { items: { nick: 1234 }, since: 5 } } } });
     await page.goto(site.url);
-    await expect.poll(() => activeTab(page)).toBe(title);
+    await poll(() => activeTab(page)).toBe(title);
     expect(await page.locator('main button', { hasText: clear }).count()).toBe(1);
     expect((await page.locator('#side-stats .num').textContent())?.replace(/\s/g, ' ')).toBe(number);
     expect(await page.evaluate(() => document.documentElement.lang)).toBe(lang);
@@ -263,7 +263,7 @@ describe('history screen', () => {
     const { page, errors } = await openSite({ storage: seededState() });
     await page.goto(site.url);
     const entries = () => page.locator('.h-entry .chips').evaluateAll((els) => els.map((e) => e.textContent));
-    await expect.poll(entries).toEqual(['LunaskySkyluna', 'BatekoRimalu', 'KindSpace#88']);
+    await poll(entries).toEqual(['LunaskySkyluna', 'BatekoRimalu', 'KindSpace#88']);
     expect(await page.locator('.h-entry .badge').allTextContents()).toEqual(['Nicknames', 'Words', 'Passwords']);
     expect(await page.locator('main .row .count').textContent()).toBe('3');
 
@@ -282,7 +282,7 @@ describe('history screen', () => {
     expect(await page.locator('main .row .count').textContent()).toBe('2');
     // Reloading at once: the pending write is flushed when the page goes away.
     await page.reload();
-    await expect.poll(entries).toEqual(['LunaskySkyluna', 'KindSpace#88']);
+    await poll(entries).toEqual(['LunaskySkyluna', 'KindSpace#88']);
 
     const clear = page.locator('main button', { hasText: /Clear history|Sure\?/ });
     await clear.click();
@@ -292,7 +292,7 @@ describe('history screen', () => {
     expect(await page.locator('main .history').textContent()).toBe('History is empty.');
     expect(await page.locator('main .row .count').textContent()).toBe('0');
     await page.reload();
-    await expect.poll(() => page.locator('main .history').textContent()).toBe('History is empty.');
+    await poll(() => page.locator('main .history').textContent()).toBe('History is empty.');
     expect((await stored(page)).history).toEqual([]);
     expect(errors).toEqual([]);
   });
@@ -301,7 +301,7 @@ describe('history screen', () => {
     const { page } = await openSite({ storage: seededState() });
     await page.goto(site.url);
     const table = () => page.locator('table.scenarios tr').evaluateAll((rows) => rows.map((r) => r.textContent));
-    await expect.poll(table).toEqual([
+    await poll(table).toEqual([
       'GenerationsItems',
       'Nicknames248',
       'Names00',
@@ -323,13 +323,13 @@ describe('history screen', () => {
     expect(await table()).toContain('Total1086');
     const before = Date.now();
     await reset.click();
-    await expect.poll(table).toContain('Total00');
+    await poll(table).toContain('Total00');
     expect(await page.locator('#side-stats .num').textContent()).toBe('0');
     await page.reload();
     const since = (await stored(page)).settings.stats.since;
     expect(since).toBeGreaterThanOrEqual(before - 1000);
     expect(await page.locator('.stats .since').textContent()).toMatch(/^Counting since \d\d\/\d\d\/\d{4}, \d\d:\d\d:\d\d$/);
-    await expect.poll(table).toContain('Total00');
+    await poll(table).toContain('Total00');
   });
 
   it('a full local storage keeps the stored copy, says "save failed", and a later save succeeds', async () => {
@@ -351,7 +351,7 @@ describe('history screen', () => {
     });
     const before = await page.evaluate((key) => localStorage.getItem(key), STORAGE_KEY);
     await page.locator('.tab[href$="/settings/"]').click(); // "settings" is longer than "history"
-    await expect.poll(() => errors.some((e) => e.startsWith('save failed'))).toBe(true);
+    await poll(() => errors.some((e) => e.startsWith('save failed'))).toBe(true);
     expect(await page.evaluate((key) => localStorage.getItem(key), STORAGE_KEY)).toBe(before);
     expect(await activeTab(page)).toBe('Settings');
 
@@ -359,7 +359,7 @@ describe('history screen', () => {
       for (const k of Object.keys(localStorage)) if (k.startsWith('fill')) localStorage.removeItem(k);
     });
     await page.locator('.tab[href$="/rand/"]').click();
-    await expect.poll(async () => (await stored(page)).settings.tab).toBe('rand');
+    await poll(async () => (await stored(page)).settings.tab).toBe('rand');
   });
 });
 
@@ -371,18 +371,18 @@ describe('narrow window', () => {
     expect(await page.locator('.topbar-title').textContent()).toBe('🕘 History');
     expect(await page.locator('main h1').isVisible()).toBe(false);
     const side = page.locator('aside.side');
+    // The menu slides for 0.2 s.
     const box = async () => {
-      await page.waitForTimeout(300); // the slide takes 0.2 s
       const b = await side.boundingBox();
       return b && [Math.round(b.x), Math.round(b.width)];
     };
-    expect((await box())?.[0]).toBeLessThanOrEqual(-300);
+    await poll(async () => ((await box())?.[0] ?? 0) <= -300).toBe(true);
 
     const burger = page.locator('.burger');
     expect(await burger.getAttribute('aria-label')).toBe('Menu');
     await burger.click();
     expect(await burger.getAttribute('aria-expanded')).toBe('true');
-    expect(await box()).toEqual([0, 300]);
+    await poll(box).toEqual([0, 300]);
     await page.mouse.click(345, 400); // the darkened backdrop
     expect(await page.evaluate(() => document.body.classList.contains('menu-open'))).toBe(false);
     expect(await burger.getAttribute('aria-expanded')).toBe('false');
@@ -405,7 +405,7 @@ describe('start-up failure', () => {
     await page.route('**/*.wasm', (route) => route.fulfill({ status: 404, body: 'missing' }));
     await page.goto(site.url);
     const app = page.locator('#app');
-    await expect.poll(() => app.textContent()).toMatch(/^Failed to start: /);
+    await poll(() => app.textContent()).toMatch(/^Failed to start: /);
     expect(await app.textContent()).toBe('Failed to start: Error: generator core could not be fetched (404 Not Found)');
     expect(await app.evaluate((el) => [el.childNodes.length, el.firstChild?.nodeType])).toEqual([1, 3]);
     expect(await page.locator('#app nav, #app aside, #app main').count()).toBe(0);

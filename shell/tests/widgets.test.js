@@ -1,7 +1,7 @@
 // The shared builders, result views, copying and counters, run in a real browser on the
 // page's own modules (served by the Vite dev server).
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { foreignRequests, launchBrowser, serveModules } from './browser.js';
+import { foreignRequests, launchBrowser, poll, serveModules } from './browser.js';
 
 /* global load */
 
@@ -264,7 +264,7 @@ describe('copyText', () => {
       document.body.append(buildElement('button', { id: 'go', onclick: () => copyText('Ravn · Рівн 🙂') }, 'copy'));
     });
     await page.click('#go');
-    await expect.poll(() => page.evaluate(() => document.querySelector('.toast')?.textContent)).toBe('Copied');
+    await poll(() => page.evaluate(() => document.querySelector('.toast')?.textContent)).toBe('Copied');
     expect(await page.evaluate(() => navigator.clipboard.readText())).toBe('Ravn · Рівн 🙂');
   });
 
