@@ -299,16 +299,16 @@ export function chipGrid(items, lookup = 'google') {
   const grid = buildElement('div', { class: 'chip-grid' });
   for (const item of items) {
     const chip = buildElement('div', { class: 'chip-item', title: translate('clickCopy'), role: 'button', tabindex: '0' });
-    const copy = () => {
-      void copyText(item.value);
+    const copy = async () => {
+      if (!(await copyText(item.value))) return;
       chip.classList.add('copied');
       setTimeout(() => chip.classList.remove('copied'), CHIP_COPIED_MS);
     };
-    chip.addEventListener('click', copy);
+    chip.addEventListener('click', () => void copy());
     chip.addEventListener('keydown', (e) => {
       if (e.key === 'Enter' || e.key === ' ') {
         e.preventDefault();
-        copy();
+        void copy();
       }
     });
     const buttons = lookupButtons(item.value, lookup);

@@ -266,6 +266,16 @@ describe('copyText', () => {
     await page.click('#go');
     await poll(() => page.evaluate(() => document.querySelector('.toast')?.textContent)).toBe('Copied');
     expect(await page.evaluate(() => navigator.clipboard.readText())).toBe('Ravn · Рівн 🙂');
+    // A chip copies on Enter and is marked for a moment.
+    await page.evaluate(async () => {
+      const { chipGrid } = await load('/results.js');
+      document.body.append(chipGrid([{ value: 'Skyra' }]));
+    });
+    await page.focus('.chip-item');
+    await page.keyboard.press('Enter');
+    await poll(() => page.evaluate(() => document.querySelector('.chip-item')?.classList.contains('copied'))).toBe(true);
+    expect(await page.evaluate(() => navigator.clipboard.readText())).toBe('Skyra');
+    await poll(() => page.evaluate(() => document.querySelector('.chip-item')?.classList.contains('copied'))).toBe(false);
   });
 
   it('falls back to the copy command when the clipboard interface is refused', async () => {
@@ -283,16 +293,22 @@ describe('copyText', () => {
   it('says that copying failed when both ways fail', async () => {
     const { page } = await openBlank({ 'Permissions-Policy': 'clipboard-write=()' });
     const r = await page.evaluate(async () => {
-      const { copyText } = await load('/results.js');
+      const { copyText, chipGrid } = await load('/results.js');
       const { setLanguage } = await load('/texts.js');
       // The clipboard interface is refused by the page's policy; the copy command is
       // refused as a browser without clipboard rights refuses it.
       document.execCommand = () => false;
       setLanguage('uk');
       const ok = await copyText('lost');
-      return { ok, toast: document.querySelector('.toast')?.textContent };
+      const grid = chipGrid([{ value: 'Lunix' }]);
+      document.body.append(grid);
+      const chip = /** @type {HTMLElement} */ (grid.firstChild);
+      chip.click();
+      await new Promise((r) => setTimeout(r, 100));
+      return { ok, toast: document.querySelector('.toast')?.textContent, chipMarked: chip.classList.contains('copied') };
     });
-    expect(r).toEqual({ ok: false, toast: 'Не вдалося скопіювати — виділіть текст і скопіюйте вручну' });
+    // Nothing pretends to have been copied.
+    expect(r).toEqual({ ok: false, toast: 'Не вдалося скопіювати — виділіть текст і скопіюйте вручну', chipMarked: false });
   });
 });
 
