@@ -2,7 +2,7 @@
 // different names a brand form can give.
 //
 // The request record of both operations (JSON object, defaults in brackets):
-//   keywords   text ["]         the user's keywords, separated by whitespace or commas
+//   keywords   text [""]        the user's keywords, separated by whitespace or commas
 //   style      text ["mixed"]   one-word names: "mixed", "invented", "compound", "keyword",
 //                               "blend"; anything else is "mixed"
 //   count      unsigned [10]    names wanted, clamped to 1..100 (the estimate ignores it)

@@ -77,8 +77,12 @@ TEST(Capitals, StartAndAfterGuillemet) {
 std::set<std::string> draw_many(std::vector<std::string> keywords, unsigned w, PhraseLang lang,
                                 int n, uint64_t seed = 7) {
     SeededRandom rng(seed);
+    const PhraseBuilder builder(lang);
     std::set<std::string> out;
-    for (int i = 0; i < n; ++i) out.insert(build_phrase(rng, keywords, w, lang));
+    for (int i = 0; i < n; ++i) out.insert(builder.build(rng, keywords, w));
+    // The one-off form draws the same names.
+    SeededRandom a(seed + 1), b(seed + 1);
+    EXPECT_EQ(build_phrase(a, keywords, w, lang), builder.build(b, keywords, w));
     return out;
 }
 
