@@ -13,7 +13,7 @@
 
 namespace ravn::host {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 static std::string dump(const json& j) {
   // The page only ever sees valid UTF-8, even from a file that holds something else.

@@ -34,9 +34,9 @@ class Loop {
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
-  virtual void open(const nlohmann::json& filters,
+  virtual void open(const nlohmann::ordered_json& filters,
                     std::function<void(std::optional<std::string>)> done) = 0;
-  virtual void save(const std::optional<std::string>& default_path, const nlohmann::json& filters,
+  virtual void save(const std::optional<std::string>& default_path, const nlohmann::ordered_json& filters,
                     std::function<void(std::optional<std::string>)> done) = 0;
 };
 
@@ -56,7 +56,7 @@ struct BridgeDeps {
   std::function<void(std::string)> send_event;
   // Window queries and actions ("window.title", "window.toggle_maximize", ...), on the
   // main thread: the answer, or nothing for a command the window does not know.
-  std::function<std::optional<nlohmann::json>(const std::string& cmd)> window;
+  std::function<std::optional<nlohmann::ordered_json>(const std::string& cmd)> window;
 };
 
 class Bridge {
@@ -69,16 +69,16 @@ class Bridge {
               std::function<void(std::string)> send);
 
   // Emits a host→page event (main thread).
-  void emit(const std::string& event, const nlohmann::json& payload);
+  void emit(const std::string& event, const nlohmann::ordered_json& payload);
 
   Permissions& permissions() { return permissions_; }
 
  private:
   class Reply;
-  void dispatch(const std::string& cmd, const nlohmann::json& args, const CallCheck& check,
+  void dispatch(const std::string& cmd, const nlohmann::ordered_json& args, const CallCheck& check,
                 Reply reply);
-  void store_command(const std::string& cmd, const nlohmann::json& args, Reply reply);
-  std::shared_ptr<SettingsStore> store_for(const nlohmann::json& args);
+  void store_command(const std::string& cmd, const nlohmann::ordered_json& args, Reply reply);
+  std::shared_ptr<SettingsStore> store_for(const nlohmann::ordered_json& args);
 
   BridgeDeps deps_;
   Permissions permissions_;

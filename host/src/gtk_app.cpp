@@ -22,7 +22,7 @@
 namespace ravn::host {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 const auto kProcessStart = std::chrono::steady_clock::now();
 

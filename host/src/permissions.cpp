@@ -71,14 +71,14 @@ std::string Permissions::right_for(std::string_view command) {
   return service.empty() ? "allow-" + op : service + ":allow-" + op;
 }
 
-static std::string text_arg(const nlohmann::json& args, const char* name) {
+static std::string text_arg(const nlohmann::ordered_json& args, const char* name) {
   if (!args.is_object()) return {};
   auto it = args.find(name);
   return it != args.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 CallCheck Permissions::check(std::string_view label, std::string_view command,
-                             const nlohmann::json& args) const {
+                             const nlohmann::ordered_json& args) const {
   CallCheck r;
   const std::string right = right_for(command);
   auto window = rights_.find(label);

@@ -42,7 +42,7 @@ class Permissions {
   // Checks one call of `command` with `args` (a JSON object) from the window `label`.
   // File-system paths are resolved here; the service must use resolved_path.
   CallCheck check(std::string_view label, std::string_view command,
-                  const nlohmann::json& args) const;
+                  const nlohmann::ordered_json& args) const;
 
   // A path the user picked in a dialog: exactly that path becomes usable for this run.
   void grant_picked_path(const std::string& canonical_path);

@@ -16,7 +16,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& path, std:
     return store;
   }
   if (!error->empty()) return nullptr;
-  auto parsed = nlohmann::json::parse(text, nullptr, false);
+  auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
   if (!parsed.is_discarded() && parsed.is_object()) {
     store->values_ = std::move(parsed);
     return store;
@@ -40,14 +40,14 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& path, std:
   return store;
 }
 
-std::optional<nlohmann::json> SettingsStore::get(const std::string& key) const {
+std::optional<nlohmann::ordered_json> SettingsStore::get(const std::string& key) const {
   std::lock_guard lock(mutex_);
   auto it = values_.find(key);
   if (it == values_.end()) return std::nullopt;
   return *it;
 }
 
-void SettingsStore::set(const std::string& key, nlohmann::json value) {
+void SettingsStore::set(const std::string& key, nlohmann::ordered_json value) {
   std::lock_guard lock(mutex_);
   values_[key] = std::move(value);
 }
@@ -76,7 +76,7 @@ size_t SettingsStore::size() const {
 
 void SettingsStore::clear() {
   std::lock_guard lock(mutex_);
-  values_ = nlohmann::json::object();
+  values_ = nlohmann::ordered_json::object();
 }
 
 std::optional<std::string> SettingsStore::save() const {
@@ -85,7 +85,7 @@ std::optional<std::string> SettingsStore::save() const {
     std::lock_guard lock(mutex_);
     // Invalid UTF-8 in a string cannot come from the page (it sends JSON text) but is
     // replaced rather than thrown on.
-    text = values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    text = values_.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   }
   return write_file_atomic(path_, text, 0600);
 }

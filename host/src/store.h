@@ -19,8 +19,8 @@ class SettingsStore {
   // Returns nullptr and sets `error` when the file cannot be read or set aside.
   static std::unique_ptr<SettingsStore> open(const std::string& path, std::string* error);
 
-  std::optional<nlohmann::json> get(const std::string& key) const;
-  void set(const std::string& key, nlohmann::json value);
+  std::optional<nlohmann::ordered_json> get(const std::string& key) const;
+  void set(const std::string& key, nlohmann::ordered_json value);
   bool has(const std::string& key) const;
   bool remove(const std::string& key);  // whether a value was removed
   std::vector<std::string> keys() const;
@@ -36,7 +36,7 @@ class SettingsStore {
   std::string path_;
   std::string set_aside_;
   mutable std::mutex mutex_;
-  nlohmann::json values_ = nlohmann::json::object();
+  nlohmann::ordered_json values_ = nlohmann::ordered_json::object();
 };
 
 }  // namespace ravn::host

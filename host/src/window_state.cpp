@@ -7,7 +7,7 @@
 
 namespace ravn::host {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 WindowStates load_window_states(const std::string& path, int min_width, int min_height) {
   WindowStates out;

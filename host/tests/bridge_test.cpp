@@ -16,7 +16,7 @@
 namespace ravn::host {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 using testing::read_text;
 using testing::TempDir;
 using testing::write_text;

@@ -8,7 +8,7 @@
 namespace ravn::host {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 using testing::TempDir;
 using testing::write_text;
 

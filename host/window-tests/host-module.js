@@ -1,0 +1,48 @@
+// Appended to the page's host module (shell/host.js, its exports made plain declarations)
+// and run inside the real host: the module's API against the real bridge.
+const hlog = [];
+let hpassed = 0;
+let hfailed = 0;
+const hcheck = (name, ok, detail = '') => {
+  if (ok) hpassed++;
+  else hfailed++;
+  hlog.push(`${ok ? 'ok  ' : 'FAIL'} host.js ${name}${detail ? ': ' + detail : ''}`);
+};
+const failure = (p) => p.then((v) => `resolved ${JSON.stringify(v)}`, (e) => (e instanceof Error ? e.message : `not an Error: ${e}`));
+
+hcheck('isDesktopHost', isDesktopHost === true);
+hcheck('invoke', (await invoke('app.version')) === '0.1.3');
+const refusedText = await failure(invoke('dialog.message', { message: 'x' }));
+hcheck('refusal rejects with the host text', /missing right dialog:allow-message/.test(refusedText), refusedText);
+
+const handle = await store.load('module-test.json');
+hcheck('store.get of an absent key', (await store.get(handle, 'nothing')) === undefined);
+await store.set(handle, 'data', { v: 3, list: [1, 'два'] });
+await store.set(handle, 'nullish', null);
+const back = await store.get(handle, 'data');
+hcheck('store.set/get', JSON.stringify(back) === '{"v":3,"list":[1,"два"]}', JSON.stringify(back));
+hcheck('store keeps a null value apart from absence', (await store.get(handle, 'nullish')) === null);
+hcheck('store.delete', (await store.delete(handle, 'nullish')) === true && (await store.delete(handle, 'nullish')) === false);
+await store.save(handle);
+
+await fs.writeTextFile('ravn-module-test.json', '{"exported":true}', { baseDir: 'Document' });
+const docs = await failure(fs.readTextFile('/etc/hostname'));
+hcheck('fs outside the scope rejects', /outside the scope of fs:allow-read-text-file/.test(docs), docs);
+await opener.openUrl('https://www.google.com/search?q=ravn');
+const badOpen = await failure(opener.openUrl('file:///etc/passwd'));
+hcheck('opener refuses a file address', /outside the scope/.test(badOpen), badOpen);
+const badFetch = await failure(http.fetch('https://www.googleapis.com.evil.test/drive/v3/files'));
+hcheck('http.fetch refuses a look-alike host', /outside the scope of http:allow-fetch/.test(badFetch), badFetch);
+
+// Sign-in listener: the runner connects to the port written here, like a browser would.
+const redirect = new Promise((resolve) => {
+  listen('oauth-redirect', (payload) => resolve(payload));
+});
+await new Promise((r) => setTimeout(r, 0));
+const port = await oauthListen();
+hcheck('oauthListen gives a port', Number.isInteger(port) && port > 0 && port < 65536, String(port));
+await fs.writeTextFile('oauth-port.txt', String(port), { baseDir: 'Document' });
+const payload = await Promise.race([redirect, new Promise((r) => setTimeout(() => r('timeout'), 15000))]);
+hcheck('oauth-redirect event carries the query', payload === 'code=4%2F0A&state=abc', String(payload));
+
+return { passed: hpassed, failed: hfailed, log: hlog };
