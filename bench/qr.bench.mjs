@@ -3,7 +3,8 @@
 // (read from bench_qr, run by this script in the same session), for 5-, 100-, 1000- and
 // 2900-byte texts at level L (2900 bytes need version 40).
 //
-// Reports the median time per symbol of several batches and the ratios. Goals: at least
+// Reports the median CPU time per symbol of several batches (CPU time rather than wall
+// time, because the machines we measure on are shared) and the ratios. Goals: at least
 // 3x faster than npm qrcode, and within 2x of native libqrencode.
 //
 //   RAVN_OUT=build node bench/qr.bench.mjs [batches]
@@ -27,22 +28,28 @@ const PROSE =
   'call +380441234567 or write to hello@example.com before friday. ';
 const textOf = (/** @type {number} */ n) => PROSE.repeat(Math.ceil(n / PROSE.length)).slice(0, n);
 
-/** Median milliseconds per call over `batches` batches of about 100 ms each. */
+/** CPU milliseconds of this process so far. */
+const cpuMs = () => {
+  const u = process.cpuUsage();
+  return (u.user + u.system) / 1000;
+};
+
+/** Median CPU milliseconds per call over `batches` batches of at least 50 ms each. */
 function measure(/** @type {() => unknown} */ fn) {
   fn();
   let per = 1;
-  for (let t = performance.now(); performance.now() - t < 20; per *= 2) for (let i = 0; i < per; i++) fn();
+  for (let t = performance.now(); performance.now() - t < 50; per *= 2) for (let i = 0; i < per; i++) fn();
   const times = [];
   for (let b = 0; b < batches; b++) {
-    const t0 = performance.now();
+    const t0 = cpuMs();
     for (let i = 0; i < per; i++) fn();
-    times.push((performance.now() - t0) / per);
+    times.push((cpuMs() - t0) / per);
   }
   times.sort((a, b) => a - b);
   return times[times.length >> 1];
 }
 
-/** libqrencode's median real time per symbol in ms, by text size, from bench_qr. */
+/** libqrencode's median CPU time per symbol in ms, by text size, from bench_qr. */
 function nativeTimes() {
   const bin = join(root, out, 'bin/bench_qr');
   if (!existsSync(bin)) return {};
@@ -58,12 +65,22 @@ function nativeTimes() {
   for (const b of JSON.parse(json).benchmarks) {
     if (b.aggregate_name !== 'median') continue;
     const size = Number(b.run_name.split('/')[1]);
-    times[size] = b.real_time / (b.time_unit === 'us' ? 1000 : b.time_unit === 'ns' ? 1e6 : 1);
+    times[size] = b.cpu_time / (b.time_unit === 'us' ? 1000 : b.time_unit === 'ns' ? 1e6 : 1);
   }
   return times;
 }
 
 const native = nativeTimes();
+
+// Warm up first: V8 compiles the hot WebAssembly and JavaScript functions again in
+// background threads, whose CPU time would otherwise land on the first measurements.
+for (const t0 = performance.now(); performance.now() - t0 < 1000; ) {
+  for (const size of SIZES) {
+    core.ops.qr_matrix(textOf(size), 'L');
+    QRCode.create(textOf(size), { errorCorrectionLevel: 'L' });
+  }
+}
+
 const rows = [];
 for (const size of SIZES) {
   const text = textOf(size);

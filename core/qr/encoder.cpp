@@ -332,7 +332,7 @@ void place_codewords(Grid& g, const std::vector<uint8_t>& codewords) {
     }
 }
 
-bool mask_flips(int mask, int x, int y) {
+constexpr bool mask_flips(int mask, int x, int y) {
     switch (mask) {
         case 0: return (x + y) % 2 == 0;
         case 1: return y % 2 == 0;
@@ -345,87 +345,103 @@ bool mask_flips(int mask, int x, int y) {
     }
 }
 
-// XORs the mask pattern onto every module outside the function patterns. Every mask
-// repeats within 12 rows and 12 columns.
-void apply_mask(std::vector<uint8_t>& dark, const std::vector<uint8_t>& function, int n, int mask) {
-    uint8_t flips[12][12];
-    for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 12; ++x) flips[y][x] = mask_flips(mask, x, y);
-    for (int y = 0; y < n; ++y) {
-        uint8_t* row = dark.data() + size_t(y) * size_t(n);
-        const uint8_t* fn = function.data() + size_t(y) * size_t(n);
-        const uint8_t* f = flips[y % 12];
-        for (int x = 0, k = 0; x < n; ++x, k = k == 11 ? 0 : k + 1) row[x] ^= uint8_t(f[k] & !fn[x]);
-    }
-}
-
 // ---- Penalty on packed lines ----------------------------------------------------------
 //
 // The mask choice scores eight candidate grids, which is most of the encoder's work, so
 // rows and columns are scored as bit sets: module i of a line is bit i + 4, and the four
-// bits on either side stay 0, standing for the light quiet zone.
+// bits on either side stay 0, standing for the light quiet zone. A line takes W 64-bit
+// words: 1 up to version 9, 2 up to version 25, 3 beyond.
 
 constexpr int kPad = 4;
 
+template <int W>
 struct Line {
-    uint64_t w[3] = {0, 0, 0};  // 192 bits: up to 177 modules and the padding
-    bool get(int i) const { return (w[i >> 6] >> (i & 63)) & 1; }
+    uint64_t w[W] = {};
     void set(int i, bool d) {
         const uint64_t bit = uint64_t(1) << (i & 63);
         w[i >> 6] = d ? w[i >> 6] | bit : w[i >> 6] & ~bit;
     }
 };
 
-inline Line operator&(const Line& a, const Line& b) { return {{a.w[0] & b.w[0], a.w[1] & b.w[1], a.w[2] & b.w[2]}}; }
-inline Line operator^(const Line& a, const Line& b) { return {{a.w[0] ^ b.w[0], a.w[1] ^ b.w[1], a.w[2] ^ b.w[2]}}; }
-inline Line operator~(const Line& a) { return {{~a.w[0], ~a.w[1], ~a.w[2]}}; }
+template <int W>
+inline Line<W> operator&(const Line<W>& a, const Line<W>& b) {
+    Line<W> r;
+    for (int i = 0; i < W; ++i) r.w[i] = a.w[i] & b.w[i];
+    return r;
+}
+template <int W>
+inline Line<W> operator^(const Line<W>& a, const Line<W>& b) {
+    Line<W> r;
+    for (int i = 0; i < W; ++i) r.w[i] = a.w[i] ^ b.w[i];
+    return r;
+}
+template <int W>
+inline Line<W> operator~(const Line<W>& a) {
+    Line<W> r;
+    for (int i = 0; i < W; ++i) r.w[i] = ~a.w[i];
+    return r;
+}
 // Bit i of the result is bit i + k of a (0 < k < 64).
-inline Line shr(const Line& a, int k) {
-    return {{a.w[0] >> k | a.w[1] << (64 - k), a.w[1] >> k | a.w[2] << (64 - k), a.w[2] >> k}};
+template <int W>
+inline Line<W> shr(const Line<W>& a, int k) {
+    Line<W> r;
+    for (int i = 0; i < W; ++i) r.w[i] = a.w[i] >> k | (i + 1 < W ? a.w[i + 1] << (64 - k) : 0);
+    return r;
 }
 // Bit i of the result is bit i - 1 of a.
-inline Line shl1(const Line& a) {
-    return {{a.w[0] << 1, a.w[1] << 1 | a.w[0] >> 63, a.w[2] << 1 | a.w[1] >> 63}};
+template <int W>
+inline Line<W> shl1(const Line<W>& a) {
+    Line<W> r;
+    for (int i = 0; i < W; ++i) r.w[i] = a.w[i] << 1 | (i > 0 ? a.w[i - 1] >> 63 : 0);
+    return r;
 }
-inline int popcount(const Line& a) {
-    return __builtin_popcountll(a.w[0]) + __builtin_popcountll(a.w[1]) + __builtin_popcountll(a.w[2]);
+template <int W>
+inline int popcount(const Line<W>& a) {
+    int c = 0;
+    for (int i = 0; i < W; ++i) c += __builtin_popcountll(a.w[i]);
+    return c;
 }
 // Bits lo..hi-1 set.
-Line range(int lo, int hi) {
-    Line r;
+template <int W>
+Line<W> range(int lo, int hi) {
+    Line<W> r;
     for (int i = lo; i < hi; ++i) r.set(i, true);
     return r;
 }
 
 // The bit ranges that the rules look at, for lines of n modules.
+template <int W>
 struct Ranges {
-    Line pairs;    // starts of two neighbouring modules: rule 2 and the runs of rule 1
-    Line fives;    // starts of five modules in a row
-    Line elevens;  // starts of eleven positions, up to four of them in the quiet zone
+    Line<W> pairs;    // starts of two neighbouring modules: rule 2 and the runs of rule 1
+    Line<W> fives;    // starts of five modules in a row
+    Line<W> elevens;  // starts of eleven positions, up to four of them in the quiet zone
     explicit Ranges(int n)
-        : pairs(range(kPad, kPad + n - 1)), fives(range(kPad, kPad + n - 4)), elevens(range(0, n - 2)) {}
+        : pairs(range<W>(kPad, kPad + n - 1)), fives(range<W>(kPad, kPad + n - 4)), elevens(range<W>(0, n - 2)) {}
 };
 
 // Rule 1 (runs of five or more: 3 points, plus 1 per module beyond five) and rule 3
 // (1:1:3:1:1 with four light modules before or after it: 40 points each).
-long line_score(const Line& l, const Ranges& r) {
+template <int W>
+long line_score(const Line<W>& l, const Ranges<W>& r) {
     // Each run of length k >= 5 leaves k - 4 set bits in `five`, in one block.
-    const Line same = ~(l ^ shr(l, 1)) & r.pairs;
-    const Line five = same & shr(same, 1) & shr(same, 2) & shr(same, 3) & r.fives;
+    const Line<W> same = ~(l ^ shr(l, 1)) & r.pairs;
+    const Line<W> five = same & shr(same, 1) & shr(same, 2) & shr(same, 3) & r.fives;
     long score = popcount(five) + 2 * popcount(five & ~shl1(five));
 
-    Line s[11];
+    Line<W> s[11];
     s[0] = l;
     for (int k = 1; k < 11; ++k) s[k] = shr(l, k);
     // 0000 1011101 and 1011101 0000, first module at the lowest bit.
-    const Line before = ~s[0] & ~s[1] & ~s[2] & ~s[3] & s[4] & ~s[5] & s[6] & s[7] & s[8] & ~s[9] & s[10];
-    const Line after = s[0] & ~s[1] & s[2] & s[3] & s[4] & ~s[5] & s[6] & ~s[7] & ~s[8] & ~s[9] & ~s[10];
+    const Line<W> core = s[4] & ~s[5] & s[6] & s[7] & s[8] & ~s[9] & s[10];
+    const Line<W> before = ~s[0] & ~s[1] & ~s[2] & ~s[3] & core;
+    const Line<W> after = s[0] & ~s[1] & s[2] & s[3] & s[4] & ~s[5] & s[6] & ~s[7] & ~s[8] & ~s[9] & ~s[10];
     score += 40L * (popcount(before & r.elevens) + popcount(after & r.elevens));
     return score;
 }
 
 // All four rules over the rows and columns of one grid.
-long grid_score(const Line* rows, const Line* cols, int n, const Ranges& r) {
+template <int W>
+long grid_score(const Line<W>* rows, const Line<W>* cols, int n, const Ranges<W>& r) {
     long score = 0;
     int dark = 0;
     for (int i = 0; i < n; ++i) {
@@ -434,8 +450,8 @@ long grid_score(const Line* rows, const Line* cols, int n, const Ranges& r) {
     }
     // Rule 2: 3 points for every 2x2 block of one colour.
     for (int y = 0; y + 1 < n; ++y) {
-        const Line a = rows[y], b = rows[y + 1];
-        const Line block = ~(a ^ shr(a, 1)) & ~(b ^ shr(b, 1)) & ~(a ^ b) & r.pairs;
+        const Line<W> a = rows[y], b = rows[y + 1];
+        const Line<W> block = ~(a ^ shr(a, 1)) & ~(b ^ shr(b, 1)) & ~(a ^ b) & r.pairs;
         score += 3L * popcount(block);
     }
     // Rule 4: ten points for each full 5 % step of the dark share away from 50 %.
@@ -445,7 +461,8 @@ long grid_score(const Line* rows, const Line* cols, int n, const Ranges& r) {
 }
 
 // Rows and columns of an n x n byte grid as lines (invert: a 0 byte gives a set bit).
-void pack_lines(const uint8_t* grid, int n, Line* rows, Line* cols, bool invert) {
+template <int W>
+void pack_lines(const uint8_t* grid, int n, Line<W>* rows, Line<W>* cols, bool invert) {
     for (int y = 0; y < n; ++y) {
         const uint8_t* r = grid + size_t(y) * size_t(n);
         const uint64_t bit = uint64_t(1) << ((y + kPad) & 63);
@@ -459,33 +476,57 @@ void pack_lines(const uint8_t* grid, int n, Line* rows, Line* cols, bool invert)
 }
 
 // A line of n modules repeating a 12-module pattern.
-Line tile(const uint8_t pattern[12], int n) {
-    Line l;
+template <int W>
+Line<W> tile(const bool pattern[12], int n) {
+    Line<W> l;
     for (int i = 0, k = 0; i < n; ++i, k = k == 11 ? 0 : k + 1)
         l.w[(i + kPad) >> 6] |= uint64_t(pattern[k]) << ((i + kPad) & 63);
     return l;
 }
 
+// Which modules each mask flips, for x and y below 12: every mask repeats within 12 rows
+// and 12 columns.
+struct MaskTable {
+    bool flips[8][12][12] = {};
+    constexpr MaskTable() {
+        for (int m = 0; m < 8; ++m)
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 12; ++x) flips[m][y][x] = mask_flips(m, x, y);
+    }
+};
+constexpr MaskTable kMasks{};
+
+// XORs the mask pattern onto every module outside the function patterns.
+void apply_mask(std::vector<uint8_t>& dark, const std::vector<uint8_t>& function, int n, int mask) {
+    for (int y = 0; y < n; ++y) {
+        uint8_t* row = dark.data() + size_t(y) * size_t(n);
+        const uint8_t* fn = function.data() + size_t(y) * size_t(n);
+        const bool* f = kMasks.flips[mask][y % 12];
+        for (int x = 0, k = 0; x < n; ++x, k = k == 11 ? 0 : k + 1) row[x] ^= uint8_t(f[k] && !fn[x]);
+    }
+}
+
 // Scores the grid under each mask and returns the mask with the lowest penalty.
+template <int W>
 int choose_mask(const Grid& g, QrEcc ecc) {
     const int n = g.n;
-    const Ranges ranges(n);
+    const Ranges<W> ranges(n);
     // Unmasked modules and the data area, as rows and as columns.
     const size_t count = static_cast<size_t>(n);
-    std::vector<Line> rows(count), cols(count), data_rows(count), data_cols(count);
+    std::vector<Line<W>> rows(count), cols(count), data_rows(count), data_cols(count);
     pack_lines(g.dark.data(), n, rows.data(), cols.data(), false);
     pack_lines(g.function.data(), n, data_rows.data(), data_cols.data(), true);
-    std::vector<Line> mrows(count), mcols(count);
+    std::vector<Line<W>> mrows(count), mcols(count);
     long best = LONG_MAX;
     int chosen = 0;
     for (int m = 0; m < 8; ++m) {
         // Row k of the pattern serves rows k, k + 12, ...; likewise for columns.
-        Line row_pattern[12], col_pattern[12];
+        Line<W> row_pattern[12], col_pattern[12];
         for (int k = 0; k < 12; ++k) {
-            uint8_t along_row[12], along_col[12];
-            for (int i = 0; i < 12; ++i) along_row[i] = mask_flips(m, i, k), along_col[i] = mask_flips(m, k, i);
-            row_pattern[k] = tile(along_row, n);
-            col_pattern[k] = tile(along_col, n);
+            bool along_col[12];
+            for (int i = 0; i < 12; ++i) along_col[i] = kMasks.flips[m][i][k];
+            row_pattern[k] = tile<W>(kMasks.flips[m][k], n);
+            col_pattern[k] = tile<W>(along_col, n);
         }
         for (int i = 0; i < n; ++i) {
             mrows[size_t(i)] = rows[size_t(i)] ^ (row_pattern[i % 12] & data_rows[size_t(i)]);
@@ -501,6 +542,16 @@ int choose_mask(const Grid& g, QrEcc ecc) {
     }
     return chosen;
 }
+
+template <int W>
+long penalty_of(const uint8_t* m, int n) {
+    std::vector<Line<W>> rows(static_cast<size_t>(n)), cols(static_cast<size_t>(n));
+    pack_lines(m, n, rows.data(), cols.data(), false);
+    return grid_score(rows.data(), cols.data(), n, Ranges<W>(n));
+}
+
+// Words per line for n modules and the padding on both sides.
+int line_words(int n) { return (n + 2 * kPad + 63) / 64; }
 
 }  // namespace
 
@@ -610,7 +661,11 @@ bool qr_encode(std::string_view data, QrEcc ecc, QrSymbol& out, int mask) {
     draw_function_patterns(g, version);
     place_codewords(g, add_error_correction(w.bytes(), version, ecc));
 
-    const int chosen = mask >= 0 && mask <= 7 ? mask : choose_mask(g, ecc);
+    int chosen = mask;
+    if (mask < 0 || mask > 7) {
+        const int words = line_words(n);
+        chosen = words == 1 ? choose_mask<1>(g, ecc) : words == 2 ? choose_mask<2>(g, ecc) : choose_mask<3>(g, ecc);
+    }
     apply_mask(g.dark, g.function, n, chosen);
     draw_format(g.dark.data(), nullptr, n, ecc, chosen);
 
@@ -624,9 +679,8 @@ bool qr_encode(std::string_view data, QrEcc ecc, QrSymbol& out, int mask) {
 }
 
 long qr_penalty(const uint8_t* m, int n) {
-    std::vector<Line> rows(static_cast<size_t>(n)), cols(static_cast<size_t>(n));
-    pack_lines(m, n, rows.data(), cols.data(), false);
-    return grid_score(rows.data(), cols.data(), n, Ranges(n));
+    const int words = line_words(n);
+    return words == 1 ? penalty_of<1>(m, n) : words == 2 ? penalty_of<2>(m, n) : penalty_of<3>(m, n);
 }
 
 }  // namespace ravn
