@@ -303,6 +303,43 @@ TEST(QrSegments, ShortestOfAllModeAssignments) {
     EXPECT_EQ(modes(""), "");
 }
 
+// The four rules written plainly, module by module, with the quiet zone counted as light.
+long plain_penalty(const std::vector<uint8_t>& g, int n) {
+    auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= n || y >= n ? 0 : int(g[size_t(y * n + x)]); };
+    long score = 0;
+    for (int vertical = 0; vertical < 2; ++vertical) {
+        for (int a = 0; a < n; ++a) {
+            auto m = [&](int b) { return vertical ? at(a, b) : at(b, a); };
+            for (int b = 0, run = 1; b < n; ++b, ++run) {
+                if (b + 1 < n && m(b + 1) == m(b)) continue;
+                if (run >= 5) score += 3 + (run - 5);
+                run = 0;
+            }
+            const int finder[7] = {1, 0, 1, 1, 1, 0, 1};
+            for (int b = -4; b + 7 <= n + 4; ++b) {
+                bool core = true;
+                for (int k = 0; k < 7; ++k) core = core && m(b + k) == finder[k];
+                if (!core) continue;
+                if (!m(b - 1) && !m(b - 2) && !m(b - 3) && !m(b - 4)) score += 40;
+                if (!m(b + 7) && !m(b + 8) && !m(b + 9) && !m(b + 10)) score += 40;
+            }
+        }
+    }
+    long dark = 0;
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            dark += at(x, y);
+            if (x + 1 < n && y + 1 < n && at(x, y) == at(x + 1, y) && at(x, y) == at(x, y + 1) &&
+                at(x, y) == at(x + 1, y + 1))
+                score += 3;
+        }
+    }
+    const long total = long(n) * n;
+    for (long k = 0;; ++k) {  // 10 points per full 5 % step away from half
+        if (std::labs(dark * 100 - total * 50) < (k + 1) * 5 * total) return score + 10 * k;
+    }
+}
+
 TEST(QrPenalty, Fixtures) {
     std::vector<uint8_t> g(21 * 21, 0);
     // Light everywhere: 42 runs of 21 (19 each), 400 blocks (3 each), 0 % dark (100).
@@ -310,6 +347,26 @@ TEST(QrPenalty, Fixtures) {
     // One finder-like 1011101 in row 10 with light on both sides: 40 each way.
     for (int x : {7, 9, 10, 11, 13}) g[size_t(10 * 21 + x)] = 1;
     EXPECT_EQ(qr_penalty(g.data(), 21), (20 * 19 + 5 + 5 + 80) + (16 * 19 + 5 * 16) + 384 * 3 + 90);
+}
+
+// Random grids (with planted finder-like runs) of sizes that take one, two and three
+// 64-bit words per line, and real symbols: the packed scoring matches the plain rules.
+TEST(QrPenalty, MatchesPlainRules) {
+    uint32_t x = 5;
+    for (int n : {21, 53, 57, 117, 121, 177}) {
+        for (int t = 0; t < 4; ++t) {
+            std::vector<uint8_t> g(size_t(n * n));
+            for (auto& m : g) m = (x = x * 1664525 + 1013904223) >> 31;
+            for (int k = 0; k < n; ++k) {  // light runs with a 1011101 inside
+                const int y = int((x = x * 1664525 + 1013904223) >> 8) % n, at = int(x >> 20) % n;
+                for (int i = 0; i < 15 && at + i < n; ++i) g[size_t(y * n + at + i)] = std::string_view("000010111010000")[size_t(i)] == '1';
+            }
+            EXPECT_EQ(qr_penalty(g.data(), n), plain_penalty(g, n)) << n;
+        }
+        QrSymbol s;
+        ASSERT_TRUE(qr_encode(payload(3, size_t(n) * 4), QrEcc::low, s));
+        EXPECT_EQ(qr_penalty(s.modules.data(), s.size), plain_penalty(s.modules, s.size));
+    }
 }
 
 // Every version at every level, with payloads that just fill it, read back by zbarimg
