@@ -635,6 +635,7 @@ bool qr_encode(std::string_view data, QrEcc ecc, QrSymbol& out, int mask) {
     std::vector<QrSegment> segs;
     size_t bits = 0;
     for (int g = 0; g < 3 && !version; ++g) {
+        // No byte takes fewer than 10/3 bits, so a group too small for that is skipped.
         if (size_t(qr_data_bits(kGroupLast[g], ecc)) < data.size() * 10 / 3) continue;
         segs = qr_plan_segments(data, kGroupFirst[g]);
         bits = qr_segment_bits(segs, kGroupFirst[g]);
