@@ -106,12 +106,13 @@ std::string estimate_brands(std::string_view request_json) {
     }
 
     // Listed names are plain ASCII: lower-casing them is a byte loop.
+    // A text already counted (SmartFox is both an adjective and a prefix compound) is not
+    // tested again.
     auto list = [&](const std::string& name) {
-        if (!accept(form, name)) return;
         std::string low = name;
         for (char& c : low)
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        exact.insert(std::move(low));
+        if (!exact.count(low) && accept(form, name)) exact.insert(std::move(low));
     };
     if (invented || compound) exact.reserve(48000);
     if (invented) each_invented(list);
