@@ -67,6 +67,13 @@ for (const w of sorted) {
 }
 if (chunk) textRows.push(cString(chunk));
 
+// Where the words of each first character begin (sorted by bytes, all ASCII).
+const firstStart = [];
+for (let c = 0, w = 0; c <= 128; c++) {
+  while (w < sorted.length && sorted[w].charCodeAt(0) < c) w++;
+  firstStart.push(w);
+}
+
 const numbers = (arr) => {
   const rows = [];
   for (let i = 0; i < arr.length; i += 16) rows.push('    ' + arr.slice(i, i + 16).join(',') + ',');
@@ -115,6 +122,11 @@ ${textRows.join('\n')};
 
 inline constexpr uint32_t kWordStart[] = {
 ${numbers(starts)}
+};
+
+// Words whose first character is c: kFirstCharStart[c] .. kFirstCharStart[c + 1].
+inline constexpr uint32_t kFirstCharStart[] = {
+${numbers(firstStart)}
 };
 
 inline constexpr uint32_t kWordEntries[] = {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <vector>
 
 #include "api/json.h"
+#include "case_props.h"
 #include "password/zxcvbn.h"
 #include "text/utf8.h"
 
@@ -21,16 +23,19 @@ constexpr double kLog2Of10 = 3.321928094887362;
 constexpr double kLog10Of2 = 0.3010299956639812;   // a symbol run seen before in the pass
 constexpr double kLog10Of33 = 1.5185139398778875;  // per character of a new symbol run
 
+// The rates are written as the JSON writer writes these doubles (checked by the tests):
+// formatting a double is the dearest part of a short answer in WebAssembly.
 struct Scenario {
     std::string_view key;
     double rate;  // guesses per second
+    std::string_view rate_text;
 };
 constexpr Scenario kScenarios[] = {
-    {"online_throttled", 0.027777777777777776},  // 100 per hour
-    {"online", 10},
-    {"offline_slow", 10000},
-    {"offline_fast", 1e10},
-    {"gpu_farm", 1e12},
+    {"online_throttled", 0.027777777777777776, "0.027777777777777776"},  // 100 per hour
+    {"online", 10, "10"},
+    {"offline_slow", 10000, "10000"},
+    {"offline_fast", 1e10, "10000000000"},
+    {"gpu_farm", 1e12, "1000000000000"},
 };
 
 // --- characters ----------------------------------------------------------------------------
@@ -39,9 +44,15 @@ bool is_ascii_punct(char32_t c) {
     return (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126);
 }
 bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
-// A cased letter that has an upper-case (lower-case) form is lower (upper) case.
-bool is_lower_case(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 128 && to_upper(c) != c); }
-bool is_upper_case(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 128 && to_lower(c) != c); }
+template <size_t N>
+bool in_ranges(const case_props::CaseRange (&table)[N], char32_t c) {
+    auto it = std::upper_bound(std::begin(table), std::end(table), c,
+                               [](char32_t v, const case_props::CaseRange& r) { return v < r.first; });
+    return it != std::begin(table) && c <= std::prev(it)->last;
+}
+// The Unicode Lowercase and Uppercase properties (ß, ª and ⓐ are lower case, Ⅻ upper).
+bool is_lower_case(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 128 && in_ranges(case_props::kLowercase, c)); }
+bool is_upper_case(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 128 && in_ranges(case_props::kUppercase, c)); }
 
 bool is_trim_space(char32_t c) {
     return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
@@ -229,8 +240,10 @@ void write_answer(JsonWriter& out, size_t length, double figure, double naive_bi
     for (const auto& s : kScenarios) {
         out.begin_object();
         out.key("key").value(s.key);
-        out.key("rate").value(s.rate);
-        out.key("seconds").value(empty ? 0.0 : std::pow(10.0, figure) / s.rate);
+        out.key("rate").raw(s.rate_text);
+        out.key("seconds");
+        if (empty) out.raw("0");
+        else out.value(std::pow(10.0, figure) / s.rate);
         out.end_object();
     }
     out.end_array();

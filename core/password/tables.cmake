@@ -10,3 +10,9 @@ if(NOT EMSCRIPTEN)
   add_executable(ravn-zxcvbn-probe ${CMAKE_CURRENT_LIST_DIR}/zxcvbn_probe.cc)
   target_link_libraries(ravn-zxcvbn-probe PRIVATE ravn_core)
 endif()
+
+# The Unicode Lowercase and Uppercase properties, for the check's character kinds.
+set(RAVN_UNICODE_CORE_PROPS "/usr/share/unicode/DerivedCoreProperties.txt" CACHE FILEPATH "Unicode derived core properties")
+ravn_generate(case_props.h
+  COMMAND ${RAVN_PYTHON} tools/gen_case_props.py ${RAVN_UNICODE_CORE_PROPS} ${RAVN_GENERATED_DIR}/case_props.h
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen_case_props.py ${RAVN_UNICODE_CORE_PROPS})

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <tuple>
+#include <type_traits>
 
 #include "text/utf8.h"
 #include "zxcvbn_tables.h"
@@ -78,21 +79,37 @@ UserWords make_user_words(std::span<const std::u32string> inputs) {
 }
 
 // Narrows [lo, hi), whose words share a prefix of d characters, to those whose next
-// character is c.
+// character is c. The first step over the static words starts from the first-character
+// index; later ranges shrink fast, so the end is found by galloping from the start.
 template <class Table>
 std::pair<size_t, size_t> narrow(const Table& t, size_t lo, size_t hi, size_t d, char32_t c) {
+    if constexpr (std::is_same_v<Table, StaticWords>) {
+        if (d == 0) {
+            if (c >= 128) return {0, 0};
+            return {data::kFirstCharStart[c], data::kFirstCharStart[c + 1]};
+        }
+    }
     const int64_t key = c;
+    if (lo == hi || t.char_at(lo, d) > key || t.char_at(hi - 1, d) < key) return {lo, lo};
     size_t a = lo, b = hi;
     while (a < b) {
         size_t mid = a + (b - a) / 2;
         if (t.char_at(mid, d) < key) a = mid + 1;
         else b = mid;
     }
-    size_t first = a;
-    b = hi;
+    const size_t first = a;
+    if (first == hi || t.char_at(first, d) != key) return {first, first};
+    size_t step = 1;
+    size_t below = first;  // char_at(below) == key
+    while (below + step < hi && t.char_at(below + step, d) == key) {
+        below += step;
+        step *= 2;
+    }
+    a = below + 1;
+    b = std::min(below + step, hi);
     while (a < b) {
         size_t mid = a + (b - a) / 2;
-        if (t.char_at(mid, d) <= key) a = mid + 1;
+        if (t.char_at(mid, d) == key) a = mid + 1;
         else b = mid;
     }
     return {first, a};
@@ -919,23 +936,35 @@ double sequence_guesses(const Match& m) {
     return base * double(m.token.size());
 }
 
-double bruteforce_guesses(const Match& m) {
-    double guesses = std::pow(kBruteforceCardinality, double(m.token.size()));
+// base^exponent; small integral powers of ten are exact and taken from a table.
+double power(double base, double exponent) {
+    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (base == 10 && exponent >= 0 && exponent <= 22) return kTens[static_cast<int>(exponent)];
+    if (base == 10000 && exponent >= 0 && exponent <= 5) return kTens[static_cast<int>(exponent) * 4];
+    return std::pow(base, exponent);
+}
+
+double bruteforce_guesses(size_t length) {
+    double guesses = power(kBruteforceCardinality, double(length));
     if (std::isinf(guesses)) guesses = std::numeric_limits<double>::max();
     // One more than the smallest submatch figure, so a real pattern over the same span wins.
-    double min_guesses = m.token.size() == 1 ? kMinSubmatchGuessesSingleChar + 1
-                                             : kMinSubmatchGuessesMultiChar + 1;
+    double min_guesses = length == 1 ? kMinSubmatchGuessesSingleChar + 1 : kMinSubmatchGuessesMultiChar + 1;
     return std::max(guesses, min_guesses);
+}
+
+double min_guesses_for(size_t length, size_t password_length) {
+    if (length >= password_length) return 1;
+    return length == 1 ? kMinSubmatchGuessesSingleChar : kMinSubmatchGuessesMultiChar;
 }
 
 double estimate_guesses(Match& m, size_t password_length, const Context& ctx) {
     if (m.guesses > 0) return m.guesses;
-    double min_guesses = 1;
-    if (m.token.size() < password_length)
-        min_guesses = m.token.size() == 1 ? kMinSubmatchGuessesSingleChar : kMinSubmatchGuessesMultiChar;
+    double min_guesses = min_guesses_for(m.token.size(), password_length);
     double guesses = 0;
     switch (m.pattern) {
-        case Pattern::bruteforce: guesses = bruteforce_guesses(m); break;
+        case Pattern::bruteforce: guesses = bruteforce_guesses(m.token.size()); break;
         case Pattern::dictionary:
             guesses = double(m.rank) * uppercase_variations(m) * l33t_variations(m) *
                       (m.reversed ? 2 : 1);
@@ -990,14 +1019,13 @@ double most_guessable_guesses(std::u32string_view pw, std::vector<Match>& matche
         return nullptr;
     };
     auto bruteforce_figure = [&](int i, int j) {
-        Match m;
-        m.token.assign(pw.substr(i, j - i + 1));
-        return estimate_guesses(m, pw.size(), ctx);
+        size_t len = size_t(j - i + 1);
+        return std::max(bruteforce_guesses(len), min_guesses_for(len, pw.size()));
     };
     auto update = [&](int match, int start, int k, double guesses, int l) {
         double pi = guesses;
         if (l > 1) pi *= cell_at(start - 1, l - 1)->pi;
-        double g = factorial(l) * pi + std::pow(kMinGuessesBeforeGrowingSequence, l - 1);
+        double g = factorial(l) * pi + power(kMinGuessesBeforeGrowingSequence, l - 1);
         for (const Cell& c : optimal[k]) {
             if (c.l > l) continue;
             if (c.g <= g) return;
