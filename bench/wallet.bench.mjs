@@ -60,12 +60,16 @@ for (let r = 0; r < rounds; r++) {
   for (const [name, fn] of Object.entries(contenders)) times[name].push(measure(fn));
 }
 const median = (/** @type {number[]} */ v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+const best = (/** @type {number[]} */ v) => Math.min(...v);
 
-const wasm = median(times['gen_wallet (WebAssembly)']);
-const native = median(times['node pbkdf2Sync (OpenSSL)']);
-const scure = median(times['@scure/bip39 (JavaScript)']);
 for (const [name, v] of Object.entries(times)) {
-  console.log(`${name.padEnd(28)} median ${median(v).toFixed(3)} ms  (rounds: ${v.map((t) => t.toFixed(3)).join(', ')})`);
+  console.log(
+    `${name.padEnd(28)} best ${best(v).toFixed(3)} ms  median ${median(v).toFixed(3)} ms  (rounds: ${v.map((t) => t.toFixed(3)).join(', ')})`,
+  );
 }
-console.log(`gen_wallet / node pbkdf2Sync: ${(wasm / native).toFixed(2)}x   (goal: at most 1.5x)`);
-console.log(`@scure/bip39 / gen_wallet:    ${(scure / wasm).toFixed(2)}x   (goal: at least 5x)`);
+// On a shared machine the best round is the least disturbed one; both ratios are shown.
+const ratio = (/** @type {string} */ a, /** @type {string} */ b, /** @type {(v: number[]) => number} */ f) =>
+  (f(times[a]) / f(times[b])).toFixed(2);
+const W = 'gen_wallet (WebAssembly)', N = 'node pbkdf2Sync (OpenSSL)', S = '@scure/bip39 (JavaScript)';
+console.log(`gen_wallet / node pbkdf2Sync: ${ratio(W, N, best)}x best, ${ratio(W, N, median)}x median   (goal: at most 1.5x)`);
+console.log(`@scure/bip39 / gen_wallet:    ${ratio(S, W, best)}x best, ${ratio(S, W, median)}x median   (goal: at least 5x)`);
