@@ -3,6 +3,8 @@
 // WebAssembly side runs in bench/nick.bench.mjs with the same words. Two sources: the
 // seeded one of the tests (the work itself) and the platform generator (one getentropy
 // call per draw, as in production; every candidate of the ranking costs one draw).
+#include "nick/nick.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -10,7 +12,6 @@
 #include <type_traits>
 
 #include "api/random.h"
-#include "nick/nick.h"
 
 namespace {
 
@@ -57,10 +58,16 @@ void gen_nicknames_words(benchmark::State& state) {
 
 BENCHMARK(gen_nicknames_words<ravn::SeededRandom>)
     ->Name("gen_nicknames/seeded/words")
-    ->Arg(2)->Arg(5)->Arg(20)->Arg(100)
+    ->Arg(2)
+    ->Arg(5)
+    ->Arg(20)
+    ->Arg(100)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(gen_nicknames_words<ravn::SystemRandom>)
     ->Name("gen_nicknames/system/words")
-    ->Arg(2)->Arg(5)->Arg(20)->Arg(100)
+    ->Arg(2)
+    ->Arg(5)
+    ->Arg(20)
+    ->Arg(100)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -24,12 +24,13 @@ namespace {
 
 // Joined with the adjective and noun lists to make the nickname vocabulary.
 constexpr std::string_view kFurtherWords[] = {
-    "dash", "ash", "sky", "hero", "hydra", "horde", "shade", "shady", "nyx", "rex", "ace", "neo",
-    "ray", "ark", "orb", "zen", "nova", "echo", "hawk", "lynx", "onyx", "ruby", "jade", "sage",
-    "vex", "zed", "kai", "max", "leo", "rio", "sol", "luna", "aria", "vega", "orion", "atlas",
-    "titan", "zero", "nero", "hex", "byte", "code", "dev", "ion", "volt", "apex", "core", "rune",
-    "drake", "storm", "frost", "blaze", "raven", "shark", "snake", "hover", "harsh", "heavy",
-    "horn", "horse", "road", "sand", "dove", "year", "rose", "fern", "hand",
+    "dash",  "ash",   "sky",   "hero",  "hydra", "horde", "shade", "shady", "nyx",   "rex",
+    "ace",   "neo",   "ray",   "ark",   "orb",   "zen",   "nova",  "echo",  "hawk",  "lynx",
+    "onyx",  "ruby",  "jade",  "sage",  "vex",   "zed",   "kai",   "max",   "leo",   "rio",
+    "sol",   "luna",  "aria",  "vega",  "orion", "atlas", "titan", "zero",  "nero",  "hex",
+    "byte",  "code",  "dev",   "ion",   "volt",  "apex",  "core",  "rune",  "drake", "storm",
+    "frost", "blaze", "raven", "shark", "snake", "hover", "harsh", "heavy", "horn",  "horse",
+    "road",  "sand",  "dove",  "year",  "rose",  "fern",  "hand",
 };
 static_assert(std::size(kFurtherWords) == 67);
 
@@ -57,8 +58,8 @@ bool contains(std::string_view hay, std::string_view needle) {
 
 bool is_split(char32_t c) {
     return c == ',' || c == '-' || c == ';' || c == '_' || c == ' ' || (c >= 0x09 && c <= 0x0D) ||
-           c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
-           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+           c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
+           c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 std::string ascii_lower(std::string s) {
@@ -98,9 +99,8 @@ std::vector<std::string> stems_of(std::string_view w) {
     std::vector<size_t> starts;
     for (size_t i = 0; i < w.size();) {
         starts.push_back(i);
-        bool digraph = i + 1 < w.size() &&
-                       std::find(std::begin(kDigraphs), std::end(kDigraphs), w.substr(i, 2)) !=
-                           std::end(kDigraphs);
+        bool digraph = i + 1 < w.size() && std::find(std::begin(kDigraphs), std::end(kDigraphs),
+                                                     w.substr(i, 2)) != std::end(kDigraphs);
         i += digraph ? 2 : 1;
     }
     std::vector<std::string> stems;
@@ -136,8 +136,8 @@ std::vector<std::string> split_input(const std::vector<std::string>& parts) {
             size_t start = i;
             while (i < chars.size() && !is_split(chars[i])) ++i;
             if (i == start) continue;
-            std::string piece =
-                ascii_lower(transliterate(utf8_encode(std::u32string_view(chars).substr(start, i - start))));
+            std::string piece = ascii_lower(
+                transliterate(utf8_encode(std::u32string_view(chars).substr(start, i - start))));
             if (piece.size() < 2) continue;
             if (piece.size() > kMaxPiece) piece.resize(kMaxPiece);
             if (std::find(words.begin(), words.end(), piece) == words.end())
@@ -333,7 +333,7 @@ void build_candidates(const NickMaterial& m, const Dictionary& dict, Texts& text
         for (const auto& w : words) v.push_back(texts.id(w));
         return v;
     };
-    const std::vector<uint32_t> names = ids(m.name_pool);   // the sorted name list
+    const std::vector<uint32_t> names = ids(m.name_pool);  // the sorted name list
     const std::vector<uint32_t> extras = ids(m.extra_pool);
     std::vector<std::string> merged;  // the word list: both pools, byte order, with repeats
     std::merge(m.extra_pool.begin(), m.extra_pool.end(), m.name_pool.begin(), m.name_pool.end(),
@@ -366,7 +366,8 @@ void build_candidates(const NickMaterial& m, const Dictionary& dict, Texts& text
         b.add(Group::name, {w}, {w}, (known(w) ? 10 : 6) - 0.5 * std::abs(lw - 8));
         if (lw >= 3 && lw <= 7) {
             for (std::string_view s : kSuffixes) {
-                std::string_view t = is_vowel(ws.back()) && is_vowel(s[0]) ? ws.substr(0, lw - 1) : ws;
+                std::string_view t =
+                    is_vowel(ws.back()) && is_vowel(s[0]) ? ws.substr(0, lw - 1) : ws;
                 bool tail = s == "x" || s == "zz";
                 if (t.size() < 3 || (tail && !is_vowel(t.back()))) continue;
                 b.add(Group::styled, {texts.id(std::string(t) + std::string(s))}, {w, texts.id(s)},
@@ -387,7 +388,8 @@ void build_candidates(const NickMaterial& m, const Dictionary& dict, Texts& text
             for (auto [a, bb] : {std::pair{w, x}, std::pair{x, w}}) {
                 const std::string_view as = texts[a], bs = texts[bb];
                 const int la = len(texts, a), lb = len(texts, bb);
-                const double c = 12 - std::abs(la + lb - 8) + (known(a) ? 2 : 0) + (known(bb) ? 2 : 0);
+                const double c =
+                    12 - std::abs(la + lb - 8) + (known(a) ? 2 : 0) + (known(bb) ? 2 : 0);
                 b.add(Group::combo, {a, bb}, {a, bb}, c);
                 for (int k = 2; k >= 1; --k)
                     if (la >= k + 2 && lb >= k + 2 && as.substr(la - k) == bs.substr(0, k))
@@ -505,20 +507,25 @@ std::string render(const Candidate& c, const Texts& texts, bool email, bool leet
                 v[at] = upper(v[at]);
             }
         }
-        if (leet && random_bool(random, 0.4))
-            for (size_t i = 1; i < v.size(); ++i) switch (v[i]) {
-                    case 'a': case 'A': v[i] = '4'; break;
-                    case 'e': case 'E': v[i] = '3'; break;
-                    case 'i': case 'I': v[i] = '1'; break;
-                    case 'o': case 'O': v[i] = '0'; break;
-                    default: break;
-                }
+        if (leet && random_bool(random, 0.4)) {
+            // a e i o in either case, never the first character.
+            for (size_t i = 1; i < v.size(); ++i) {
+                const size_t k = std::string_view("aeioAEIO").find(v[i]);
+                if (k != std::string_view::npos) v[i] = "43104310"[k];
+            }
+        }
     }
     if (digits && random_bool(random, 0.5)) {
         switch (random_below(random, 3)) {
-            case 0: v += std::to_string(random_in(random, 1, 99)); break;
-            case 1: v += *choose(random, std::span<const std::string_view>(kDigitTails)); break;
-            default: v += std::to_string(random_in(random, 1980, 2025)); break;
+            case 0:
+                v += std::to_string(random_in(random, 1, 99));
+                break;
+            case 1:
+                v += *choose(random, std::span<const std::string_view>(kDigitTails));
+                break;
+            default:
+                v += std::to_string(random_in(random, 1980, 2025));
+                break;
         }
     }
     return v;
@@ -598,7 +605,8 @@ std::string gen_nicknames(std::string_view request_json, RandomSource& random) {
             if (pass < 3 && excluded.count(plain)) continue;
             if (limit) {
                 bool full = false;
-                for (uint8_t k = 0; k < c.parts && !full; ++k) full = uses[roots.of(c.part[k])] >= limit;
+                for (uint8_t k = 0; k < c.parts && !full; ++k)
+                    full = uses[roots.of(c.part[k])] >= limit;
                 if (full) continue;
             }
             std::string value = render(c, texts, email, leet, digits, random);

@@ -35,11 +35,11 @@ namespace ravn {
 // The word material derived from the request's `parts`, before any candidate is made.
 // All texts are lower-case ASCII letters and digits.
 struct NickMaterial {
-    std::vector<std::string> input_words;  // split, transliterated, 2..16 letters, distinct
-    std::vector<std::string> name_pool;    // byte order
-    std::vector<std::string> extra_pool;   // byte order, fill-up words included
+    std::vector<std::string> input_words;    // split, transliterated, 2..16 letters, distinct
+    std::vector<std::string> name_pool;      // byte order
+    std::vector<std::string> extra_pool;     // byte order, fill-up words included
     std::vector<std::string> anagram_words;  // vocabulary order
-    std::string initials;                  // two letters when there are two name words
+    std::string initials;                    // two letters when there are two name words
 };
 
 // Steps up to the pools; draws only when there are no words (4 stand-ins) or when

@@ -27,7 +27,7 @@ struct LeetRule {
 };
 
 constexpr LeetRule kLeet[] = {
-    {'a', "4", 5}, {'b', "8", 2}, {'e', "3", 7}, {'g', "9", 1},  {'i', "1", 4},
+    {'a', "4", 5},  {'b', "8", 2}, {'e', "3", 7}, {'g', "9", 1}, {'i', "1", 4},
     {'k', "|<", 6}, {'o', "0", 8}, {'s', "$", 7}, {'t', "7", 3}, {'z', "2", 3},
 };
 
@@ -42,8 +42,7 @@ std::string_view pick(RandomSource& random, List list) { return *choose(random, 
 
 // Draws from `list` until the word differs from `base` and has at most `max_bytes` bytes.
 // Every list used here holds short words besides `base`, so the loop ends.
-std::string_view another(RandomSource& random, List list, std::string_view base,
-                         size_t max_bytes) {
+std::string_view another(RandomSource& random, List list, std::string_view base, size_t max_bytes) {
     for (;;) {
         std::string_view w = pick(random, list);
         if (w != base && w.size() <= max_bytes) return w;
@@ -160,10 +159,9 @@ std::string hacker_leet(std::string_view word, RandomSource& random) {
 }
 
 std::string gen_random_nicks(std::string_view request_json, RandomSource& random) {
-    Request req = read_request(request_json, {Field::str("style", "classic"),
-                                              Field::u32("count", 24),
-                                              Field::boolean("filter", true),
-                                              Field::list("exclude")});
+    Request req =
+        read_request(request_json, {Field::str("style", "classic"), Field::u32("count", 24),
+                                    Field::boolean("filter", true), Field::list("exclude")});
     const uint32_t n = std::clamp<uint32_t>(req.u32("count"), 1, kMaxCount);
     const std::string& style = req.text("style");
     const bool filter = req.flag("filter");

@@ -1,10 +1,11 @@
+#include "text/filter.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
 #include "bip39_english.h"
-#include "text/filter.h"
 #include "text/wordlists.h"
 
 namespace ravn {
@@ -14,49 +15,49 @@ TEST(BlockList, Examples) {
     const std::pair<const char*, bool> cases[] = {
         // stem step: anywhere in the squeezed form
         {"MaxxxRider", false},
-        {"p0rn", false},           // leet digit between letters
-        {"P.O.R.N", false},        // punctuation dropped
-        {"por n", false},          // spaces dropped
+        {"p0rn", false},     // leet digit between letters
+        {"P.O.R.N", false},  // punctuation dropped
+        {"por n", false},    // spaces dropped
         {"Hitl3rFan", false},
         {"xXx_Sniper", false},
         {"ShitStorm", false},
         {"SuperPornStar77", false},
-        {"Bl9yad", true},          // 9 stands for nothing and is kept: no stem
+        {"Bl9yad", true},  // 9 stands for nothing and is kept: no stem
         {"huesos", false},
         // word step: whole words only
         {"DumbFox", false},
-        {"FoxDumb", false},        // a capital after a small letter starts a word
-        {"Id1ot", false},          // 1 between letters reads i
+        {"FoxDumb", false},  // a capital after a small letter starts a word
+        {"Id1ot", false},    // 1 between letters reads i
         {"idiot", false},
-        {"Dumbfox", true},         // one lower-case run
+        {"Dumbfox", true},  // one lower-case run
         {"foxdumb", true},
         {"Idiotic", true},
-        {"Idio7", true},           // a trailing leet digit ends the word, it is no letter
-        {"Hell0", false},          // ... so Hell0 is the word hell
+        {"Idio7", true},   // a trailing leet digit ends the word, it is no letter
+        {"Hell0", false},  // ... so Hell0 is the word hell
         {"dumb fox", false},
         {"fox-dumb!", false},
-        {"Moron2", false},         // 2 is a separator
+        {"Moron2", false},  // 2 is a separator
         {"MORON", false},
-        {"DUMBFOX", true},         // capitals after capitals do not split
-        {"Sassy", true},           // ass is a whole-word entry only
+        {"DUMBFOX", true},  // capitals after capitals do not split
+        {"Sassy", true},    // ass is a whole-word entry only
         {"Classic", true},
         {"Scrap", true},
         {"Analyst", true},
-        {"Basement", true},        // holds semen, a whole word
-        {"Thorny", true},          // holds horny
+        {"Basement", true},  // holds semen, a whole word
+        {"Thorny", true},    // holds horny
         {"BadAss", false},
-        {"3dumb", true},           // a leet digit before a letter joins the word: edumb
+        {"3dumb", true},  // a leet digit before a letter joins the word: edumb
         {"3 dumb", false},
         // Cyrillic values are checked through their transliteration
         {"Блядь", false},
         {"пиздець", false},
-        {"Сука", false},           // Suka, whole word
-        {"Сукаблять", false},     // Sukablyat
+        {"Сука", false},       // Suka, whole word
+        {"Сукаблять", false},  // Sukablyat
         {"хуй", false},
         {"говно", false},
-        {"гівно", false},          // Ukrainian: hivno
-        {"Мудило", false},         // Russian: mudilo
-        {"Мудило і", false},       // Ukrainian: mudylo
+        {"гівно", false},     // Ukrainian: hivno
+        {"Мудило", false},    // Russian: mudilo
+        {"Мудило і", false},  // Ukrainian: mudylo
         {"Привіт", true},
         // clean values
         {"", true},

@@ -1,3 +1,5 @@
+#include "nick/nick.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "nick/nick.h"
 #include "text/filter.h"
 #include "text/utf8.h"
 
@@ -69,7 +70,8 @@ TEST(NickPieces, PoolsOfTheExamples) {
         Strings input, names, extras, anagrams;
         std::string initials;
     } cases[] = {
-        {{"Yarema, Zavada, super, cube, sky"}, true,
+        {{"Yarema, Zavada, super, cube, sky"},
+         true,
          {"yarema", "zavada", "super", "cube", "sky"},
          {"yar", "yarem", "yarema", "zav", "zavad", "zavada"},
          {"cube", "sky", "super"},
@@ -77,7 +79,8 @@ TEST(NickPieces, PoolsOfTheExamples) {
          "yz"},
         // Cyrillic is transliterated first; splitting at - ; _ and whitespace; a one-letter
         // piece and a repeat drop out; pieces are cut to 16 letters.
-        {{"Ярема-Завада;", "a, SUPER_cube\tsky super", "x"}, true,
+        {{"Ярема-Завада;", "a, SUPER_cube\tsky super", "x"},
+         true,
          {"yarema", "zavada", "super", "cube", "sky"},
          {"yar", "yarem", "yarema", "zav", "zavad", "zavada"},
          {"cube", "sky", "super"},
@@ -136,8 +139,8 @@ TEST(GenNicknames, LunaWithAndWithoutMixWords) {
     // With mix_words the six vocabulary words make combinations.
     auto mixed = nicks(request({"luna"}, R"("count":50)"));
     EXPECT_EQ(mixed.size(), 50u);
-    EXPECT_TRUE(std::any_of(mixed.begin(), mixed.end(),
-                            [](const Nick& n) { return n.group == "combo"; }));
+    EXPECT_TRUE(
+        std::any_of(mixed.begin(), mixed.end(), [](const Nick& n) { return n.group == "combo"; }));
 }
 
 TEST(GenNicknames, ResultRules) {
@@ -167,8 +170,10 @@ TEST(GenNicknames, ResultRules) {
     for (const char* expected : {"YZSuper", "Dream", "Skai", "Kube", "Lunava"})
         if (std::string(expected) != "Lunava") EXPECT_TRUE(v.count(expected)) << expected;
     EXPECT_TRUE(values(nicks(request({"luna", "nava"}, R"("count":100)"))).count("Lunava"));
-    auto few = nicks(request({"Yarema, Zavada, super, cube, sky"}, R"("count":100,"mix_words":false)"), 7);
-    EXPECT_TRUE(std::any_of(few.begin(), few.end(), [](const Nick& n) { return n.group == "name"; }));
+    auto few =
+        nicks(request({"Yarema, Zavada, super, cube, sky"}, R"("count":100,"mix_words":false)"), 7);
+    EXPECT_TRUE(
+        std::any_of(few.begin(), few.end(), [](const Nick& n) { return n.group == "name"; }));
 }
 
 TEST(GenNicknames, Rendering) {
@@ -225,7 +230,8 @@ TEST(GenNicknames, ExcludeAndPassFour) {
             if (leet != v) rendered.push_back(leet);
             rendered.push_back(low.substr(0, 3) + "." + low.substr(3));
             std::string up = v;
-            for (char& ch : up) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            for (char& ch : up)
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
             upper.push_back(up);
         }
         SeededRandom a(seed), b(seed);
@@ -244,13 +250,14 @@ TEST(GenNicknames, ExcludeAndPassFour) {
     for (const auto& n : all) shown.push_back(n.value);
     auto again = nicks("{" + luna + R"(,"exclude":)" + shown.dump() + "}", 9);
     EXPECT_EQ(values(again), values(all));
-    auto one = nicks(R"({"parts":["luna"],"mix_words":false,"count":3,"exclude":)" + shown.dump() + "}", 9);
+    auto one = nicks(
+        R"({"parts":["luna"],"mix_words":false,"count":3,"exclude":)" + shown.dump() + "}", 9);
     EXPECT_EQ(one.size(), 3u);
 }
 
 TEST(GenNicknames, RequestsAndCounts) {
-    EXPECT_EQ(nicks("{}").size(), 24u);          // four stand-in words
-    EXPECT_EQ(nicks("not json").size(), 24u);    // defaults
+    EXPECT_EQ(nicks("{}").size(), 24u);        // four stand-in words
+    EXPECT_EQ(nicks("not json").size(), 24u);  // defaults
     EXPECT_EQ(nicks(request({"luna", "sky"}, R"("count":0)")).size(), 1u);
     EXPECT_EQ(nicks(request({"Yarema Zavada super cube sky"}, R"("count":500)")).size(), 100u);
     // The page's extra keys are skipped.

@@ -1,10 +1,11 @@
+#include "randnick/randnick.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "randnick/randnick.h"
 #include "text/filter.h"
 #include "text/utf8.h"
 
@@ -85,7 +86,8 @@ TEST(RandomNicks, StylesAndShapes) {
             for (const auto& name : list) {
                 EXPECT_LE(name.size(), 18u) << name;
                 EXPECT_TRUE(lower.insert(to_lower_utf8(name)).second) << "twice: " << name;
-                if (c.classic) EXPECT_TRUE(is_classic_shape(name, pool)) << c.request << " " << name;
+                if (c.classic)
+                    EXPECT_TRUE(is_classic_shape(name, pool)) << c.request << " " << name;
             }
         }
     }
@@ -100,7 +102,8 @@ TEST(RandomNicks, CaretsOnlyOnMemeNames) {
             EXPECT_EQ(name.find('^'), name.find_last_of('^'));
         }
         for (const char* style : {"classic", "hacker"})
-            for (const auto& name : nicks(std::string(R"({"count":100,"style":")") + style + "\"}", seed))
+            for (const auto& name :
+                 nicks(std::string(R"({"count":100,"style":")") + style + "\"}", seed))
                 EXPECT_EQ(name.find('^'), std::string::npos) << name;
     }
     EXPECT_GT(carets, total * 6 / 100);  // about 12 %

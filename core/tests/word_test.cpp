@@ -1,3 +1,5 @@
+#include "word/word.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -5,7 +7,6 @@
 #include "text/scripts.h"
 #include "text/utf8.h"
 #include "text/wordlists.h"
-#include "word/word.h"
 
 namespace ravn {
 namespace {
@@ -42,13 +43,13 @@ TEST(WordClasses, LetterPoolAndClasses) {
         // custom: whitespace dropped, sorted, repeats removed, relaxed classes (y is a vowel)
         {R"({"charset":"custom","custom":"zY y\tA7-z"})", "-7AYyz", "AYy", "z", "", "-7"},
         // a script keeps an ASCII letter of the custom set only when its small form is pooled
-        {R"({"charset":"custom","custom":"KAY9ж","script":"cyr_look","case":"upper"})", "9AKж",
-         "A", "Kж", "K", "9"},
+        {R"({"charset":"custom","custom":"KAY9ж","script":"cyr_look","case":"upper"})", "9AKж", "A",
+         "Kж", "K", "9"},
         // nothing kept: the letter pool instead
         {R"({"charset":"custom","custom":" \n "})", "abcdefghijklmnopqrstuvwxyz", "aeiouy",
          "bcdfghjklmnpqrstvwxz", "dklnrst", ""},
-        {R"({"charset":"custom","custom":"y","script":"cyr_look"})", "aceiopx", "aeio", "cpx",
-         "", ""},
+        {R"({"charset":"custom","custom":"y","script":"cyr_look"})", "aceiopx", "aeio", "cpx", "",
+         ""},
     };
     for (const auto& c : cases) {
         WordClasses k = make_word_classes(read_word_request(c.request));
@@ -96,16 +97,17 @@ TEST(GenWords, LengthsCountsAndCases) {
     } cases[] = {
         {"{}", 5, 6, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"},
         {"not json", 5, 6, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"},
-        {R"({"count":-1,"length":3})", 5, 6, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+        {R"({"count":-1,"length":3})", 5, 6,
+         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"},
         {R"({"length":0,"count":0})", 1, 1, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"},
-        {R"({"length":500,"count":500})", 100, 128, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+        {R"({"length":500,"count":500})", 100, 128,
+         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"},
         {R"({"charset":"digits","pronounceable":true,"length":12})", 5, 12, "0123456789"},
         {R"({"case":"upper","script":"cyr_look","count":30})", 30, 6, "ABCEHIKMOPTX"},
         {R"({"case":"lower","script":"cyr_look","count":30})", 30, 6, "aceiopx"},
         {R"({"case":"mixed","charset":"custom","custom":"ab","pronounceable":false})", 5, 6,
          "abAB"},
-        {R"({"charset":"custom","custom":"жЖ","pronounceable":false,"case":"upper"})", 5, 6,
-         "Ж"},
+        {R"({"charset":"custom","custom":"жЖ","pronounceable":false,"case":"upper"})", 5, 6, "Ж"},
         {R"({"charset":"weird"})", 5, 6, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"},
     };
     for (const auto& c : cases) {
@@ -123,8 +125,7 @@ TEST(GenWords, LengthsCountsAndCases) {
     // Full case mapping: a character may become two.
     EXPECT_EQ(words(R"({"charset":"custom","custom":"ß","length":2,"case":"upper","count":1})"),
               Strings{"SSSS"});
-    EXPECT_EQ(words(R"({"charset":"custom","custom":"ﬁ","length":2,"count":1})"),
-              Strings{"FIﬁ"});
+    EXPECT_EQ(words(R"({"charset":"custom","custom":"ﬁ","length":2,"count":1})"), Strings{"FIﬁ"});
     EXPECT_EQ(words(R"({"charset":"custom","custom":"İ","length":1,"case":"lower","count":1})"),
               Strings{"i\u0307"});
     // The capital case raises only the first letter.
@@ -139,14 +140,16 @@ TEST(GenWords, LengthsCountsAndCases) {
 
 TEST(GenWords, DigitTails) {
     // The code generator's request: two digits end an eight-character word.
-    for (const auto& w : words(
-             R"({"count":40,"length":8,"charset":"custom","custom":"ABCDEFGHKMNPRSTUVXZ23456789","digit_tail":2,"case":"upper"})")) {
+    for (
+        const auto& w : words(
+            R"({"count":40,"length":8,"charset":"custom","custom":"ABCDEFGHKMNPRSTUVXZ23456789","digit_tail":2,"case":"upper"})")) {
         ASSERT_EQ(w.size(), 8u);
         EXPECT_EQ(w.substr(6).find_first_not_of("23456789"), std::string::npos) << w;
         EXPECT_EQ(w.substr(0, 6).find_first_of("0123456789"), std::string::npos) << w;
     }
     // digit_tail is capped at length - 2; automatic tails have at most min(n/3, 2) digits.
-    for (const auto& w : words(R"({"count":20,"length":3,"charset":"letters_digits","digit_tail":9})")) {
+    for (const auto& w :
+         words(R"({"count":20,"length":3,"charset":"letters_digits","digit_tail":9})")) {
         EXPECT_EQ(w.substr(0, 2).find_first_of("0123456789"), std::string::npos) << w;
         EXPECT_EQ(w.substr(2).find_first_not_of("0123456789"), std::string::npos) << w;
     }
@@ -164,9 +167,11 @@ TEST(GenWords, DigitTails) {
 
 TEST(GenWords, LookAlikeWords) {
     bool saw_small = false, saw_kept = false;
-    for (const auto& w : words(R"({"charset":"cyr_words","length":4,"case":"lower","count":100})")) {
+    for (const auto& w :
+         words(R"({"charset":"cyr_words","length":4,"case":"lower","count":100})")) {
         EXPECT_LE(w.size(), 4u) << w;
-        if (w.find_first_not_of("aceiopx") == std::string::npos) saw_small = true;
+        if (w.find_first_not_of("aceiopx") == std::string::npos)
+            saw_small = true;
         else {
             EXPECT_EQ(w.find_first_not_of("ABCEHIKMOPTX"), std::string::npos) << w;
             saw_kept = true;
@@ -178,7 +183,8 @@ TEST(GenWords, LookAlikeWords) {
     // (length 1 fits nothing shorter than 3 letters).
     for (const auto& w : words(R"({"charset":"cyr_words","length":1,"count":30})"))
         EXPECT_GE(w.size(), 3u) << w;
-    for (const auto& w : words(R"({"charset":"cyr_words","length":3,"no_repeat":true,"count":100,"digit_tail":2})")) {
+    for (const auto& w : words(
+             R"({"charset":"cyr_words","length":3,"no_repeat":true,"count":100,"digit_tail":2})")) {
         EXPECT_LE(w.size(), 5u);
         EXPECT_FALSE(has_adjacent_repeat(w.substr(0, w.size() - 2))) << w;
         EXPECT_EQ(w.substr(w.size() - 2).find_first_not_of("0123456789"), std::string::npos) << w;
@@ -208,9 +214,11 @@ TEST(GenWords, RetryLimits) {
     }
     // A blocked word is made again: the first made word, xxx, is replaced by the second.
     ScriptedRandom random({1, 1, 1, 0, 1, 0});
-    EXPECT_EQ(gen_words(R"({"charset":"custom","custom":"xa","length":3,"count":1,"pronounceable":false})",
-                        random),
-              R"(["Axa"])");
+    EXPECT_EQ(
+        gen_words(
+            R"({"charset":"custom","custom":"xa","length":3,"count":1,"pronounceable":false})",
+            random),
+        R"(["Axa"])");
     EXPECT_EQ(random.u32_used(), 6u);
 }
 

@@ -9,19 +9,10 @@ namespace ravn {
 
 namespace {
 
-// Leet reading of a digit, or 0 when the digit stands for nothing (2, 6, 9).
-char leet_letter(char32_t c) {
-    switch (c) {
-        case '0': return 'o';
-        case '1': return 'i';
-        case '3': return 'e';
-        case '4': return 'a';
-        case '5': return 's';
-        case '7': return 't';
-        case '8': return 'b';
-        default: return 0;
-    }
-}
+// Leet reading of the digits 0-9; 2, 6 and 9 stand for nothing (0).
+constexpr char kLeetLetters[10] = {'o', 'i', 0, 'e', 'a', 's', 0, 't', 'b', 0};
+
+char leet_letter(char32_t c) { return c >= '0' && c <= '9' ? kLeetLetters[c - '0'] : 0; }
 
 bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
@@ -71,8 +62,8 @@ bool word_step_passes(const std::u32string& chars) {
     for (size_t i = 0; i < chars.size(); ++i) {
         char32_t c = chars[i];
         bool letter = is_word_letter(c);
-        bool joins = letter || (leet_letter(c) && i + 1 < chars.size() &&
-                                is_word_letter(chars[i + 1]));
+        bool joins =
+            letter || (leet_letter(c) && i + 1 < chars.size() && is_word_letter(chars[i + 1]));
         if (!joins) {
             if (is_blocked_word(word)) return false;
             word.clear();

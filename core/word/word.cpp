@@ -48,21 +48,51 @@ char32_t pick(RandomSource& random, const std::u32string& list) {
 // every other character takes its simple mapping.
 void append_upper(std::u32string& out, char32_t c) {
     switch (c) {
-        case U'ß': out += U"SS"; return;
-        case U'ŉ': out += U"ʼN"; return;
-        case U'ǰ': out += U"J\u030C"; return;
-        case U'ẖ': out += U"H\u0331"; return;
-        case U'ẗ': out += U"T\u0308"; return;
-        case U'ẘ': out += U"W\u030A"; return;
-        case U'ẙ': out += U"Y\u030A"; return;
-        case U'ẚ': out += U"A\u02BE"; return;
-        case U'ﬀ': out += U"FF"; return;
-        case U'ﬁ': out += U"FI"; return;
-        case U'ﬂ': out += U"FL"; return;
-        case U'ﬃ': out += U"FFI"; return;
-        case U'ﬄ': out += U"FFL"; return;
-        case U'ﬅ': case U'ﬆ': out += U"ST"; return;
-        default: out.push_back(to_upper(c));
+        case U'ß':
+            out += U"SS";
+            return;
+        case U'ŉ':
+            out += U"ʼN";
+            return;
+        case U'ǰ':
+            out += U"J\u030C";
+            return;
+        case U'ẖ':
+            out += U"H\u0331";
+            return;
+        case U'ẗ':
+            out += U"T\u0308";
+            return;
+        case U'ẘ':
+            out += U"W\u030A";
+            return;
+        case U'ẙ':
+            out += U"Y\u030A";
+            return;
+        case U'ẚ':
+            out += U"A\u02BE";
+            return;
+        case U'ﬀ':
+            out += U"FF";
+            return;
+        case U'ﬁ':
+            out += U"FI";
+            return;
+        case U'ﬂ':
+            out += U"FL";
+            return;
+        case U'ﬃ':
+            out += U"FFI";
+            return;
+        case U'ﬄ':
+            out += U"FFL";
+            return;
+        case U'ﬅ':
+        case U'ﬆ':
+            out += U"ST";
+            return;
+        default:
+            out.push_back(to_upper(c));
     }
 }
 
@@ -156,11 +186,17 @@ std::u32string make_pronounceable(const WordClasses& k, RandomSource& random, in
 
 WordRequest read_word_request(std::string_view json) {
     Request r = read_request(json, {
-        Field::u32("length", 6), Field::u32("count", 5), Field::str("charset", "letters"),
-        Field::str("custom", ""), Field::boolean("pronounceable", true),
-        Field::str("case", "capital"), Field::i32("digit_tail", -1), Field::str("script", "any"),
-        Field::boolean("no_repeat", false), Field::boolean("filter", true),
-    });
+                                       Field::u32("length", 6),
+                                       Field::u32("count", 5),
+                                       Field::str("charset", "letters"),
+                                       Field::str("custom", ""),
+                                       Field::boolean("pronounceable", true),
+                                       Field::str("case", "capital"),
+                                       Field::i32("digit_tail", -1),
+                                       Field::str("script", "any"),
+                                       Field::boolean("no_repeat", false),
+                                       Field::boolean("filter", true),
+                                   });
     WordRequest w;
     w.length = r.u32("length");
     w.count = r.u32("count");
@@ -186,9 +222,10 @@ WordClasses make_word_classes(const WordRequest& request) {
     std::u32string pool;
     for (char32_t c = 'a'; c <= 'z'; ++c) {
         char32_t upper = c - 'a' + 'A';
-        bool ok = letter_case == "upper"   ? script_allows(script, upper)
-                  : letter_case == "lower" ? script_allows(script, c)
-                                           : script_allows(script, c) && script_allows(script, upper);
+        bool ok = letter_case == "upper" ? script_allows(script, upper)
+                  : letter_case == "lower"
+                      ? script_allows(script, c)
+                      : script_allows(script, c) && script_allows(script, upper);
         if (ok) pool.push_back(c);
     }
 

@@ -33,8 +33,8 @@
 namespace ravn {
 
 struct WordRequest {
-    uint32_t length = 6;           // clamped to 1..128 when classes are built
-    uint32_t count = 5;            // clamped to 1..100 by gen_words
+    uint32_t length = 6;  // clamped to 1..128 when classes are built
+    uint32_t count = 5;   // clamped to 1..100 by gen_words
     std::string charset = "letters";
     std::string custom;
     bool pronounceable = true;
@@ -48,13 +48,13 @@ struct WordRequest {
 // The character classes of one request, built once and shared by all its words.
 // Every list is sorted by code point and holds no character twice.
 struct WordClasses {
-    uint32_t length = 6;         // the clamped length, 1..128
-    bool look_alike = false;     // charset "cyr_words": words come from kLookAlikeWords
-    std::u32string set;          // the character set (never empty)
+    uint32_t length = 6;      // the clamped length, 1..128
+    bool look_alike = false;  // charset "cyr_words": words come from kLookAlikeWords
+    std::u32string set;       // the character set (never empty)
     std::u32string vowels;
     std::u32string consonants;
-    std::u32string soft;         // consonants whose small form is one of n r l s t d k
-    std::u32string others;       // characters of the set that are not letters
+    std::u32string soft;    // consonants whose small form is one of n r l s t d k
+    std::u32string others;  // characters of the set that are not letters
 };
 
 // Reads the JSON record above (reading rules of api/json.h; clamps not yet applied).
@@ -67,8 +67,7 @@ WordClasses make_word_classes(const WordRequest& request);
 // (the raw routine; its draws are the only ones it makes). The brand generator calls it
 // with charset "letters", case "upper", script "cyr_look", pronounceable true,
 // digit_tail -1 and the length it wants.
-std::string make_word(const WordRequest& request, const WordClasses& classes,
-                      RandomSource& random);
+std::string make_word(const WordRequest& request, const WordClasses& classes, RandomSource& random);
 // The same, building the classes first (for a caller that makes a single word).
 std::string make_word(const WordRequest& request, RandomSource& random);
 
