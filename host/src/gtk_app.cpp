@@ -140,7 +140,12 @@ class GtkDialogs : public Dialogs {
                            g_free(name);
                          }
                        }
-                       gtk_widget_destroy(GTK_WIDGET(d));
+                       // Destroyed once the event that closed it has been handled.
+                       gtk_widget_hide(GTK_WIDGET(d));
+                       g_idle_add(+[](gpointer w) -> gboolean {
+                         gtk_widget_destroy(GTK_WIDGET(w));
+                         return G_SOURCE_REMOVE;
+                       }, d);
                        (*fn)(picked);
                        delete fn;
                      }),

@@ -45,4 +45,19 @@ await fs.writeTextFile('oauth-port.txt', String(port), { baseDir: 'Document' });
 const payload = await Promise.race([redirect, new Promise((r) => setTimeout(() => r('timeout'), 15000))]);
 hcheck('oauth-redirect event carries the query', payload === 'code=4%2F0A&state=abc', String(payload));
 
+// File dialogs: the runner picks a file in the real GTK dialog (a name full of pattern
+// characters), then cancels a second one. Exactly the picked file becomes readable.
+await fs.writeTextFile('dialog-step.txt', 'open', { baseDir: 'Document' });
+const picked = await dialog.open({ filters: [{ name: 'JSON', extensions: ['json'] }] });
+hcheck('dialog.open returns the picked path', typeof picked === 'string' && picked.endsWith('/pick [me]*.json'), String(picked));
+if (typeof picked === 'string') {
+  const text = await failure(fs.readTextFile(picked));
+  hcheck('picked file is readable', text === 'resolved "{\\"picked\\":1}"', text);
+  const sibling = await failure(fs.readTextFile(picked.replace('pick [me]*.json', 'pick me.json')));
+  hcheck('its neighbour is not', /outside the scope/.test(sibling), sibling);
+}
+await fs.writeTextFile('dialog-step.txt', 'cancel', { baseDir: 'Document' });
+const cancelled = await dialog.save({ defaultPath: 'ravn-export.json', filters: [{ name: 'JSON', extensions: ['json'] }] });
+hcheck('cancelled dialog gives null', cancelled === null, String(cancelled));
+
 return { passed: hpassed, failed: hfailed, log: hlog };
