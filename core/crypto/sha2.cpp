@@ -32,16 +32,14 @@ constexpr uint32_t kSha256Init[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff
                                      0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
 
 constexpr uint32_t kSha256K[64] = {
-    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4,
-    0xab1c5ed5, 0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe,
-    0x9bdc06a7, 0xc19bf174, 0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f,
-    0x4a7484aa, 0x5cb0a9dc, 0x76f988da, 0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7,
-    0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967, 0x27b70a85, 0x2e1b2138, 0x4d2c6dfc,
-    0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85, 0xa2bfe8a1, 0xa81a664b,
-    0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070, 0x19a4c116,
-    0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
-    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7,
-    0xc67178f2};
+    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
 
 // w: the 16 message words on entry, schedule scratch afterwards (the caller wipes it).
 void sha256_compress(uint32_t st[8], uint32_t w[16]) {
@@ -111,28 +109,28 @@ constexpr uint64_t kSha512K[80] = {
 // One round with the eight working variables named in place, so the unrolled body never
 // shuffles registers: the caller rotates the names instead. Rounds 16..79 first extend
 // the message schedule in place (w[i & 15] becomes W[i]).
-#define RAVN_SHA512_ROUND(a, b, c, d, e, f, g, h, i)                                      \
-    do {                                                                                  \
-        if constexpr ((i) >= 16) {                                                        \
-            uint64_t w15 = w[((i) + 1) & 15], w2 = w[((i) + 14) & 15];                    \
-            w[(i) & 15] += (ror64(w15, 1) ^ ror64(w15, 8) ^ (w15 >> 7)) + w[((i) + 9) & 15] + \
-                           (ror64(w2, 19) ^ ror64(w2, 61) ^ (w2 >> 6));                   \
-        }                                                                                 \
-        uint64_t t1 = h + (ror64(e, 14) ^ ror64(e, 18) ^ ror64(e, 41)) +                  \
-                      (g ^ (e & (f ^ g))) + kSha512K[i] + w[(i) & 15];                    \
+#define RAVN_SHA512_ROUND(a, b, c, d, e, f, g, h, i)                                            \
+    do {                                                                                        \
+        if constexpr ((i) >= 16) {                                                              \
+            uint64_t w15 = w[((i) + 1) & 15], w2 = w[((i) + 14) & 15];                          \
+            w[(i)&15] += (ror64(w15, 1) ^ ror64(w15, 8) ^ (w15 >> 7)) + w[((i) + 9) & 15] +     \
+                         (ror64(w2, 19) ^ ror64(w2, 61) ^ (w2 >> 6));                           \
+        }                                                                                       \
+        uint64_t t1 = h + (ror64(e, 14) ^ ror64(e, 18) ^ ror64(e, 41)) + (g ^ (e & (f ^ g))) +  \
+                      kSha512K[i] + w[(i)&15];                                                  \
         uint64_t t2 = (ror64(a, 28) ^ ror64(a, 34) ^ ror64(a, 39)) + ((a & b) | (c & (a | b))); \
-        d += t1;                                                                          \
-        h = t1 + t2;                                                                      \
+        d += t1;                                                                                \
+        h = t1 + t2;                                                                            \
     } while (0)
 
-#define RAVN_SHA512_EIGHT(i)                                  \
-    RAVN_SHA512_ROUND(a, b, c, d, e, f, g, h, (i) + 0);       \
-    RAVN_SHA512_ROUND(h, a, b, c, d, e, f, g, (i) + 1);       \
-    RAVN_SHA512_ROUND(g, h, a, b, c, d, e, f, (i) + 2);       \
-    RAVN_SHA512_ROUND(f, g, h, a, b, c, d, e, (i) + 3);       \
-    RAVN_SHA512_ROUND(e, f, g, h, a, b, c, d, (i) + 4);       \
-    RAVN_SHA512_ROUND(d, e, f, g, h, a, b, c, (i) + 5);       \
-    RAVN_SHA512_ROUND(c, d, e, f, g, h, a, b, (i) + 6);       \
+#define RAVN_SHA512_EIGHT(i)                            \
+    RAVN_SHA512_ROUND(a, b, c, d, e, f, g, h, (i) + 0); \
+    RAVN_SHA512_ROUND(h, a, b, c, d, e, f, g, (i) + 1); \
+    RAVN_SHA512_ROUND(g, h, a, b, c, d, e, f, (i) + 2); \
+    RAVN_SHA512_ROUND(f, g, h, a, b, c, d, e, (i) + 3); \
+    RAVN_SHA512_ROUND(e, f, g, h, a, b, c, d, (i) + 4); \
+    RAVN_SHA512_ROUND(d, e, f, g, h, a, b, c, (i) + 5); \
+    RAVN_SHA512_ROUND(c, d, e, f, g, h, a, b, (i) + 6); \
     RAVN_SHA512_ROUND(b, c, d, e, f, g, h, a, (i) + 7)
 
 // Fully unrolled with constant indices, so the compiler keeps the schedule in registers

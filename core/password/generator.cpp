@@ -56,7 +56,8 @@ public:
         auto standard = [&](std::u32string_view chars) {
             std::u32string kept;
             for (char32_t c : chars) {
-                if (req.flag("exclude_ambiguous") && kAmbiguous.find(c) != kAmbiguous.npos) continue;
+                if (req.flag("exclude_ambiguous") && kAmbiguous.find(c) != kAmbiguous.npos)
+                    continue;
                 if (!script_allows(script, c)) continue;
                 kept.push_back(c);
             }

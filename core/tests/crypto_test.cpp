@@ -93,12 +93,11 @@ TEST(Pbkdf2HmacSha512, MatchesOpenSsl) {
         {128, 8, 3, 64},     // a password of exactly one block
         {129, 8, 3, 64},     // one byte more: hashed first
         {300, 200, 5, 200},  // several output blocks, the last one partial
-        {20, 20, 1, 1},
-        {20, 20, 7, 65},
-        {20, 20, 7, 128},
+        {20, 20, 1, 1},     {20, 20, 7, 65}, {20, 20, 7, 128},
     };
     for (int i = 0; i < 60; ++i)
-        cases.push_back({gen() % 200, gen() % 200, static_cast<uint32_t>(1 + gen() % 40), 1 + gen() % 150});
+        cases.push_back(
+            {gen() % 200, gen() % 200, static_cast<uint32_t>(1 + gen() % 40), 1 + gen() % 150});
     for (const auto& c : cases) {
         auto password = random_bytes(gen, c.password);
         auto salt = random_bytes(gen, c.salt);

@@ -1,6 +1,8 @@
 // NFKD normalisation against utf8proc (same Unicode version as the tables): every code
 // point alone, then random mixtures of marks, Hangul and compatibility characters that
 // exercise the canonical reordering.
+#include "crypto/nfkd.h"
+
 #include <gtest/gtest.h>
 #include <utf8proc.h>
 
@@ -11,7 +13,6 @@
 #include <sstream>
 #include <string>
 
-#include "crypto/nfkd.h"
 #include "text/utf8.h"
 
 namespace ravn {
@@ -19,10 +20,10 @@ namespace {
 
 std::string utf8proc_nfkd(const std::string& s) {
     utf8proc_uint8_t* out = nullptr;
-    auto n = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(s.data()),
-                          static_cast<utf8proc_ssize_t>(s.size()), &out,
-                          static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_DECOMPOSE |
-                                                         UTF8PROC_COMPAT));
+    auto n = utf8proc_map(
+        reinterpret_cast<const utf8proc_uint8_t*>(s.data()),
+        static_cast<utf8proc_ssize_t>(s.size()), &out,
+        static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_DECOMPOSE | UTF8PROC_COMPAT));
     EXPECT_GE(n, 0) << utf8proc_errmsg(n);
     std::string r = n >= 0 ? std::string(reinterpret_cast<char*>(out), n) : std::string();
     std::free(out);
@@ -75,15 +76,18 @@ TEST(Nfkd, KnownForms) {
     } cases[] = {
         {"", ""},
         {"abandon about", "abandon about"},
-        {"\u00e9", "e\u0301"},                     // é -> e + combining acute
-        {"\ufb01", "fi"},                           // ligature
-        {"\uff21\uff42", "Ab"},                     // full-width letters
-        {"\u3000", " "},                            // ideographic space
-        {"\ud55c", "\u1112\u1161\u11ab"},           // Hangul syllable with a final jamo
-        {"a\u0323\u0307", "a\u0323\u0307"},         // already in canonical order
-        {"a\u0307\u0323", "a\u0323\u0307"},         // dot below (220) before dot above (230)
-        {"\u1e0b\u0323", "d\u0323\u0307"},          // the decomposed mark is reordered too
-        {"\xff" "a", "\xef\xbf\xbd" "a"},          // a bad byte reads as U+FFFD
+        {"\u00e9", "e\u0301"},               // é -> e + combining acute
+        {"\ufb01", "fi"},                    // ligature
+        {"\uff21\uff42", "Ab"},              // full-width letters
+        {"\u3000", " "},                     // ideographic space
+        {"\ud55c", "\u1112\u1161\u11ab"},    // Hangul syllable with a final jamo
+        {"a\u0323\u0307", "a\u0323\u0307"},  // already in canonical order
+        {"a\u0307\u0323", "a\u0323\u0307"},  // dot below (220) before dot above (230)
+        {"\u1e0b\u0323", "d\u0323\u0307"},   // the decomposed mark is reordered too
+        {"\xff"
+         "a",
+         "\xef\xbf\xbd"
+         "a"},  // a bad byte reads as U+FFFD
     };
     for (const auto& c : cases) EXPECT_EQ(nfkd_utf8(c.in), c.out) << c.in;
 }

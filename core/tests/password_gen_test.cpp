@@ -62,9 +62,9 @@ const double kLog2_10 = std::log2(10.0);
 TEST(GenPasswords, DefaultRequestIsTwoWordsSymbolAndTwoDigits) {
     const double expected = 14.151650829973422 + std::log2(13.0) + 2 * kLog2_10;
     EXPECT_NEAR(expected, 24.50, 0.005);
-    for (const char* request : {"{}", "", "[]", R"({"length":12.5})", R"({"count":-1})",
-                                R"({"words":"3"})", R"({"no_repeat":null})",
-                                R"({"count":2,"count":3})"}) {
+    for (const char* request :
+         {"{}", "", "[]", R"({"length":12.5})", R"({"count":-1})", R"({"words":"3"})",
+          R"({"no_repeat":null})", R"({"count":2,"count":3})"}) {
         auto pws = run(request);
         ASSERT_EQ(pws.size(), 5u) << request;
         for (auto p : pws) {
@@ -125,9 +125,9 @@ TEST(GenPasswords, ReadableEntropyFigures) {
         EXPECT_DOUBLE_EQ(pws[0].entropy, c.entropy) << c.words;
         std::string s = pws[0].value;
         for (int kind : c.pattern) {
-            bool ok = kind == 0 ? take_word(s, kAdjectives)
-                    : kind == 1 ? take_word(s, kNouns)
-                                : take_word(s, kJoiningWords);
+            bool ok = kind == 0   ? take_word(s, kAdjectives)
+                      : kind == 1 ? take_word(s, kNouns)
+                                  : take_word(s, kJoiningWords);
             ASSERT_TRUE(ok) << pws[0].value;
         }
         EXPECT_EQ(s, "") << pws[0].value;
@@ -176,7 +176,8 @@ TEST(GenPasswords, LookAlikeWords) {
         ASSERT_EQ(s.size(), 3u) << p.value;  // symbol and two digits
     }
     // No year form for look-alike words: four digits are four digits.
-    for (const auto& p : run(R"({"count":20,"script":"cyr_look","words":1,"add_symbol":false,"digit_count":4})"))
+    for (const auto& p :
+         run(R"({"count":20,"script":"cyr_look","words":1,"add_symbol":false,"digit_count":4})"))
         EXPECT_DOUBLE_EQ(p.entropy, std::log2(137.0) + 4 * kLog2_10) << p.value;
 }
 
@@ -232,8 +233,7 @@ TEST(GenPasswords, RandomPoolsAndEntropy) {
         EXPECT_EQ(chars_of(pws), c.pool) << c.request;
     }
     // The 69-character default pool, sixteen characters.
-    for (const auto& p : run(R"({"mode":"random"})"))
-        EXPECT_NEAR(p.entropy, 97.74, 0.005);
+    for (const auto& p : run(R"({"mode":"random"})")) EXPECT_NEAR(p.entropy, 97.74, 0.005);
 }
 
 TEST(GenPasswords, EveryClassIsPresentWhenTheLengthAllows) {
@@ -244,7 +244,8 @@ TEST(GenPasswords, EveryClassIsPresentWhenTheLengthAllows) {
         return std::count_if(s.begin(), s.end(), [&](char32_t c) { return cls.count(c) > 0; });
     };
     // Five classes: each of them at least once in every password of five or more.
-    for (const auto& p : run(R"({"mode":"random","count":100,"length":5,"extra":"\u00df\u00e6"})")) {
+    for (const auto& p :
+         run(R"({"mode":"random","count":100,"length":5,"extra":"\u00df\u00e6"})")) {
         auto s = utf8_decode(p.value);
         for (const auto& cls : classes) EXPECT_GE(count_in(s, cls), 1) << p.value;
     }

@@ -1,5 +1,7 @@
 // Recovery phrases and private keys: the standard BIP39 vectors, the request rules of
 // gen_wallet, the seed against OpenSSL's PBKDF2, phrase checking, and the key redraw.
+#include "api/wallet.h"
+
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
@@ -8,7 +10,6 @@
 #include <sstream>
 
 #include "api/random.h"
-#include "api/wallet.h"
 
 namespace ravn {
 namespace {
@@ -170,15 +171,15 @@ TEST(ValidateMnemonic, RejectsWrongCountsWordsAndChecksums) {
     const std::string rejected[] = {
         "",
         "   \n ",
-        p + " yellow",                               // 13 words
-        p.substr(0, p.rfind(' ')),                   // 11 words
-        p.substr(0, p.rfind(' ')) + " year",         // a list word that breaks the checksum
-        p.substr(0, p.rfind(' ')) + " yellov",       // not a list word
-        p.substr(0, p.rfind(' ')) + " yellow.",      // punctuation stays part of the word
-        p.substr(0, p.rfind(' ')) + "yellow",        // two words run together: 11 words
+        p + " yellow",                           // 13 words
+        p.substr(0, p.rfind(' ')),               // 11 words
+        p.substr(0, p.rfind(' ')) + " year",     // a list word that breaks the checksum
+        p.substr(0, p.rfind(' ')) + " yellov",   // not a list word
+        p.substr(0, p.rfind(' ')) + " yellow.",  // punctuation stays part of the word
+        p.substr(0, p.rfind(' ')) + "yellow",    // two words run together: 11 words
         "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon "
-        "abandon abandon",                           // all zeros with the wrong checksum
-        p + " " + p + " " + p,                       // 36 words
+        "abandon abandon",      // all zeros with the wrong checksum
+        p + " " + p + " " + p,  // 36 words
         "legal winner thank year wave sausage worth useful legal winner thank yell\xffow",
     };
     for (const auto& s : rejected) EXPECT_FALSE(validate_mnemonic(s)) << s;
@@ -188,13 +189,13 @@ TEST(ValidateMnemonic, EveryGeneratedPhraseChecksAndAlmostNoNeighbourDoes) {
     SeededRandom rng(11);
     int broken_accepted = 0;
     for (int i = 0; i < 100; ++i) {
-        std::string phrase = wallet(R"({"words":)" + std::to_string(12 + 3 * (i % 5)) + "}",
-                                    rng)["value"];
+        std::string phrase =
+            wallet(R"({"words":)" + std::to_string(12 + 3 * (i % 5)) + "}", rng)["value"];
         ASSERT_TRUE(validate_mnemonic(phrase)) << phrase;
         // Swapping the last word for another list word keeps the count and the words
         // valid; only the checksum can refuse it, and it lets 1 in 2^(words/3) through.
-        std::string swapped = phrase.substr(0, phrase.rfind(' ') + 1) +
-                              (phrase.ends_with(" zoo") ? "zone" : "zoo");
+        std::string swapped =
+            phrase.substr(0, phrase.rfind(' ') + 1) + (phrase.ends_with(" zoo") ? "zone" : "zoo");
         broken_accepted += validate_mnemonic(swapped);
     }
     EXPECT_LT(broken_accepted, 15);
@@ -238,16 +239,16 @@ TEST(PrivateKey, RedrawnAtZeroAndFromTheGroupOrderUp) {
 
 TEST(PrivateKey, IgnoresWordsAndPassphrase) {
     std::vector<std::string> answers;
-    for (const char* request : {R"({"kind":"private_key"})",
-                                R"({"kind":"private_key","words":12,"passphrase":"a"})",
-                                R"({"kind":"private_key","words":24,"passphrase":"b"})"}) {
+    for (const char* request :
+         {R"({"kind":"private_key"})", R"({"kind":"private_key","words":12,"passphrase":"a"})",
+          R"({"kind":"private_key","words":24,"passphrase":"b"})"}) {
         SeededRandom rng(5);
         answers.push_back(gen_wallet(request, rng));
     }
     EXPECT_EQ(answers[0], answers[1]);
     EXPECT_EQ(answers[0], answers[2]);
-    EXPECT_EQ(answers[0].size(), std::string(R"({"value":"","entropy":"","seed":"","bits":256})")
-                                         .size() + 128);
+    EXPECT_EQ(answers[0].size(),
+              std::string(R"({"value":"","entropy":"","seed":"","bits":256})").size() + 128);
 }
 
 }  // namespace
