@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <queue>
 #include <set>
 #include <span>
 #include <unordered_map>
@@ -450,41 +451,155 @@ void build_candidates(const NickMaterial& m, const Dictionary& dict, Texts& text
 
 // ---------------------------------------------------------------- selection
 
-// Roots: the parts of all candidates of at most 8 letters, longest first, in the order met
-// along the ranking. The root of a part is the first of them at least as long that contains
-// it. Later repeats of an entry can never be first, so each entry is kept once.
+// The ranking: every candidate's score raised by 8 x random_unit, then highest first,
+// equal scores in generation order. The raises are independent draws, so the moment each is
+// drawn does not change which rankings occur or how likely they are. That lets the ranking
+// be built from the top down, drawing only what the selection reaches: a candidate not yet
+// drawn ends below base + 8 of the best undrawn base, so every drawn candidate above that
+// bound has its final place. A batch of 24 from 100 words draws about 1000 of some 16 600
+// candidates, and each draw is a call to the platform's generator.
+class Ranking {
+public:
+    Ranking(std::vector<Candidate>& cands, const NickRaise& raise, bool lazy)
+        : cands_(cands), raise_(raise), drawn_(cands.size(), 0), pending_(Later{&cands}) {
+        by_base_.resize(cands.size());
+        for (uint32_t i = 0; i < by_base_.size(); ++i) by_base_[i] = i;
+        std::stable_sort(by_base_.begin(), by_base_.end(),
+                         [&](uint32_t a, uint32_t b) { return cands[a].score > cands[b].score; });
+        if (!lazy)
+            for (uint32_t i = 0; i < cands.size(); ++i) draw(i);
+    }
+
+    // The candidate at ranked position pos; false when there are fewer candidates.
+    bool at(size_t pos, uint32_t& out) {
+        while (ranked_.size() <= pos) {
+            while (next_ < by_base_.size() && drawn_[by_base_[next_]]) ++next_;
+            const bool undrawn = next_ < by_base_.size();
+            const float bound = undrawn ? cands_[by_base_[next_]].score + 8.0f : 0.0f;
+            while (!pending_.empty() && (!undrawn || cands_[pending_.top()].score > bound)) {
+                ranked_.push_back(pending_.top());
+                pending_.pop();
+            }
+            if (ranked_.size() > pos) break;
+            if (!undrawn) return false;
+            draw(by_base_[next_]);
+        }
+        out = ranked_[pos];
+        return true;
+    }
+
+    // The final score of candidate i, drawing its raise when it has none yet.
+    float score(uint32_t i) {
+        draw(i);
+        return cands_[i].score;
+    }
+
+private:
+    // Heap order: the top is the best candidate (highest score, then earliest generated).
+    struct Later {
+        const std::vector<Candidate>* cands;
+        bool operator()(uint32_t a, uint32_t b) const {
+            const float sa = (*cands)[a].score, sb = (*cands)[b].score;
+            return sa < sb || (sa == sb && a > b);
+        }
+    };
+
+    void draw(uint32_t i) {
+        if (drawn_[i]) return;
+        drawn_[i] = 1;
+        cands_[i].score += raise_(i);
+        pending_.push(i);
+    }
+
+    std::vector<Candidate>& cands_;
+    const NickRaise& raise_;
+    std::vector<char> drawn_;
+    std::vector<uint32_t> by_base_;  // generation indices by base score, highest first
+    size_t next_ = 0;                // first position of by_base_ that may be undrawn
+    std::priority_queue<uint32_t, std::vector<uint32_t>, Later> pending_;  // drawn, unplaced
+    std::vector<uint32_t> ranked_;  // the settled top of the ranking
+};
+
+// Roots: the parts of all candidates of at most 8 letters, longest first, equal lengths in
+// the order they are first met along the ranking. The root of a part is the first of them
+// at least as long that contains it. Only a tie of several such parts of the longest length
+// needs the ranking, and then only the places of the candidates that hold them.
 class Roots {
 public:
-    Roots(const Texts& texts, const std::vector<Candidate>& cands,
-          const std::vector<uint32_t>& ranked)
-        : texts_(texts), root_(texts.size(), kUnknown) {
-        std::vector<char> seen(texts.size(), 0);
-        for (uint32_t i : ranked)
-            for (uint8_t k = 0; k < cands[i].parts; ++k) {
-                const uint32_t p = cands[i].part[k];
-                const size_t n = texts[p].size();
-                if (n <= kMaxRootLength && !seen[p]) {
-                    seen[p] = 1;
-                    by_length_[n].push_back(p);
-                }
-            }
+    Roots(const Texts& texts, const std::vector<Candidate>& cands, Ranking& ranking)
+        : texts_(texts),
+          ranking_(ranking),
+          root_(texts.size(), kUnknown),
+          start_(texts.size() + 1, 0) {
+        for (const Candidate& c : cands)
+            for (uint8_t k = 0; k < c.parts; ++k) ++start_[c.part[k] + 1];
+        for (size_t i = 1; i < start_.size(); ++i) start_[i] += start_[i - 1];
+        holders_.resize(start_.back());
+        std::vector<uint32_t> fill(start_.begin(), start_.end() - 1);
+        for (uint32_t i = 0; i < cands.size(); ++i)
+            for (uint8_t k = 0; k < cands[i].parts; ++k)
+                holders_[fill[cands[i].part[k]]++] = {i, k};
+        for (uint32_t p = 0; p < texts.size(); ++p) {
+            const size_t n = texts[p].size();
+            if (n >= 1 && n <= kMaxRootLength && start_[p + 1] > start_[p])
+                by_length_[n].push_back(p);
+        }
     }
 
     uint32_t of(uint32_t part) {
         if (root_[part] != kUnknown) return root_[part];
         const std::string_view p = texts_[part];
-        // p itself is listed, so the search always ends at the latest in p's own length.
-        for (size_t n = kMaxRootLength; n >= p.size() && n > 0; --n)
+        for (size_t n = kMaxRootLength; n >= p.size() && n > 0; --n) {
+            std::vector<uint32_t> ties;
             for (uint32_t e : by_length_[n])
-                if (contains(texts_[e], p)) return root_[part] = e;
-        return root_[part] = part;
+                if (contains(texts_[e], p)) ties.push_back(e);
+            if (ties.empty()) continue;
+            uint32_t best = ties[0];
+            if (ties.size() > 1) {
+                Met best_met = first_met(best);
+                for (size_t t = 1; t < ties.size(); ++t) {
+                    Met met = first_met(ties[t]);
+                    if (met.before(best_met)) best = ties[t], best_met = met;
+                }
+            }
+            return root_[part] = best;
+        }
+        return root_[part] = part;  // 9 letters or more
     }
 
 private:
     static constexpr uint32_t kUnknown = 0xFFFFFFFFu;
+    struct Holder {
+        uint32_t cand;
+        uint8_t part;
+    };
+    // Where a part is first met: the best-ranked candidate holding it, then its position.
+    struct Met {
+        float score;
+        uint32_t cand;
+        uint8_t part;
+        bool before(const Met& o) const {
+            if (score != o.score) return score > o.score;
+            if (cand != o.cand) return cand < o.cand;
+            return part < o.part;
+        }
+    };
+
+    Met first_met(uint32_t e) {
+        Met best{0, 0, 0};
+        for (uint32_t h = start_[e]; h < start_[e + 1]; ++h) {
+            Met met{ranking_.score(holders_[h].cand), holders_[h].cand, holders_[h].part};
+            if (h == start_[e] || met.before(best)) best = met;
+        }
+        return best;
+    }
+
     const Texts& texts_;
+    Ranking& ranking_;
     std::array<std::vector<uint32_t>, kMaxRootLength + 1> by_length_;
     std::vector<uint32_t> root_;
+    std::vector<uint32_t> start_;  // holders_[start_[p] .. start_[p + 1]) hold part p
+    std::vector<Holder> holders_;
 };
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -548,7 +663,8 @@ NickMaterial nick_material(const std::vector<std::string>& parts, bool mix_words
     return material_of(parts, mix_words, Dictionary(), random);
 }
 
-std::string gen_nicknames(std::string_view request_json, RandomSource& random) {
+std::string gen_nicknames_with(std::string_view request_json, RandomSource& random,
+                               const NickRaise& raise, bool lazy) {
     Request req = read_request(request_json,
                                {Field::list("parts"), Field::u32("count", 24),
                                 Field::boolean("digits", false), Field::boolean("leet", false),
@@ -564,21 +680,8 @@ std::string gen_nicknames(std::string_view request_json, RandomSource& random) {
     std::vector<Candidate> cands;
     build_candidates(m, dict, texts, cands);
 
-    // Ranking: a random raise of up to 8 per candidate, in the order of generation, then a
-    // stable sort by score, highest first.
-    std::vector<std::pair<float, uint32_t>> order(cands.size());
-    for (uint32_t i = 0; i < cands.size(); ++i) {
-        cands[i].score += static_cast<float>(8.0 * random_unit(random));
-        order[i] = {cands[i].score, i};
-    }
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        return a.first > b.first || (a.first == b.first && a.second < b.second);
-    });
-    std::vector<uint32_t> ranked(order.size());
-    for (size_t i = 0; i < order.size(); ++i) ranked[i] = order[i].second;
-    order = {};
-
-    Roots roots(texts, cands, ranked);
+    Ranking ranking(cands, raise, lazy);
+    Roots roots(texts, cands, ranking);
     std::unordered_set<std::string> excluded;
     for (const auto& e : req.list("exclude")) excluded.insert(to_lower_utf8(e));
 
@@ -593,8 +696,8 @@ std::string gen_nicknames(std::string_view request_json, RandomSource& random) {
     constexpr uint32_t kLimits[] = {2, 4, 0, 0};  // 0: no limit
     for (int pass = 0; pass < 4 && accepted < count; ++pass) {
         const uint32_t limit = kLimits[pass];
-        for (uint32_t i : ranked) {
-            if (accepted >= count) break;
+        uint32_t i = 0;
+        for (size_t pos = 0; accepted < count && ranking.at(pos, i); ++pos) {
             if (done[i]) continue;
             const Candidate& c = cands[i];
             plain.clear();
@@ -622,6 +725,11 @@ std::string gen_nicknames(std::string_view request_json, RandomSource& random) {
     }
     out.end_array();
     return out.take();
+}
+
+std::string gen_nicknames(std::string_view request_json, RandomSource& random) {
+    const NickRaise raise = [&](uint32_t) { return static_cast<float>(8.0 * random_unit(random)); };
+    return gen_nicknames_with(request_json, random, raise, /*lazy=*/true);
 }
 
 OpResult op_gen_nicknames(Args args, Env& env) {

@@ -23,6 +23,8 @@
 // and the square of the short extra words; every piece is cut to 16 letters.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +64,15 @@ size_t nick_dictionary_size();
 
 // gen_nicknames: JSON request in, JSON array out.
 std::string gen_nicknames(std::string_view request_json, RandomSource& random);
+
+// The same with each candidate's random raise (a float in [0, 8)) taken from raise(i), i the
+// candidate's index in generation order; other draws still come from `random`. With `lazy`
+// a raise is asked for only when the selection needs the candidate's place (gen_nicknames'
+// way); otherwise every raise is asked first, in generation order. Both rank alike, so for
+// the same raise function the answers are identical (the tests hold them side by side).
+using NickRaise = std::function<float(uint32_t)>;
+std::string gen_nicknames_with(std::string_view request_json, RandomSource& random,
+                               const NickRaise& raise, bool lazy);
 
 // The operation table's entry: gen_nicknames(request).
 OpResult op_gen_nicknames(Args args, Env& env);

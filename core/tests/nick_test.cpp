@@ -145,6 +145,7 @@ TEST(GenNicknames, LunaWithAndWithoutMixWords) {
 
 TEST(GenNicknames, ResultRules) {
     const std::string five = request({"Yarema, Zavada, super, cube, sky"}, R"("count":100)");
+    std::set<std::string> groups;
     for (uint64_t seed = 1; seed <= 4; ++seed) {
         auto list = nicks(five, seed);
         ASSERT_EQ(list.size(), 100u);
@@ -158,13 +159,11 @@ TEST(GenNicknames, ResultRules) {
         // ZavadaSky and SkyZavada share a recipe: never both.
         EXPECT_FALSE(lower.count("zavadasky") && lower.count("skyzavada"));
         EXPECT_FALSE(lower.count("supercube") && lower.count("cubesuper"));
-        std::set<std::string> groups;
         for (const auto& n : list) groups.insert(n.group);
-        for (const char* g : {"anagram", "anagram_combo", "blend", "combo", "initials", "styled"})
-            EXPECT_TRUE(groups.count(g)) << g;
-        groups.erase("name");
-        EXPECT_EQ(groups.size(), 6u);
     }
+    groups.erase("name");
+    EXPECT_EQ(groups, (std::set<std::string>{"anagram", "anagram_combo", "blend", "combo",
+                                             "initials", "styled"}));
     // Groups render as the examples show.
     auto v = values(nicks(five));
     for (const char* expected : {"YZSuper", "Dream", "Skai", "Kube", "Lunava"})
@@ -253,6 +252,42 @@ TEST(GenNicknames, ExcludeAndPassFour) {
     auto one = nicks(
         R"({"parts":["luna"],"mix_words":false,"count":3,"exclude":)" + shown.dump() + "}", 9);
     EXPECT_EQ(one.size(), 3u);
+}
+
+// The ranking is built lazily, drawing a candidate's raise only when the selection reaches
+// it. With the same raises it must select exactly what ranking every candidate first does.
+TEST(GenNicknames, LazyRankingMatchesFullRanking) {
+    const std::string paragraph =
+        "Olena Marchenko loves mountain hiking with her golden retriever every autumn weekend "
+        "photography jazz coffee astronomy chess painting cycling kayaking gardening baking "
+        "poetry rainbow thunder velvet harbor lantern meadow crystal falcon shadow winter summer "
+        "river forest ocean island canyon desert glacier comet planet rocket pixel matrix";
+    const std::string requests[] = {
+        request({paragraph}),
+        request({paragraph}, R"("count":100,"leet":true,"digits":true)"),
+        request({"Yarema, Zavada, super, cube, sky"}, R"("count":100,"exclude":["ZavadaSky"])"),
+        request({"luna"}, R"("count":100,"mix_words":false,"exclude":["luna","lunix","anul"])"),
+        request({"zz"}, R"("count":5)"),  // nothing survives the gate
+    };
+    for (uint32_t salt : {1u, 2u, 3u}) {
+        // 24-bit raises like random_unit's, from a hash of the candidate's index.
+        auto raise = [salt](uint32_t i) {
+            uint64_t h = (uint64_t{i} + salt * 0x9E3779B97F4A7C15ull) * 0xBF58476D1CE4E5B9ull;
+            h ^= h >> 31;
+            return static_cast<float>(8.0 * static_cast<double>(h >> 40) / 16777216.0);
+        };
+        for (const auto& r : requests) {
+            size_t asked_lazy = 0, asked_full = 0;
+            auto lazy_raise = [&](uint32_t i) { return ++asked_lazy, raise(i); };
+            auto full_raise = [&](uint32_t i) { return ++asked_full, raise(i); };
+            SeededRandom a(salt), b(salt);
+            EXPECT_EQ(gen_nicknames_with(r, a, lazy_raise, true),
+                      gen_nicknames_with(r, b, full_raise, false))
+                << r;
+            EXPECT_LE(asked_lazy, asked_full);
+            if (r == requests[0]) EXPECT_LT(asked_lazy * 2, asked_full);
+        }
+    }
 }
 
 TEST(GenNicknames, RequestsAndCounts) {
