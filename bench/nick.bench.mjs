@@ -42,19 +42,19 @@ function measure(call) {
 
 const fmt = (ms) => `${ms.toFixed(1).padStart(7)} ms`;
 let hundred = 0;
-for (const n of [2, 5, 20, 100]) {
+for (const [n, count] of [[2, 24], [5, 24], [20, 24], [100, 24], [100, 100]]) {
   // The page sends its whole form record.
   const request = JSON.stringify({
-    mode: 'words', words: '', parts: [words.slice(0, n).join(' ')], count: 24,
+    mode: 'words', words: '', parts: [words.slice(0, n).join(' ')], count,
     digits: false, leet: false, email: false, mix_words: true, filter: true, exclude: [],
   });
   const system = measure(() => core.ops.gen_nicknames(request));
   const seeded = measure(() => core.callSeeded(1n, 2026, 'gen_nicknames', request));
   const shown = JSON.parse(/** @type {string} */ (core.ops.gen_nicknames(request))).length;
-  if (n === 100) hundred = system.median;
+  if (n === 100 && count === 24) hundred = system.median;
   console.log(
-    `${String(n).padStart(3)} words: platform random ${fmt(system.median)} median ${fmt(system.worst)} worst;` +
+    `${String(n).padStart(3)} words, count ${String(count).padStart(3)}: platform random ${fmt(system.median)} median ${fmt(system.worst)} worst;` +
       ` seeded ${fmt(seeded.median)} median; ${shown} results`,
   );
 }
-console.log(`\n100 words: ${hundred.toFixed(1)} ms median (goal < 250 ms), ${rounds} rounds`);
+console.log(`\n100 words, count 24: ${hundred.toFixed(1)} ms median (goal < 250 ms), ${rounds} rounds`);

@@ -2,7 +2,7 @@
 // candidate set grows with the product of the pools, so this is the call to watch. The
 // WebAssembly side runs in bench/nick.bench.mjs with the same words. Two sources: the
 // seeded one of the tests (the work itself) and the platform generator (one getentropy
-// call per draw, as in production; every candidate of the ranking costs one draw).
+// call per draw, as in production; every candidate the selection reaches costs one draw).
 #include "nick/nick.h"
 
 #include <benchmark/benchmark.h>
