@@ -20,7 +20,9 @@
 // Never two values equal in lower case, never two results of the same recipe (ZavadaSky and
 // SkyZavada share one), never a blocked value when filter is set. With no usable words,
 // four random vocabulary words stand in. The work grows with the product of the two pools
-// and the square of the short extra words; every piece is cut to 16 letters.
+// and the square of the short extra words; every piece is cut to 16 letters. Random raises
+// are drawn from the top of the ranking down, only as far as the selection looks, so a call
+// makes about as many draws as it examines candidates, not one per candidate.
 #pragma once
 
 #include <cstdint>
