@@ -31,13 +31,17 @@ echo "warm launch to first render: ${WARM[*]} ms"
 PID=$!
 sleep 6
 descendants() { local p; for p in $(pgrep -P "$1"); do echo "$p"; descendants "$p"; done; }
+# RSS counts shared libraries once per process; PSS shares them out, so its sum is fair.
 TOTAL=0
+TOTAL_PSS=0
 for p in $PID $(descendants $PID); do
   name=$(ps -o comm= -p "$p" 2>/dev/null) || continue
-  rss=$(ps -o rss= -p "$p" 2>/dev/null | tr -d ' ')
+  rss=$(awk '/^Rss:/{print $2}' "/proc/$p/smaps_rollup" 2>/dev/null)
+  pss=$(awk '/^Pss:/{print $2}' "/proc/$p/smaps_rollup" 2>/dev/null)
   [ -z "$rss" ] && continue
   TOTAL=$((TOTAL + rss))
-  printf '  %-24s %6d MB\n' "$name" $((rss / 1024))
+  TOTAL_PSS=$((TOTAL_PSS + pss))
+  printf '  %-18s RSS %4d MB  PSS %4d MB\n' "$name" $((rss / 1024)) $((pss / 1024))
 done
-echo "resident memory, idle: $((TOTAL / 1024)) MB in all"
+echo "idle memory: RSS $((TOTAL / 1024)) MB, PSS $((TOTAL_PSS / 1024)) MB in all"
 kill -TERM $PID; wait $PID 2>/dev/null
