@@ -8,6 +8,7 @@
 
 #include "api/json.h"
 #include "case_props.h"
+#include "password/strength_number.h"
 #include "password/zxcvbn.h"
 #include "text/utf8.h"
 
@@ -23,8 +24,7 @@ constexpr double kLog2Of10 = 3.321928094887362;
 constexpr double kLog10Of2 = 0.3010299956639812;   // a symbol run seen before in the pass
 constexpr double kLog10Of33 = 1.5185139398778875;  // per character of a new symbol run
 
-// The rates are written as the JSON writer writes these doubles (checked by the tests):
-// formatting a double is the dearest part of a short answer in WebAssembly.
+// The rates are written as the JSON writer writes these doubles (checked by the tests).
 struct Scenario {
     std::string_view key;
     double rate;  // guesses per second
@@ -228,9 +228,10 @@ void write_answer(JsonWriter& out, size_t length, double figure, double naive_bi
     out.begin_object();
     out.key("score").value(strength_score(figure));
     out.key("length").value(static_cast<uint64_t>(length));
-    out.key("guesses_log10").value(figure);
-    out.key("bits").value(figure * kLog2Of10);
-    out.key("naive_bits").value(naive_bits);
+    // Numbers through json_number: the writer's own text, without the C library's cost.
+    out.key("guesses_log10").raw(json_number(figure));
+    out.key("bits").raw(json_number(figure * kLog2Of10));
+    out.key("naive_bits").raw(json_number(naive_bits));
     out.key("lower").value(k.lower);
     out.key("upper").value(k.upper);
     out.key("digits").value(k.digits);
@@ -243,7 +244,7 @@ void write_answer(JsonWriter& out, size_t length, double figure, double naive_bi
         out.key("rate").raw(s.rate_text);
         out.key("seconds");
         if (empty) out.raw("0");
-        else out.value(std::pow(10.0, figure) / s.rate);
+        else out.raw(json_number(std::pow(10.0, figure) / s.rate));
         out.end_object();
     }
     out.end_array();
