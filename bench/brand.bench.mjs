@@ -33,10 +33,9 @@ for (const keywords of keywordSets) {
 // The page sends its whole form record.
 const base = { keywords: '', style: 'mixed', count: 12, max_length: 0, script: 'any', no_repeat: false, words: 1, lang: 'en', joined: false, filter: true };
 
-const rows = [];
-for (const form of forms) {
-  const request = JSON.stringify({ ...base, ...form });
-  core.ops.estimate_brands(request); // warm-up
+/** Median and worst of `rounds` calls, after one warm-up call. */
+function measure(request) {
+  core.ops.estimate_brands(request);
   const times = [];
   let answer = '';
   for (let i = 0; i < rounds; i++) {
@@ -45,12 +44,25 @@ for (const form of forms) {
     times.push(performance.now() - t0);
   }
   times.sort((a, b) => a - b);
-  rows.push({ form: JSON.stringify(form), median: times[times.length >> 1], worst: times[times.length - 1], answer });
+  return { median: times[times.length >> 1], worst: times[times.length - 1], answer };
+}
+
+// Each form also runs with the filter off, to show how much of the time the block-list
+// test takes.
+const rows = [];
+for (const form of forms) {
+  const on = measure(JSON.stringify({ ...base, ...form }));
+  const off = measure(JSON.stringify({ ...base, ...form, filter: false }));
+  rows.push({ form: JSON.stringify(form), ...on, off: off.median });
 }
 
 rows.sort((a, b) => b.median - a.median);
+console.log('median   worst  (filter off)  form  answer');
 for (const r of rows) {
-  console.log(`${r.median.toFixed(1).padStart(7)} ms median ${r.worst.toFixed(1).padStart(7)} ms worst  ${r.form}  ${r.answer}`);
+  const ms = (/** @type {number} */ t) => t.toFixed(1).padStart(6);
+  console.log(`${ms(r.median)} ${ms(r.worst)}  (${ms(r.off)})  ${r.form}  ${r.answer}`);
 }
 const worst = rows.reduce((m, r) => Math.max(m, r.median), 0);
-console.log(`\n${rows.length} forms x ${rounds} rounds; slowest form median ${worst.toFixed(1)} ms (goal < 50 ms)`);
+const worstOff = rows.reduce((m, r) => Math.max(m, r.off), 0);
+console.log(`\n${rows.length} forms x ${rounds} rounds, times in ms; slowest median ${worst.toFixed(1)} ms, ` +
+  `${worstOff.toFixed(1)} ms with the filter off (goal < 50 ms)`);

@@ -123,11 +123,13 @@ std::string estimate_brands(std::string_view request_json) {
         // Count the texts first and test each different text once: samples repeat (a
         // keyword form has a few hundred names), and the filter is the costly part.
         std::unordered_map<std::string, uint32_t> texts;
+        texts.reserve(kSamples);
         const CandidateMaker make(form, kw);
         for (int i = 0; i < kSamples; ++i)
             ++texts[sample == Sample::keyword_names ? keyword_name(kw.latin, rng) : make.next(rng)];
         // Then tally the accepted ones by their lower-cased form, leaving out listed names.
         std::unordered_map<std::string, uint32_t> tally;
+        tally.reserve(texts.size());
         for (const auto& [text, n] : texts) {
             if (!accept(form, text)) continue;
             std::string low = fold(text);

@@ -185,11 +185,26 @@ std::string capitalise(std::string_view s) {
 }
 
 std::string fold(std::string_view s) {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return to_lower_utf8(s);
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {
+            out += static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
+            ++i;
+            continue;
+        }
+        char32_t c = utf8_next(s, i);
+        // The Cyrillic capitals of Ukrainian and Russian names map by offset; everything
+        // else goes through the full table.
+        if (c >= 0x410 && c <= 0x42F)
+            c += 0x20;
+        else if (c >= 0x400 && c <= 0x40F)
+            c += 0x50;
+        else if (c < 0x430 || c > 0x45F)
+            c = to_lower(c);
+        utf8_append(out, c);
+    }
     return out;
 }
 

@@ -290,6 +290,18 @@ TEST(GenBrands, AcceptanceTest) {
     EXPECT_TRUE(brands(R"({"count":100,"max_length":3})").empty());
 }
 
+TEST(GenBrands, FoldIsFullLowerCasing) {
+    // Every character of the Cyrillic block and of Latin-1, each alone and inside a name.
+    for (char32_t c = 0x20; c < 0x530; ++c) {
+        if (c >= 0x7F && c < 0xA0) continue;
+        std::string one;
+        utf8_append(one, c);
+        const std::string name = "Ab" + one + "«Z»";
+        EXPECT_EQ(brand::fold(name), to_lower_utf8(name)) << static_cast<uint32_t>(c);
+    }
+    EXPECT_EQ(brand::fold("ЯГОДА Ґанок ЄІЇ Ёж"), "ягода ґанок єії ёж");
+}
+
 TEST(GenBrands, NeverTwoNamesEqualInLowerCase) {
     // Keywords differing in case, many names wanted.
     for (const char* r : {R"({"count":100,"keywords":"Sky SKY sky","style":"keyword","filter":false})",
