@@ -22,95 +22,95 @@ const char* const kContentSecurityPolicy =
     "connect-src 'self' https://*.googleapis.com https://oauth2.googleapis.com";
 
 std::string content_type_for(std::string_view path) {
-  static const std::pair<const char*, const char*> kTypes[] = {
-      {".html", "text/html; charset=utf-8"},
-      {".js", "text/javascript; charset=utf-8"},
-      {".mjs", "text/javascript; charset=utf-8"},
-      {".css", "text/css; charset=utf-8"},
-      {".json", "application/json"},
-      {".webmanifest", "application/manifest+json"},
-      {".wasm", "application/wasm"},
-      {".svg", "image/svg+xml"},
-      {".png", "image/png"},
-      {".ico", "image/x-icon"},
-      {".jpg", "image/jpeg"},
-      {".jpeg", "image/jpeg"},
-      {".webp", "image/webp"},
-      {".gif", "image/gif"},
-      {".woff2", "font/woff2"},
-      {".woff", "font/woff"},
-      {".txt", "text/plain; charset=utf-8"},
-      {".map", "application/json"},
-  };
-  size_t dot = path.rfind('.');
-  size_t slash = path.rfind('/');
-  if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) {
-    std::string ext(path.substr(dot));
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const auto& [e, type] : kTypes)
-      if (ext == e) return type;
-  }
-  return "application/octet-stream";
+    static const std::pair<const char*, const char*> kTypes[] = {
+        {".html", "text/html; charset=utf-8"},
+        {".js", "text/javascript; charset=utf-8"},
+        {".mjs", "text/javascript; charset=utf-8"},
+        {".css", "text/css; charset=utf-8"},
+        {".json", "application/json"},
+        {".webmanifest", "application/manifest+json"},
+        {".wasm", "application/wasm"},
+        {".svg", "image/svg+xml"},
+        {".png", "image/png"},
+        {".ico", "image/x-icon"},
+        {".jpg", "image/jpeg"},
+        {".jpeg", "image/jpeg"},
+        {".webp", "image/webp"},
+        {".gif", "image/gif"},
+        {".woff2", "font/woff2"},
+        {".woff", "font/woff"},
+        {".txt", "text/plain; charset=utf-8"},
+        {".map", "application/json"},
+    };
+    size_t dot = path.rfind('.');
+    size_t slash = path.rfind('/');
+    if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) {
+        std::string ext(path.substr(dot));
+        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const auto& [e, type] : kTypes)
+            if (ext == e) return type;
+    }
+    return "application/octet-stream";
 }
 
 AssetTable::AssetTable(const RavnAsset* entries, size_t count) {
-  for (size_t i = 0; i < count; ++i) by_path_.emplace(entries[i].path, &entries[i]);
+    for (size_t i = 0; i < count; ++i) by_path_.emplace(entries[i].path, &entries[i]);
 }
 
 AssetTable AssetTable::compiled_in() { return AssetTable(ravn_assets, ravn_asset_count); }
 
 std::optional<std::string> AssetTable::read(std::string_view path) const {
-  auto it = by_path_.find(path);
-  if (it == by_path_.end()) return std::nullopt;
-  const RavnAsset& a = *it->second;
-  std::string out(a.raw_size, '\0');
-  size_t decoded = a.raw_size;
-  auto rc = BrotliDecoderDecompress(a.size, a.data, &decoded,
-                                    reinterpret_cast<uint8_t*>(out.data()));
-  if (rc != BROTLI_DECODER_RESULT_SUCCESS || decoded != a.raw_size) return std::nullopt;
-  return out;
+    auto it = by_path_.find(path);
+    if (it == by_path_.end()) return std::nullopt;
+    const RavnAsset& a = *it->second;
+    std::string out(a.raw_size, '\0');
+    size_t decoded = a.raw_size;
+    auto rc =
+        BrotliDecoderDecompress(a.size, a.data, &decoded, reinterpret_cast<uint8_t*>(out.data()));
+    if (rc != BROTLI_DECODER_RESULT_SUCCESS || decoded != a.raw_size) return std::nullopt;
+    return out;
 }
 
 std::vector<std::string> AssetTable::paths() const {
-  std::vector<std::string> out;
-  for (const auto& [p, _] : by_path_) out.push_back(p);
-  return out;
+    std::vector<std::string> out;
+    for (const auto& [p, _] : by_path_) out.push_back(p);
+    return out;
 }
 
 static int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 
 AssetResponse AssetTable::serve(std::string_view url_path) const {
-  url_path = url_path.substr(0, url_path.find_first_of("?#"));
-  std::string path;
-  for (size_t i = 0; i < url_path.size(); ++i) {
-    if (url_path[i] == '%' && i + 2 < url_path.size() &&
-        hex_value(url_path[i + 1]) >= 0 && hex_value(url_path[i + 2]) >= 0) {
-      path += static_cast<char>(hex_value(url_path[i + 1]) * 16 + hex_value(url_path[i + 2]));
-      i += 2;
-    } else {
-      path += url_path[i];
+    url_path = url_path.substr(0, url_path.find_first_of("?#"));
+    std::string path;
+    for (size_t i = 0; i < url_path.size(); ++i) {
+        if (url_path[i] == '%' && i + 2 < url_path.size() && hex_value(url_path[i + 1]) >= 0 &&
+            hex_value(url_path[i + 2]) >= 0) {
+            path += static_cast<char>(hex_value(url_path[i + 1]) * 16 + hex_value(url_path[i + 2]));
+            i += 2;
+        } else {
+            path += url_path[i];
+        }
     }
-  }
-  if (path.empty() || path == "/") path = "/index.html";
-  AssetResponse r;
-  r.headers = {{"Content-Security-Policy", kContentSecurityPolicy},
-               {"X-Content-Type-Options", "nosniff"},
-               {"Cache-Control", "no-cache"}};
-  if (auto bytes = read(path)) {
-    r.status = 200;
-    r.reason = "OK";
-    r.headers.emplace_back("Content-Type", content_type_for(path));
-    r.body = std::move(*bytes);
-  } else {
-    r.headers.emplace_back("Content-Type", "text/plain; charset=utf-8");
-    r.body = "not found";
-  }
-  return r;
+    if (path.empty() || path == "/") path = "/index.html";
+    AssetResponse r;
+    r.headers = {{"Content-Security-Policy", kContentSecurityPolicy},
+                 {"X-Content-Type-Options", "nosniff"},
+                 {"Cache-Control", "no-cache"}};
+    if (auto bytes = read(path)) {
+        r.status = 200;
+        r.reason = "OK";
+        r.headers.emplace_back("Content-Type", content_type_for(path));
+        r.body = std::move(*bytes);
+    } else {
+        r.headers.emplace_back("Content-Type", "text/plain; charset=utf-8");
+        r.body = "not found";
+    }
+    return r;
 }
 
 }  // namespace ravn::host

@@ -13,10 +13,10 @@
 extern "C" {
 // One entry of the generated table (see tools/embed_assets.cpp).
 struct RavnAsset {
-  const char* path;              // "/index.html", "/assets/index-1a2b3c.js", ...
-  const unsigned char* data;     // Brotli stream
-  size_t size;                   // compressed bytes
-  size_t raw_size;               // bytes after decompression
+    const char* path;           // "/index.html", "/assets/index-1a2b3c.js", ...
+    const unsigned char* data;  // Brotli stream
+    size_t size;                // compressed bytes
+    size_t raw_size;            // bytes after decompression
 };
 }
 
@@ -29,28 +29,28 @@ extern const char* const kContentSecurityPolicy;
 std::string content_type_for(std::string_view path);
 
 struct AssetResponse {
-  int status = 404;
-  std::string reason = "Not Found";
-  std::vector<std::pair<std::string, std::string>> headers;  // Content-Type included
-  std::string body;
+    int status = 404;
+    std::string reason = "Not Found";
+    std::vector<std::pair<std::string, std::string>> headers;  // Content-Type included
+    std::string body;
 };
 
 class AssetTable {
- public:
-  AssetTable(const RavnAsset* entries, size_t count);
-  static AssetTable compiled_in();  // the table generated from the website build
+public:
+    AssetTable(const RavnAsset* entries, size_t count);
+    static AssetTable compiled_in();  // the table generated from the website build
 
-  // The decompressed bytes of `path`, or nothing when it is not in the table (or its data
-  // does not decompress to its recorded size).
-  std::optional<std::string> read(std::string_view path) const;
-  std::vector<std::string> paths() const;
+    // The decompressed bytes of `path`, or nothing when it is not in the table (or its data
+    // does not decompress to its recorded size).
+    std::optional<std::string> read(std::string_view path) const;
+    std::vector<std::string> paths() const;
 
-  // Answers a request for an address path ("/" means "/index.html"; the query is ignored,
-  // percent-escapes are decoded once).
-  AssetResponse serve(std::string_view url_path) const;
+    // Answers a request for an address path ("/" means "/index.html"; the query is ignored,
+    // percent-escapes are decoded once).
+    AssetResponse serve(std::string_view url_path) const;
 
- private:
-  std::map<std::string, const RavnAsset*, std::less<>> by_path_;
+private:
+    std::map<std::string, const RavnAsset*, std::less<>> by_path_;
 };
 
 }  // namespace ravn::host

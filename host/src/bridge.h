@@ -22,70 +22,71 @@ namespace ravn::host {
 // Where work runs. The GTK build runs to_main on the main loop, run_io on one serial
 // worker thread (file and store I/O keep their order) and run_thread on a new thread.
 class Loop {
- public:
-  virtual ~Loop() = default;
-  virtual void to_main(std::function<void()> fn) = 0;
-  virtual void run_io(std::function<void()> fn) = 0;
-  virtual void run_thread(std::function<void()> fn) = 0;
+public:
+    virtual ~Loop() = default;
+    virtual void to_main(std::function<void()> fn) = 0;
+    virtual void run_io(std::function<void()> fn) = 0;
+    virtual void run_thread(std::function<void()> fn) = 0;
 };
 
 // File dialogs; `done` runs on the main thread with the chosen path, or nothing on cancel.
 // Filters: [{name, extensions: [..]}].
 class Dialogs {
- public:
-  virtual ~Dialogs() = default;
-  virtual void open(const nlohmann::ordered_json& filters,
-                    std::function<void(std::optional<std::string>)> done) = 0;
-  virtual void save(const std::optional<std::string>& default_path, const nlohmann::ordered_json& filters,
-                    std::function<void(std::optional<std::string>)> done) = 0;
+public:
+    virtual ~Dialogs() = default;
+    virtual void open(const nlohmann::ordered_json& filters,
+                      std::function<void(std::optional<std::string>)> done) = 0;
+    virtual void save(const std::optional<std::string>& default_path,
+                      const nlohmann::ordered_json& filters,
+                      std::function<void(std::optional<std::string>)> done) = 0;
 };
 
 // The system's default handler for an address (a browser, a mail program).
 class Opener {
- public:
-  virtual ~Opener() = default;
-  virtual std::optional<std::string> open_url(const std::string& url) = 0;  // error text
+public:
+    virtual ~Opener() = default;
+    virtual std::optional<std::string> open_url(const std::string& url) = 0;  // error text
 };
 
 struct BridgeDeps {
-  AppDirs dirs;
-  Loop* loop = nullptr;
-  Dialogs* dialogs = nullptr;
-  Opener* opener = nullptr;
-  // Sends one event message (JSON text) to the page; called on the main thread.
-  std::function<void(std::string)> send_event;
-  // Window queries and actions ("window.title", "window.toggle_maximize", ...), on the
-  // main thread: the answer, or nothing for a command the window does not know.
-  std::function<std::optional<nlohmann::ordered_json>(const std::string& cmd)> window;
+    AppDirs dirs;
+    Loop* loop = nullptr;
+    Dialogs* dialogs = nullptr;
+    Opener* opener = nullptr;
+    // Sends one event message (JSON text) to the page; called on the main thread.
+    std::function<void(std::string)> send_event;
+    // Window queries and actions ("window.title", "window.toggle_maximize", ...), on the
+    // main thread: the answer, or nothing for a command the window does not know.
+    std::function<std::optional<nlohmann::ordered_json>(const std::string& cmd)> window;
 };
 
 class Bridge {
- public:
-  Bridge(BridgeDeps deps, Permissions permissions);
+public:
+    Bridge(BridgeDeps deps, Permissions permissions);
 
-  // Handles one message from the window `label`. `send` gets the answer's JSON text,
-  // exactly once, on the main thread; a message without an id is dropped unanswered.
-  void handle(std::string_view label, std::string_view message,
-              std::function<void(std::string)> send);
+    // Handles one message from the window `label`. `send` gets the answer's JSON text,
+    // exactly once, on the main thread; a message without an id is dropped unanswered.
+    void handle(std::string_view label, std::string_view message,
+                std::function<void(std::string)> send);
 
-  // Emits a host→page event (main thread).
-  void emit(const std::string& event, const nlohmann::ordered_json& payload);
+    // Emits a host→page event (main thread).
+    void emit(const std::string& event, const nlohmann::ordered_json& payload);
 
-  Permissions& permissions() { return permissions_; }
+    Permissions& permissions() { return permissions_; }
 
- private:
-  class Reply;
-  void dispatch(const std::string& cmd, const nlohmann::ordered_json& args, const CallCheck& check,
-                Reply reply);
-  void store_command(const std::string& cmd, const nlohmann::ordered_json& args, Reply reply);
-  std::shared_ptr<SettingsStore> store_for(const nlohmann::ordered_json& args);
+private:
+    class Reply;
+    void dispatch(const std::string& cmd, const nlohmann::ordered_json& args,
+                  const CallCheck& check, Reply reply);
+    void store_command(const std::string& cmd, const nlohmann::ordered_json& args, Reply reply);
+    std::shared_ptr<SettingsStore> store_for(const nlohmann::ordered_json& args);
 
-  BridgeDeps deps_;
-  Permissions permissions_;
-  std::mutex stores_mutex_;
-  std::map<std::string, int> handle_by_path_;
-  std::map<int, std::shared_ptr<SettingsStore>> stores_;
-  int next_handle_ = 1;
+    BridgeDeps deps_;
+    Permissions permissions_;
+    std::mutex stores_mutex_;
+    std::map<std::string, int> handle_by_path_;
+    std::map<int, std::shared_ptr<SettingsStore>> stores_;
+    int next_handle_ = 1;
 };
 
 }  // namespace ravn::host

@@ -13,75 +13,75 @@ static std::string sys_error(const std::string& what) { return what + ": " + std
 
 std::optional<std::string> write_file_atomic(const std::string& path, std::string_view bytes,
                                              mode_t mode) {
-  size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  std::string tmp = path + ".tmp-XXXXXX";
-  int fd = mkostemp(tmp.data(), O_CLOEXEC);
-  if (fd < 0) return sys_error("cannot create a file in " + dir);
-  auto fail = [&](const std::string& what) {
-    std::string e = sys_error(what);
-    close(fd);
-    unlink(tmp.c_str());
-    return e;
-  };
-  if (fchmod(fd, mode) != 0) return fail("cannot set the mode of " + tmp);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail("cannot write " + path);
-    done += static_cast<size_t>(n);
-  }
-  if (fsync(fd) != 0) return fail("cannot flush " + path);
-  if (close(fd) != 0) {
-    std::string e = sys_error("cannot close " + path);
-    unlink(tmp.c_str());
-    return e;
-  }
-  if (rename(tmp.c_str(), path.c_str()) != 0) {
-    std::string e = sys_error("cannot replace " + path);
-    unlink(tmp.c_str());
-    return e;
-  }
-  // Make the rename itself durable; a failure here leaves a correct file behind.
-  int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    fsync(dfd);
-    close(dfd);
-  }
-  return std::nullopt;
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    std::string tmp = path + ".tmp-XXXXXX";
+    int fd = mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) return sys_error("cannot create a file in " + dir);
+    auto fail = [&](const std::string& what) {
+        std::string e = sys_error(what);
+        close(fd);
+        unlink(tmp.c_str());
+        return e;
+    };
+    if (fchmod(fd, mode) != 0) return fail("cannot set the mode of " + tmp);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return fail("cannot write " + path);
+        done += static_cast<size_t>(n);
+    }
+    if (fsync(fd) != 0) return fail("cannot flush " + path);
+    if (close(fd) != 0) {
+        std::string e = sys_error("cannot close " + path);
+        unlink(tmp.c_str());
+        return e;
+    }
+    if (rename(tmp.c_str(), path.c_str()) != 0) {
+        std::string e = sys_error("cannot replace " + path);
+        unlink(tmp.c_str());
+        return e;
+    }
+    // Make the rename itself durable; a failure here leaves a correct file behind.
+    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+    return std::nullopt;
 }
 
 std::string read_file(const std::string& path, std::string* error, bool* missing) {
-  if (missing) *missing = false;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) {
-    if (missing) *missing = errno == ENOENT;
-    *error = sys_error("cannot open " + path);
-    return {};
-  }
-  struct stat st{};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    *error = "not a regular file: " + path;
-    return {};
-  }
-  std::string out;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *error = sys_error("cannot read " + path);
-      close(fd);
-      return {};
+    if (missing) *missing = false;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        if (missing) *missing = errno == ENOENT;
+        *error = sys_error("cannot open " + path);
+        return {};
     }
-    if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
-  }
-  close(fd);
-  error->clear();
-  return out;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        *error = "not a regular file: " + path;
+        return {};
+    }
+    std::string out;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            *error = sys_error("cannot read " + path);
+            close(fd);
+            return {};
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    close(fd);
+    error->clear();
+    return out;
 }
 
 }  // namespace ravn::host

@@ -1,9 +1,10 @@
 // File helpers shared by the services. Errors are returned as text, never thrown.
 #pragma once
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace ravn::host {
 

@@ -27,143 +27,148 @@ using json = nlohmann::ordered_json;
 const auto kProcessStart = std::chrono::steady_clock::now();
 
 long long ms_since_start() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                               kProcessStart)
-      .count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 kProcessStart)
+        .count();
 }
 
 // ---- Where work runs -------------------------------------------------------------------
 
 class GtkLoop : public Loop {
- public:
-  GtkLoop() : worker_([this] { work(); }) { worker_.detach(); }
+public:
+    GtkLoop() : worker_([this] { work(); }) { worker_.detach(); }
 
-  void to_main(std::function<void()> fn) override {
-    auto* heap = new std::function<void()>(std::move(fn));
-    g_main_context_invoke_full(
-        nullptr, G_PRIORITY_DEFAULT,
-        [](gpointer p) -> gboolean {
-          (*static_cast<std::function<void()>*>(p))();
-          return G_SOURCE_REMOVE;
-        },
-        heap, [](gpointer p) { delete static_cast<std::function<void()>*>(p); });
-  }
-
-  void run_io(std::function<void()> fn) override {
-    {
-      std::lock_guard lock(mutex_);
-      queue_.push_back(std::move(fn));
+    void to_main(std::function<void()> fn) override {
+        auto* heap = new std::function<void()>(std::move(fn));
+        g_main_context_invoke_full(
+            nullptr, G_PRIORITY_DEFAULT,
+            [](gpointer p) -> gboolean {
+                (*static_cast<std::function<void()>*>(p))();
+                return G_SOURCE_REMOVE;
+            },
+            heap, [](gpointer p) { delete static_cast<std::function<void()>*>(p); });
     }
-    ready_.notify_one();
-  }
 
-  void run_thread(std::function<void()> fn) override { std::thread(std::move(fn)).detach(); }
-
- private:
-  // One serial worker: store and file operations keep the order the page sent them in.
-  void work() {
-    for (;;) {
-      std::function<void()> fn;
-      {
-        std::unique_lock lock(mutex_);
-        ready_.wait(lock, [this] { return !queue_.empty(); });
-        fn = std::move(queue_.front());
-        queue_.pop_front();
-      }
-      fn();
+    void run_io(std::function<void()> fn) override {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(fn));
+        }
+        ready_.notify_one();
     }
-  }
-  std::mutex mutex_;
-  std::condition_variable ready_;
-  std::deque<std::function<void()>> queue_;
-  std::thread worker_;
+
+    void run_thread(std::function<void()> fn) override { std::thread(std::move(fn)).detach(); }
+
+private:
+    // One serial worker: store and file operations keep the order the page sent them in.
+    void work() {
+        for (;;) {
+            std::function<void()> fn;
+            {
+                std::unique_lock lock(mutex_);
+                ready_.wait(lock, [this] { return !queue_.empty(); });
+                fn = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            fn();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::function<void()>> queue_;
+    std::thread worker_;
 };
 
 // ---- Dialogs and opener ----------------------------------------------------------------
 
 class GtkDialogs : public Dialogs {
- public:
-  explicit GtkDialogs(GtkWindow** parent) : parent_(parent) {}
+public:
+    explicit GtkDialogs(GtkWindow** parent) : parent_(parent) {}
 
-  void open(const json& filters, std::function<void(std::optional<std::string>)> done) override {
-    run(GTK_FILE_CHOOSER_ACTION_OPEN, std::nullopt, filters, std::move(done));
-  }
-  void save(const std::optional<std::string>& default_path, const json& filters,
-            std::function<void(std::optional<std::string>)> done) override {
-    run(GTK_FILE_CHOOSER_ACTION_SAVE, default_path, filters, std::move(done));
-  }
+    void open(const json& filters, std::function<void(std::optional<std::string>)> done) override {
+        run(GTK_FILE_CHOOSER_ACTION_OPEN, std::nullopt, filters, std::move(done));
+    }
+    void save(const std::optional<std::string>& default_path, const json& filters,
+              std::function<void(std::optional<std::string>)> done) override {
+        run(GTK_FILE_CHOOSER_ACTION_SAVE, default_path, filters, std::move(done));
+    }
 
- private:
-  void run(GtkFileChooserAction action, const std::optional<std::string>& default_path,
-           const json& filters, std::function<void(std::optional<std::string>)> done) {
-    bool saving = action == GTK_FILE_CHOOSER_ACTION_SAVE;
-    GtkWidget* dialog = gtk_file_chooser_dialog_new(
-        saving ? "Save" : "Open", *parent_, action, "_Cancel", GTK_RESPONSE_CANCEL,
-        saving ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
-    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
-    gtk_file_chooser_set_select_multiple(chooser, FALSE);
-    if (saving) {
-      gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-      if (default_path && !default_path->empty()) {
-        gchar* base = g_path_get_basename(default_path->c_str());
-        if (g_path_is_absolute(default_path->c_str())) {
-          gchar* dir = g_path_get_dirname(default_path->c_str());
-          gtk_file_chooser_set_current_folder(chooser, dir);
-          g_free(dir);
+private:
+    void run(GtkFileChooserAction action, const std::optional<std::string>& default_path,
+             const json& filters, std::function<void(std::optional<std::string>)> done) {
+        bool saving = action == GTK_FILE_CHOOSER_ACTION_SAVE;
+        GtkWidget* dialog = gtk_file_chooser_dialog_new(
+            saving ? "Save" : "Open", *parent_, action, "_Cancel", GTK_RESPONSE_CANCEL,
+            saving ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+        GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+        gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+        gtk_file_chooser_set_select_multiple(chooser, FALSE);
+        if (saving) {
+            gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+            if (default_path && !default_path->empty()) {
+                gchar* base = g_path_get_basename(default_path->c_str());
+                if (g_path_is_absolute(default_path->c_str())) {
+                    gchar* dir = g_path_get_dirname(default_path->c_str());
+                    gtk_file_chooser_set_current_folder(chooser, dir);
+                    g_free(dir);
+                }
+                gtk_file_chooser_set_current_name(chooser, base);
+                g_free(base);
+            }
         }
-        gtk_file_chooser_set_current_name(chooser, base);
-        g_free(base);
-      }
-    }
-    if (filters.is_array()) {
-      for (const auto& f : filters) {
-        if (!f.is_object()) continue;
-        GtkFileFilter* filter = gtk_file_filter_new();
-        gtk_file_filter_set_name(filter, f.value("name", std::string("Files")).c_str());
-        auto exts = f.find("extensions");
-        if (exts != f.end() && exts->is_array()) {
-          for (const auto& e : *exts) {
-            if (e.is_string()) gtk_file_filter_add_pattern(filter, ("*." + e.get<std::string>()).c_str());
-          }
+        if (filters.is_array()) {
+            for (const auto& f : filters) {
+                if (!f.is_object()) continue;
+                GtkFileFilter* filter = gtk_file_filter_new();
+                gtk_file_filter_set_name(filter, f.value("name", std::string("Files")).c_str());
+                auto exts = f.find("extensions");
+                if (exts != f.end() && exts->is_array()) {
+                    for (const auto& e : *exts) {
+                        if (e.is_string())
+                            gtk_file_filter_add_pattern(filter,
+                                                        ("*." + e.get<std::string>()).c_str());
+                    }
+                }
+                gtk_file_chooser_add_filter(chooser, filter);
+            }
         }
-        gtk_file_chooser_add_filter(chooser, filter);
-      }
+        auto* heap = new std::function<void(std::optional<std::string>)>(std::move(done));
+        g_signal_connect(
+            dialog, "response", G_CALLBACK(+[](GtkDialog* d, gint response, gpointer p) {
+                auto* fn = static_cast<std::function<void(std::optional<std::string>)>*>(p);
+                std::optional<std::string> picked;
+                if (response == GTK_RESPONSE_ACCEPT) {
+                    if (gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d))) {
+                        picked = name;
+                        g_free(name);
+                    }
+                }
+                // Destroyed once the event that closed it has been handled.
+                gtk_widget_hide(GTK_WIDGET(d));
+                g_idle_add(
+                    +[](gpointer w) -> gboolean {
+                        gtk_widget_destroy(GTK_WIDGET(w));
+                        return G_SOURCE_REMOVE;
+                    },
+                    d);
+                (*fn)(picked);
+                delete fn;
+            }),
+            heap);
+        gtk_widget_show(dialog);
     }
-    auto* heap = new std::function<void(std::optional<std::string>)>(std::move(done));
-    g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog* d, gint response, gpointer p) {
-                       auto* fn = static_cast<std::function<void(std::optional<std::string>)>*>(p);
-                       std::optional<std::string> picked;
-                       if (response == GTK_RESPONSE_ACCEPT) {
-                         if (gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d))) {
-                           picked = name;
-                           g_free(name);
-                         }
-                       }
-                       // Destroyed once the event that closed it has been handled.
-                       gtk_widget_hide(GTK_WIDGET(d));
-                       g_idle_add(+[](gpointer w) -> gboolean {
-                         gtk_widget_destroy(GTK_WIDGET(w));
-                         return G_SOURCE_REMOVE;
-                       }, d);
-                       (*fn)(picked);
-                       delete fn;
-                     }),
-                     heap);
-    gtk_widget_show(dialog);
-  }
-  GtkWindow** parent_;
+    GtkWindow** parent_;
 };
 
 class GioOpener : public Opener {
- public:
-  std::optional<std::string> open_url(const std::string& url) override {
-    GError* error = nullptr;
-    if (g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) return std::nullopt;
-    std::string e = error ? error->message : "cannot open the address";
-    g_clear_error(&error);
-    return e;
-  }
+public:
+    std::optional<std::string> open_url(const std::string& url) override {
+        GError* error = nullptr;
+        if (g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) return std::nullopt;
+        std::string e = error ? error->message : "cannot open the address";
+        g_clear_error(&error);
+        return e;
+    }
 };
 
 // Opens links that would open a new browsing context (target "_blank", directly or via
@@ -191,344 +196,362 @@ const char* const kLinkWatcher = R"JS((() => {
 // Delivers one message (JSON text) to the page as the DOM event "ravn-host". The text is
 // passed as an argument value, never spliced into code.
 void post_to_page(WebKitWebView* view, const std::string& text) {
-  GVariantDict dict;
-  g_variant_dict_init(&dict, nullptr);
-  g_variant_dict_insert(&dict, "m", "s", text.c_str());
-  webkit_web_view_call_async_javascript_function(
-      view, "window.dispatchEvent(new CustomEvent('ravn-host', { detail: JSON.parse(m) }));", -1,
-      g_variant_dict_end(&dict), nullptr, nullptr, nullptr,
-      [](GObject* source, GAsyncResult* result, gpointer) {
-        GError* error = nullptr;
-        JSCValue* v = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
-                                                                            result, &error);
-        if (v) g_object_unref(v);
-        g_clear_error(&error);  // the page was reloading or gone
-      },
-      nullptr);
+    GVariantDict dict;
+    g_variant_dict_init(&dict, nullptr);
+    g_variant_dict_insert(&dict, "m", "s", text.c_str());
+    webkit_web_view_call_async_javascript_function(
+        view, "window.dispatchEvent(new CustomEvent('ravn-host', { detail: JSON.parse(m) }));", -1,
+        g_variant_dict_end(&dict), nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer) {
+            GError* error = nullptr;
+            JSCValue* v = webkit_web_view_call_async_javascript_function_finish(
+                WEBKIT_WEB_VIEW(source), result, &error);
+            if (v) g_object_unref(v);
+            g_clear_error(&error);  // the page was reloading or gone
+        },
+        nullptr);
 }
 
 bool is_app_address(const char* uri) {
-  if (!uri) return false;
-  GUri* u = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
-  if (!u) return false;
-  bool ok = g_strcmp0(g_uri_get_scheme(u), kScheme) == 0 &&
-            g_strcmp0(g_uri_get_host(u), kOriginHost) == 0 && g_uri_get_port(u) == -1 &&
-            g_uri_get_userinfo(u) == nullptr;
-  g_uri_unref(u);
-  return ok;
+    if (!uri) return false;
+    GUri* u = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
+    if (!u) return false;
+    bool ok = g_strcmp0(g_uri_get_scheme(u), kScheme) == 0 &&
+              g_strcmp0(g_uri_get_host(u), kOriginHost) == 0 && g_uri_get_port(u) == -1 &&
+              g_uri_get_userinfo(u) == nullptr;
+    g_uri_unref(u);
+    return ok;
 }
 
 // ---- The application -------------------------------------------------------------------
 
 struct App {
-  const AppContext* context = nullptr;
-  RunOptions options;
-  GtkLoop loop;
-  GioOpener opener;
-  GtkWindow* window = nullptr;
-  GtkDialogs dialogs{&window};
-  WebKitWebView* view = nullptr;
-  std::unique_ptr<Bridge> bridge;
-  WindowStates states;
-  WindowGeometry geometry;
-  bool test_started = false;
-  int exit_status = 0;
+    const AppContext* context = nullptr;
+    RunOptions options;
+    GtkLoop loop;
+    GioOpener opener;
+    GtkWindow* window = nullptr;
+    GtkDialogs dialogs{&window};
+    WebKitWebView* view = nullptr;
+    std::unique_ptr<Bridge> bridge;
+    WindowStates states;
+    WindowGeometry geometry;
+    bool test_started = false;
+    int exit_status = 0;
 
-  std::string state_path() const { return context->dirs.config + "/" + kWindowStateFile; }
+    std::string state_path() const { return context->dirs.config + "/" + kWindowStateFile; }
 };
 
 void save_geometry(App* app) {
-  if (!app->window) return;
-  app->geometry.visible = gtk_widget_get_visible(GTK_WIDGET(app->window));
-  app->geometry.decorated = gtk_window_get_decorated(app->window);
-  app->states[kMainLabel] = app->geometry;
-  if (!make_private_dirs(app->context->dirs.config)) return;
-  if (auto e = save_window_states(app->state_path(), app->states))
-    std::cerr << "ravn-generator: window state not saved: " << *e << "\n";
+    if (!app->window) return;
+    app->geometry.visible = gtk_widget_get_visible(GTK_WIDGET(app->window));
+    app->geometry.decorated = gtk_window_get_decorated(app->window);
+    app->states[kMainLabel] = app->geometry;
+    if (!make_private_dirs(app->context->dirs.config)) return;
+    if (auto e = save_window_states(app->state_path(), app->states))
+        std::cerr << "ravn-generator: window state not saved: " << *e << "\n";
 }
 
 gboolean on_configure(GtkWidget* w, GdkEventConfigure*, gpointer p) {
-  auto* app = static_cast<App*>(p);
-  // Only the un-maximised geometry is kept, so a maximised close restores a real size.
-  if (!app->geometry.maximized && !app->geometry.fullscreen) {
-    int width = 0, height = 0, x = 0, y = 0;
-    gtk_window_get_size(GTK_WINDOW(w), &width, &height);
-    gtk_window_get_position(GTK_WINDOW(w), &x, &y);
-    if (width > 0 && height > 0) {
-      app->geometry.width = width;
-      app->geometry.height = height;
-      app->geometry.x = x;
-      app->geometry.y = y;
+    auto* app = static_cast<App*>(p);
+    // Only the un-maximised geometry is kept, so a maximised close restores a real size.
+    if (!app->geometry.maximized && !app->geometry.fullscreen) {
+        int width = 0, height = 0, x = 0, y = 0;
+        gtk_window_get_size(GTK_WINDOW(w), &width, &height);
+        gtk_window_get_position(GTK_WINDOW(w), &x, &y);
+        if (width > 0 && height > 0) {
+            app->geometry.width = width;
+            app->geometry.height = height;
+            app->geometry.x = x;
+            app->geometry.y = y;
+        }
     }
-  }
-  return FALSE;
+    return FALSE;
 }
 
 gboolean on_window_state(GtkWidget*, GdkEventWindowState* e, gpointer p) {
-  auto* app = static_cast<App*>(p);
-  app->geometry.maximized = (e->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
-  app->geometry.fullscreen = (e->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
-  return FALSE;
+    auto* app = static_cast<App*>(p);
+    app->geometry.maximized = (e->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+    app->geometry.fullscreen = (e->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+    return FALSE;
 }
 
 void on_destroy(GtkWidget*, gpointer p) {
-  auto* app = static_cast<App*>(p);
-  save_geometry(app);
-  app->window = nullptr;
-  gtk_main_quit();
+    auto* app = static_cast<App*>(p);
+    save_geometry(app);
+    app->window = nullptr;
+    gtk_main_quit();
 }
 
 void serve_asset(WebKitURISchemeRequest* request, gpointer p) {
-  auto* app = static_cast<App*>(p);
-  AssetResponse r;
-  if (is_app_address(webkit_uri_scheme_request_get_uri(request))) {
-    r = app->context->assets->serve(webkit_uri_scheme_request_get_path(request));
-  } else {
-    r = AssetTable(nullptr, 0).serve("/");  // 404 with the same headers
-  }
-  GBytes* bytes = g_bytes_new(r.body.data(), r.body.size());
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(r.body.size()));
-  webkit_uri_scheme_response_set_status(response, static_cast<guint>(r.status), r.reason.c_str());
-  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  for (const auto& [k, v] : r.headers) {
-    soup_message_headers_append(headers, k.c_str(), v.c_str());
-    if (k == "Content-Type") webkit_uri_scheme_response_set_content_type(response, v.c_str());
-  }
-  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
+    auto* app = static_cast<App*>(p);
+    AssetResponse r;
+    if (is_app_address(webkit_uri_scheme_request_get_uri(request))) {
+        r = app->context->assets->serve(webkit_uri_scheme_request_get_path(request));
+    } else {
+        r = AssetTable(nullptr, 0).serve("/");  // 404 with the same headers
+    }
+    GBytes* bytes = g_bytes_new(r.body.data(), r.body.size());
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+    WebKitURISchemeResponse* response =
+        webkit_uri_scheme_response_new(stream, static_cast<gint64>(r.body.size()));
+    webkit_uri_scheme_response_set_status(response, static_cast<guint>(r.status), r.reason.c_str());
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    for (const auto& [k, v] : r.headers) {
+        soup_message_headers_append(headers, k.c_str(), v.c_str());
+        if (k == "Content-Type") webkit_uri_scheme_response_set_content_type(response, v.c_str());
+    }
+    webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+    g_bytes_unref(bytes);
 }
 
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                          gpointer p) {
-  auto* app = static_cast<App*>(p);
-  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
-    webkit_policy_decision_use(decision);
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer p) {
+    auto* app = static_cast<App*>(p);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        webkit_policy_decision_use(decision);
+        return TRUE;
+    }
+    auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        // No second window: an address the opener may take goes to the system browser.
+        webkit_policy_decision_ignore(decision);
+        json msg = {
+            {"id", "new-window"}, {"cmd", "opener.open_url"}, {"args", {{"url", uri ? uri : ""}}}};
+        app->bridge->handle(kMainLabel, msg.dump(), [](std::string reply) {
+            json r = json::parse(reply, nullptr, false);
+            if (!r.is_discarded() && !r.value("ok", false))
+                std::cerr << "ravn-generator: " << r.value("error", std::string()) << "\n";
+        });
+        return TRUE;
+    }
+    if (is_app_address(uri) || g_strcmp0(uri, "about:blank") == 0) {
+        webkit_policy_decision_use(decision);
+    } else {
+        std::cerr << "ravn-generator: navigation refused: " << (uri ? uri : "") << "\n";
+        webkit_policy_decision_ignore(decision);
+    }
     return TRUE;
-  }
-  auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
-  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
-  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-    // No second window: an address the opener may take goes to the system browser.
-    webkit_policy_decision_ignore(decision);
-    json msg = {{"id", "new-window"}, {"cmd", "opener.open_url"}, {"args", {{"url", uri ? uri : ""}}}};
-    app->bridge->handle(kMainLabel, msg.dump(), [](std::string reply) {
-      json r = json::parse(reply, nullptr, false);
-      if (!r.is_discarded() && !r.value("ok", false))
-        std::cerr << "ravn-generator: " << r.value("error", std::string()) << "\n";
-    });
-    return TRUE;
-  }
-  if (is_app_address(uri) || g_strcmp0(uri, "about:blank") == 0) {
-    webkit_policy_decision_use(decision);
-  } else {
-    std::cerr << "ravn-generator: navigation refused: " << (uri ? uri : "") << "\n";
-    webkit_policy_decision_ignore(decision);
-  }
-  return TRUE;
 }
 
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
 void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer p) {
-  auto* app = static_cast<App*>(p);
-  if (!app->view || !is_app_address(webkit_web_view_get_uri(app->view))) return;
-  JSCValue* value = webkit_javascript_result_get_js_value(result);
-  if (!jsc_value_is_string(value)) return;
-  gchar* text = jsc_value_to_string(value);
-  std::string message(text);
-  g_free(text);
-  WebKitWebView* view = app->view;
-  app->bridge->handle(kMainLabel, message, [view](std::string reply) { post_to_page(view, reply); });
+    auto* app = static_cast<App*>(p);
+    if (!app->view || !is_app_address(webkit_web_view_get_uri(app->view))) return;
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    if (!jsc_value_is_string(value)) return;
+    gchar* text = jsc_value_to_string(value);
+    std::string message(text);
+    g_free(text);
+    WebKitWebView* view = app->view;
+    app->bridge->handle(kMainLabel, message,
+                        [view](std::string reply) { post_to_page(view, reply); });
 }
 
 std::optional<json> window_command(App* app, const std::string& cmd) {
-  GtkWindow* w = app->window;
-  if (!w) return std::nullopt;
-  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(w));
-  GdkWindowState state = gdk ? gdk_window_get_state(gdk) : static_cast<GdkWindowState>(0);
-  if (cmd == "window.title") return json(gtk_window_get_title(w));
-  if (cmd == "window.inner_size") {
-    int width = 0, height = 0;
-    gtk_window_get_size(w, &width, &height);
-    return json{{"width", width}, {"height", height}};
-  }
-  if (cmd == "window.scale_factor") return json(gtk_widget_get_scale_factor(GTK_WIDGET(w)));
-  if (cmd == "window.is_maximized") return json((state & GDK_WINDOW_STATE_MAXIMIZED) != 0);
-  if (cmd == "window.is_fullscreen") return json((state & GDK_WINDOW_STATE_FULLSCREEN) != 0);
-  if (cmd == "window.is_focused") return json(gtk_window_is_active(w) != FALSE);
-  if (cmd == "window.is_visible") return json(gtk_widget_get_visible(GTK_WIDGET(w)) != FALSE);
-  if (cmd == "window.toggle_maximize") {
-    if (state & GDK_WINDOW_STATE_MAXIMIZED) gtk_window_unmaximize(w);
-    else gtk_window_maximize(w);
-    return json(nullptr);
-  }
-  return std::nullopt;
+    GtkWindow* w = app->window;
+    if (!w) return std::nullopt;
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(w));
+    GdkWindowState state = gdk ? gdk_window_get_state(gdk) : static_cast<GdkWindowState>(0);
+    if (cmd == "window.title") return json(gtk_window_get_title(w));
+    if (cmd == "window.inner_size") {
+        int width = 0, height = 0;
+        gtk_window_get_size(w, &width, &height);
+        return json{{"width", width}, {"height", height}};
+    }
+    if (cmd == "window.scale_factor") return json(gtk_widget_get_scale_factor(GTK_WIDGET(w)));
+    if (cmd == "window.is_maximized") return json((state & GDK_WINDOW_STATE_MAXIMIZED) != 0);
+    if (cmd == "window.is_fullscreen") return json((state & GDK_WINDOW_STATE_FULLSCREEN) != 0);
+    if (cmd == "window.is_focused") return json(gtk_window_is_active(w) != FALSE);
+    if (cmd == "window.is_visible") return json(gtk_widget_get_visible(GTK_WIDGET(w)) != FALSE);
+    if (cmd == "window.toggle_maximize") {
+        if (state & GDK_WINDOW_STATE_MAXIMIZED)
+            gtk_window_unmaximize(w);
+        else
+            gtk_window_maximize(w);
+        return json(nullptr);
+    }
+    return std::nullopt;
 }
 
 void finish_test(App* app, int passed, int failed) {
-  std::printf("%d passed, %d failed\n", passed, failed);
-  std::fflush(stdout);
-  app->exit_status = (failed == 0 && passed > 0) ? 0 : 1;
-  if (app->window) gtk_widget_destroy(GTK_WIDGET(app->window));
+    std::printf("%d passed, %d failed\n", passed, failed);
+    std::fflush(stdout);
+    app->exit_status = (failed == 0 && passed > 0) ? 0 : 1;
+    if (app->window) gtk_widget_destroy(GTK_WIDGET(app->window));
 }
 
 void run_test_script(App* app) {
-  std::string error;
-  std::string body = read_file(app->options.test_script, &error);
-  if (!error.empty()) {
-    std::printf("cannot read the test script: %s\n", error.c_str());
-    return finish_test(app, 0, 1);
-  }
-  webkit_web_view_call_async_javascript_function(
-      app->view, body.c_str(), static_cast<gssize>(body.size()), nullptr, nullptr, nullptr, nullptr,
-      [](GObject* source, GAsyncResult* result, gpointer p) {
-        auto* app = static_cast<App*>(p);
-        GError* error = nullptr;
-        JSCValue* v = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
-                                                                            result, &error);
-        if (!v) {
-          std::printf("test script failed: %s\n", error ? error->message : "?");
-          g_clear_error(&error);
-          return finish_test(app, 0, 1);
-        }
-        gchar* text = jsc_value_to_json(v, 0);
-        json r = json::parse(text ? text : "", nullptr, false);
-        g_free(text);
-        g_object_unref(v);
-        if (r.is_discarded() || !r.is_object()) {
-          std::printf("test script returned no result object\n");
-          return finish_test(app, 0, 1);
-        }
-        if (r.contains("log") && r["log"].is_array())
-          for (const auto& line : r["log"]) std::printf("%s\n", line.is_string() ? line.get<std::string>().c_str() : line.dump().c_str());
-        finish_test(app, r.value("passed", 0), r.value("failed", 1));
-      },
-      app);
+    std::string error;
+    std::string body = read_file(app->options.test_script, &error);
+    if (!error.empty()) {
+        std::printf("cannot read the test script: %s\n", error.c_str());
+        return finish_test(app, 0, 1);
+    }
+    webkit_web_view_call_async_javascript_function(
+        app->view, body.c_str(), static_cast<gssize>(body.size()), nullptr, nullptr, nullptr,
+        nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer p) {
+            auto* app = static_cast<App*>(p);
+            GError* error = nullptr;
+            JSCValue* v = webkit_web_view_call_async_javascript_function_finish(
+                WEBKIT_WEB_VIEW(source), result, &error);
+            if (!v) {
+                std::printf("test script failed: %s\n", error ? error->message : "?");
+                g_clear_error(&error);
+                return finish_test(app, 0, 1);
+            }
+            gchar* text = jsc_value_to_json(v, 0);
+            json r = json::parse(text ? text : "", nullptr, false);
+            g_free(text);
+            g_object_unref(v);
+            if (r.is_discarded() || !r.is_object()) {
+                std::printf("test script returned no result object\n");
+                return finish_test(app, 0, 1);
+            }
+            if (r.contains("log") && r["log"].is_array())
+                for (const auto& line : r["log"])
+                    std::printf("%s\n", line.is_string() ? line.get<std::string>().c_str()
+                                                         : line.dump().c_str());
+            finish_test(app, r.value("passed", 0), r.value("failed", 1));
+        },
+        app);
 }
 
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer p) {
-  auto* app = static_cast<App*>(p);
-  if (event != WEBKIT_LOAD_FINISHED || app->test_started || app->options.test_script.empty()) return;
-  app->test_started = true;
-  std::printf("load-finished %lld ms\n", ms_since_start());
-  std::fflush(stdout);
-  run_test_script(app);
+    auto* app = static_cast<App*>(p);
+    if (event != WEBKIT_LOAD_FINISHED || app->test_started || app->options.test_script.empty())
+        return;
+    app->test_started = true;
+    std::printf("load-finished %lld ms\n", ms_since_start());
+    std::fflush(stdout);
+    run_test_script(app);
 }
 
-void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer p) {
-  auto* app = static_cast<App*>(p);
-  std::cerr << "ravn-generator: the web process ended (" << static_cast<int>(reason) << ")\n";
-  if (!app->options.test_script.empty()) return finish_test(app, 0, 1);
-  webkit_web_view_reload(view);
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                               gpointer p) {
+    auto* app = static_cast<App*>(p);
+    std::cerr << "ravn-generator: the web process ended (" << static_cast<int>(reason) << ")\n";
+    if (!app->options.test_script.empty()) return finish_test(app, 0, 1);
+    webkit_web_view_reload(view);
 }
 
 gboolean on_signal(gpointer p) {
-  auto* app = static_cast<App*>(p);
-  if (app->window) gtk_widget_destroy(GTK_WIDGET(app->window));
-  return G_SOURCE_CONTINUE;
+    auto* app = static_cast<App*>(p);
+    if (app->window) gtk_widget_destroy(GTK_WIDGET(app->window));
+    return G_SOURCE_CONTINUE;
 }
 
 }  // namespace
 
 int run_app(const AppContext& context, const RunOptions& options, int argc, char** argv) {
-  if (!gtk_init_check(&argc, &argv)) return -1;
-  g_set_prgname(kAppId);
-  g_set_application_name(kProductName);
+    if (!gtk_init_check(&argc, &argv)) return -1;
+    g_set_prgname(kAppId);
+    g_set_application_name(kProductName);
 
-  // Lives until the process ends: worker and listener threads refer to it.
-  App& app = *new App;
-  app.context = &context;
-  app.options = options;
+    // Lives until the process ends: worker and listener threads refer to it.
+    App& app = *new App;
+    app.context = &context;
+    app.options = options;
 
-  // Services in their order: settings store, opener, HTTP client, dialogs, file system,
-  // window state; then the sign-in listener command. The bridge holds all of them.
-  BridgeDeps deps;
-  deps.dirs = context.dirs;
-  deps.loop = &app.loop;
-  deps.opener = &app.opener;
-  deps.dialogs = &app.dialogs;
-  deps.window = [&app](const std::string& cmd) { return window_command(&app, cmd); };
-  deps.send_event = [&app](std::string text) {
-    if (app.view) post_to_page(app.view, text);
-  };
-  app.bridge = std::make_unique<Bridge>(std::move(deps), Permissions(context.permissions, context.dirs.documents));
-  app.states = load_window_states(app.state_path(), kMinWidth, kMinHeight);
-  auto saved = app.states.find(kMainLabel);
-  if (saved != app.states.end()) {
-    app.geometry = saved->second;
-  } else {
-    app.geometry.width = kDefaultWidth;
-    app.geometry.height = kDefaultHeight;
-  }
+    // Services in their order: settings store, opener, HTTP client, dialogs, file system,
+    // window state; then the sign-in listener command. The bridge holds all of them.
+    BridgeDeps deps;
+    deps.dirs = context.dirs;
+    deps.loop = &app.loop;
+    deps.opener = &app.opener;
+    deps.dialogs = &app.dialogs;
+    deps.window = [&app](const std::string& cmd) { return window_command(&app, cmd); };
+    deps.send_event = [&app](std::string text) {
+        if (app.view) post_to_page(app.view, text);
+    };
+    app.bridge = std::make_unique<Bridge>(std::move(deps),
+                                          Permissions(context.permissions, context.dirs.documents));
+    app.states = load_window_states(app.state_path(), kMinWidth, kMinHeight);
+    auto saved = app.states.find(kMainLabel);
+    if (saved != app.states.end()) {
+        app.geometry = saved->second;
+    } else {
+        app.geometry.width = kDefaultWidth;
+        app.geometry.height = kDefaultHeight;
+    }
 
-  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
-      "base-data-directory", (context.dirs.data + "/webkit").c_str(), "base-cache-directory",
-      context.dirs.cache.c_str(), nullptr);
-  WebKitWebContext* web = webkit_web_context_new_with_website_data_manager(data);
-  webkit_web_context_set_sandbox_enabled(web, TRUE);
-  webkit_web_context_set_cache_model(web, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-  webkit_web_context_register_uri_scheme(web, kScheme, serve_asset, &app, nullptr);
-  webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(web), kScheme);
+    WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+        "base-data-directory", (context.dirs.data + "/webkit").c_str(), "base-cache-directory",
+        context.dirs.cache.c_str(), nullptr);
+    WebKitWebContext* web = webkit_web_context_new_with_website_data_manager(data);
+    webkit_web_context_set_sandbox_enabled(web, TRUE);
+    webkit_web_context_set_cache_model(web, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    webkit_web_context_register_uri_scheme(web, kScheme, serve_asset, &app, nullptr);
+    webkit_security_manager_register_uri_scheme_as_secure(
+        webkit_web_context_get_security_manager(web), kScheme);
 
-  WebKitUserContentManager* content = webkit_user_content_manager_new();
-  g_signal_connect(content, "script-message-received::ravn", G_CALLBACK(on_script_message), &app);
-  if (!webkit_user_content_manager_register_script_message_handler(content, "ravn")) return -1;
-  WebKitUserScript* watcher = webkit_user_script_new(kLinkWatcher, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content, watcher);
-  webkit_user_script_unref(watcher);
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    g_signal_connect(content, "script-message-received::ravn", G_CALLBACK(on_script_message), &app);
+    if (!webkit_user_content_manager_register_script_message_handler(content, "ravn")) return -1;
+    WebKitUserScript* watcher =
+        webkit_user_script_new(kLinkWatcher, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, watcher);
+    webkit_user_script_unref(watcher);
 
-  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web,
-                                            "user-content-manager", content, nullptr));
-  if (!view) return -1;
-  app.view = WEBKIT_WEB_VIEW(view);
-  WebKitSettings* settings = webkit_web_view_get_settings(app.view);
-  webkit_settings_set_enable_developer_extras(settings, FALSE);
-  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-  if (!options.test_script.empty()) webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
-  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &app);
-  g_signal_connect(view, "create", G_CALLBACK(on_create), &app);
-  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &app);
-  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &app);
+    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web,
+                                              "user-content-manager", content, nullptr));
+    if (!view) return -1;
+    app.view = WEBKIT_WEB_VIEW(view);
+    WebKitSettings* settings = webkit_web_view_get_settings(app.view);
+    webkit_settings_set_enable_developer_extras(settings, FALSE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    if (!options.test_script.empty())
+        webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
+    g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &app);
+    g_signal_connect(view, "create", G_CALLBACK(on_create), &app);
+    g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &app);
+    g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &app);
 
-  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  app.window = GTK_WINDOW(window);
-  gtk_window_set_title(app.window, kProductName);
-  gtk_window_set_role(app.window, kMainLabel);
-  GdkGeometry hints{};
-  hints.min_width = kMinWidth;
-  hints.min_height = kMinHeight;
-  gtk_window_set_geometry_hints(app.window, nullptr, &hints, GDK_HINT_MIN_SIZE);
-  gtk_window_set_default_size(app.window, app.geometry.width, app.geometry.height);
-  if (app.geometry.x && app.geometry.y) gtk_window_move(app.window, *app.geometry.x, *app.geometry.y);
-  gtk_window_set_decorated(app.window, app.geometry.decorated);
-  if (app.geometry.maximized) gtk_window_maximize(app.window);
-  if (app.geometry.fullscreen) gtk_window_fullscreen(app.window);
-  gtk_container_add(GTK_CONTAINER(window), view);
-  g_signal_connect(window, "configure-event", G_CALLBACK(on_configure), &app);
-  g_signal_connect(window, "window-state-event", G_CALLBACK(on_window_state), &app);
-  g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), &app);
-  g_unix_signal_add(SIGTERM, on_signal, &app);
-  g_unix_signal_add(SIGINT, on_signal, &app);
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    app.window = GTK_WINDOW(window);
+    gtk_window_set_title(app.window, kProductName);
+    gtk_window_set_role(app.window, kMainLabel);
+    GdkGeometry hints{};
+    hints.min_width = kMinWidth;
+    hints.min_height = kMinHeight;
+    gtk_window_set_geometry_hints(app.window, nullptr, &hints, GDK_HINT_MIN_SIZE);
+    gtk_window_set_default_size(app.window, app.geometry.width, app.geometry.height);
+    if (app.geometry.x && app.geometry.y)
+        gtk_window_move(app.window, *app.geometry.x, *app.geometry.y);
+    gtk_window_set_decorated(app.window, app.geometry.decorated);
+    if (app.geometry.maximized) gtk_window_maximize(app.window);
+    if (app.geometry.fullscreen) gtk_window_fullscreen(app.window);
+    gtk_container_add(GTK_CONTAINER(window), view);
+    g_signal_connect(window, "configure-event", G_CALLBACK(on_configure), &app);
+    g_signal_connect(window, "window-state-event", G_CALLBACK(on_window_state), &app);
+    g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), &app);
+    g_unix_signal_add(SIGTERM, on_signal, &app);
+    g_unix_signal_add(SIGINT, on_signal, &app);
 
-  if (!options.test_script.empty()) {
-    g_timeout_add_seconds(static_cast<guint>(options.test_timeout_s), [](gpointer p) -> gboolean {
-      std::printf("test script timed out\n");
-      finish_test(static_cast<App*>(p), 0, 1);
-      return G_SOURCE_REMOVE;
-    }, &app);
-  }
+    if (!options.test_script.empty()) {
+        g_timeout_add_seconds(
+            static_cast<guint>(options.test_timeout_s),
+            [](gpointer p) -> gboolean {
+                std::printf("test script timed out\n");
+                finish_test(static_cast<App*>(p), 0, 1);
+                return G_SOURCE_REMOVE;
+            },
+            &app);
+    }
 
-  webkit_web_view_load_uri(app.view, kStartUrl);
-  gtk_widget_show_all(window);
-  gtk_widget_grab_focus(view);
-  gtk_main();
-  return app.exit_status;
+    webkit_web_view_load_uri(app.view, kStartUrl);
+    gtk_widget_show_all(window);
+    gtk_widget_grab_focus(view);
+    gtk_main();
+    return app.exit_status;
 }
 
 }  // namespace ravn::host

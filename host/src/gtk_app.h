@@ -11,17 +11,17 @@
 namespace ravn::host {
 
 struct AppContext {
-  AppDirs dirs;
-  PermissionData permissions;
-  const AssetTable* assets = nullptr;
+    AppDirs dirs;
+    PermissionData permissions;
+    const AssetTable* assets = nullptr;
 };
 
 struct RunOptions {
-  // A file with the body of an async JavaScript function, run in the page once it has
-  // loaded; it returns {passed, failed, log}. The program prints the log and
-  // "N passed, N failed" and exits with 0 only when nothing failed.
-  std::string test_script;
-  int test_timeout_s = 60;
+    // A file with the body of an async JavaScript function, run in the page once it has
+    // loaded; it returns {passed, failed, log}. The program prints the log and
+    // "N passed, N failed" and exits with 0 only when nothing failed.
+    std::string test_script;
+    int test_timeout_s = 60;
 };
 
 // Runs the application on the calling (main) thread. Returns the exit status, or -1 when

@@ -14,28 +14,28 @@ namespace ravn::host {
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpRequest {
-  std::string method = "GET";
-  std::string url;
-  HttpHeaders headers;
-  std::optional<std::string> body;
+    std::string method = "GET";
+    std::string url;
+    HttpHeaders headers;
+    std::optional<std::string> body;
 };
 
 struct HttpResponse {
-  long status = 0;
-  std::string status_text;
-  std::string url;      // the final address
-  HttpHeaders headers;  // names in lower case, repeated names joined with ", "
-  std::string body;
+    long status = 0;
+    std::string status_text;
+    std::string url;      // the final address
+    HttpHeaders headers;  // names in lower case, repeated names joined with ", "
+    std::string body;
 };
 
 // Whether an address may be requested.
 using UrlCheck = std::function<bool(const std::string& url)>;
 
 struct HttpLimits {
-  int max_redirects = 10;
-  long connect_timeout_s = 30;
-  long total_timeout_s = 300;
-  size_t max_body = 64u << 20;
+    int max_redirects = 10;
+    long connect_timeout_s = 30;
+    long total_timeout_s = 300;
+    size_t max_body = 64u << 20;
 };
 
 // Sends `request`, following redirects (301/302/303 turn into GET without a body; 307/308

@@ -14,50 +14,50 @@ namespace {
 constexpr size_t kStartupStack = 8u << 20;  // the context is built on a thread this large
 
 struct Startup {
-  std::optional<ravn::host::AppContext> context;
-  ravn::host::AssetTable assets = ravn::host::AssetTable(nullptr, 0);
+    std::optional<ravn::host::AppContext> context;
+    ravn::host::AssetTable assets = ravn::host::AssetTable(nullptr, 0);
 };
 
 void* build_context(void* arg) {
-  auto* s = static_cast<Startup*>(arg);
-  s->assets = ravn::host::AssetTable::compiled_in();
-  ravn::host::AppContext c;
-  c.dirs = ravn::host::app_dirs_from_environment();
-  c.permissions = ravn::host::app_permission_data(c.dirs.documents);
-  c.assets = &s->assets;
-  s->context = std::move(c);
-  return nullptr;
+    auto* s = static_cast<Startup*>(arg);
+    s->assets = ravn::host::AssetTable::compiled_in();
+    ravn::host::AppContext c;
+    c.dirs = ravn::host::app_dirs_from_environment();
+    c.permissions = ravn::host::app_permission_data(c.dirs.documents);
+    c.assets = &s->assets;
+    s->context = std::move(c);
+    return nullptr;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  ravn::host::RunOptions options;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--test-script") == 0 && i + 1 < argc) {
-      options.test_script = argv[++i];
-    } else if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("%s %s\n", ravn::host::kProductName, ravn::host::kVersion);
-      return 0;
+    ravn::host::RunOptions options;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--test-script") == 0 && i + 1 < argc) {
+            options.test_script = argv[++i];
+        } else if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("%s %s\n", ravn::host::kProductName, ravn::host::kVersion);
+            return 0;
+        }
     }
-  }
-  curl_global_init(CURL_GLOBAL_DEFAULT);
+    curl_global_init(CURL_GLOBAL_DEFAULT);
 
-  Startup startup;
-  pthread_attr_t attr;
-  pthread_t thread;
-  if (pthread_attr_init(&attr) != 0 || pthread_attr_setstacksize(&attr, kStartupStack) != 0 ||
-      pthread_create(&thread, &attr, build_context, &startup) != 0) {
-    std::fprintf(stderr, "unable to create thread with 8MiB stack\n");
-    return 1;
-  }
-  pthread_attr_destroy(&attr);
-  pthread_join(thread, nullptr);
+    Startup startup;
+    pthread_attr_t attr;
+    pthread_t thread;
+    if (pthread_attr_init(&attr) != 0 || pthread_attr_setstacksize(&attr, kStartupStack) != 0 ||
+        pthread_create(&thread, &attr, build_context, &startup) != 0) {
+        std::fprintf(stderr, "unable to create thread with 8MiB stack\n");
+        return 1;
+    }
+    pthread_attr_destroy(&attr);
+    pthread_join(thread, nullptr);
 
-  int status = ravn::host::run_app(*startup.context, options, argc, argv);
-  if (status < 0) {
-    std::fprintf(stderr, "error while running Ravn Generator\n");
-    return 1;
-  }
-  return status;
+    int status = ravn::host::run_app(*startup.context, options, argc, argv);
+    if (status < 0) {
+        std::fprintf(stderr, "error while running Ravn Generator\n");
+        return 1;
+    }
+    return status;
 }

@@ -17,46 +17,46 @@
 namespace ravn::host {
 
 struct PermissionData {
-  std::map<std::string, std::vector<std::string>> rights;  // window label → rights
-  std::vector<std::string> http_urls;             // HTTP client, every operation
-  std::vector<std::string> opener_open_url_urls;  // opener, its open-address operation
-  std::vector<std::string> opener_urls;           // opener, the whole service
-  std::vector<std::string> fs_trees;              // folders granted with all they hold
+    std::map<std::string, std::vector<std::string>> rights;  // window label → rights
+    std::vector<std::string> http_urls;                      // HTTP client, every operation
+    std::vector<std::string> opener_open_url_urls;           // opener, its open-address operation
+    std::vector<std::string> opener_urls;                    // opener, the whole service
+    std::vector<std::string> fs_trees;                       // folders granted with all they hold
 };
 
 // This application's table; `documents` is the user's Documents folder.
 PermissionData app_permission_data(const std::string& documents);
 
 struct CallCheck {
-  bool allowed = false;
-  std::string error;          // names the missing right or the scope, when refused
-  std::string resolved_path;  // file-system commands: the canonical path to use
+    bool allowed = false;
+    std::string error;          // names the missing right or the scope, when refused
+    std::string resolved_path;  // file-system commands: the canonical path to use
 };
 
 class Permissions {
- public:
-  Permissions(const PermissionData& data, std::string documents);
+public:
+    Permissions(const PermissionData& data, std::string documents);
 
-  static std::string right_for(std::string_view command);
+    static std::string right_for(std::string_view command);
 
-  // Checks one call of `command` with `args` (a JSON object) from the window `label`.
-  // File-system paths are resolved here; the service must use resolved_path.
-  CallCheck check(std::string_view label, std::string_view command,
-                  const nlohmann::ordered_json& args) const;
+    // Checks one call of `command` with `args` (a JSON object) from the window `label`.
+    // File-system paths are resolved here; the service must use resolved_path.
+    CallCheck check(std::string_view label, std::string_view command,
+                    const nlohmann::ordered_json& args) const;
 
-  // A path the user picked in a dialog: exactly that path becomes usable for this run.
-  void grant_picked_path(const std::string& canonical_path);
+    // A path the user picked in a dialog: exactly that path becomes usable for this run.
+    void grant_picked_path(const std::string& canonical_path);
 
-  // The HTTP client's scope, checked again on every redirect.
-  bool http_allows(std::string_view url) const { return http_scope_.allows(url); }
+    // The HTTP client's scope, checked again on every redirect.
+    bool http_allows(std::string_view url) const { return http_scope_.allows(url); }
 
- private:
-  std::map<std::string, std::set<std::string>, std::less<>> rights_;
-  UrlScope http_scope_;
-  UrlScope opener_open_url_scope_;
-  UrlScope opener_scope_;
-  PathScope fs_scope_;
-  std::string documents_;
+private:
+    std::map<std::string, std::set<std::string>, std::less<>> rights_;
+    UrlScope http_scope_;
+    UrlScope opener_open_url_scope_;
+    UrlScope opener_scope_;
+    PathScope fs_scope_;
+    std::string documents_;
 };
 
 }  // namespace ravn::host

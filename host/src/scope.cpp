@@ -12,216 +12,218 @@ namespace ravn::host {
 namespace {
 
 std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
 }
 
 // Glob over one string: '*' matches any run of characters, '?' one character.
 bool glob_match(std::string_view pat, std::string_view s) {
-  size_t p = 0, i = 0, star_p = std::string_view::npos, star_i = 0;
-  while (i < s.size()) {
-    if (p < pat.size() && pat[p] == '*') {
-      star_p = p++;
-      star_i = i;
-    } else if (p < pat.size() && (pat[p] == '?' || pat[p] == s[i])) {
-      ++p;
-      ++i;
-    } else if (star_p != std::string_view::npos) {
-      p = star_p + 1;
-      i = ++star_i;
-    } else {
-      return false;
+    size_t p = 0, i = 0, star_p = std::string_view::npos, star_i = 0;
+    while (i < s.size()) {
+        if (p < pat.size() && pat[p] == '*') {
+            star_p = p++;
+            star_i = i;
+        } else if (p < pat.size() && (pat[p] == '?' || pat[p] == s[i])) {
+            ++p;
+            ++i;
+        } else if (star_p != std::string_view::npos) {
+            p = star_p + 1;
+            i = ++star_i;
+        } else {
+            return false;
+        }
     }
-  }
-  while (p < pat.size() && pat[p] == '*') ++p;
-  return p == pat.size();
+    while (p < pat.size() && pat[p] == '*') ++p;
+    return p == pat.size();
 }
 
 // The scheme of an address (RFC 3986: ALPHA *( ALPHA / DIGIT / "+" / "-" / "." )) in
 // lower case, or empty.
 std::string scheme_of(std::string_view url) {
-  size_t colon = url.find(':');
-  if (colon == std::string_view::npos || colon == 0) return {};
-  for (size_t i = 0; i < colon; ++i) {
-    unsigned char c = static_cast<unsigned char>(url[i]);
-    bool ok = std::isalpha(c) || (i > 0 && (std::isdigit(c) || c == '+' || c == '-' || c == '.'));
-    if (!ok) return {};
-  }
-  return lower(url.substr(0, colon));
+    size_t colon = url.find(':');
+    if (colon == std::string_view::npos || colon == 0) return {};
+    for (size_t i = 0; i < colon; ++i) {
+        unsigned char c = static_cast<unsigned char>(url[i]);
+        bool ok =
+            std::isalpha(c) || (i > 0 && (std::isdigit(c) || c == '+' || c == '-' || c == '.'));
+        if (!ok) return {};
+    }
+    return lower(url.substr(0, colon));
 }
 
 constexpr long kAnyPort = -2;  // a pattern's port "*"
 
 long default_port(std::string_view scheme) {
-  if (scheme == "https") return 443;
-  if (scheme == "http") return 80;
-  return -1;
+    if (scheme == "https") return 443;
+    if (scheme == "http") return 80;
+    return -1;
 }
 
 bool has_unsafe_chars(std::string_view url) {
-  for (unsigned char c : url) {
-    if (c <= 0x20 || c == 0x7f || c == '\\') return true;
-  }
-  return false;
+    for (unsigned char c : url) {
+        if (c <= 0x20 || c == 0x7f || c == '\\') return true;
+    }
+    return false;
 }
 
 struct UrlParts {
-  std::string scheme, host, path;
-  long port = -1;
+    std::string scheme, host, path;
+    long port = -1;
 };
 
 std::optional<UrlParts> parse_hierarchical(std::string_view url) {
-  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> h(curl_url(), curl_url_cleanup);
-  if (!h) return std::nullopt;
-  std::string text(url);
-  if (curl_url_set(h.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
-    return std::nullopt;
-  auto part = [&](CURLUPart what, unsigned flags = 0) -> std::optional<std::string> {
-    char* v = nullptr;
-    if (curl_url_get(h.get(), what, &v, flags) != CURLUE_OK || !v) return std::nullopt;
-    std::string s(v);
-    curl_free(v);
-    return s;
-  };
-  if (part(CURLUPART_USER) || part(CURLUPART_PASSWORD) || part(CURLUPART_OPTIONS))
-    return std::nullopt;
-  UrlParts out;
-  auto scheme = part(CURLUPART_SCHEME);
-  auto host = part(CURLUPART_HOST);
-  auto path = part(CURLUPART_PATH);
-  if (!scheme || !host || !path) return std::nullopt;
-  out.scheme = lower(*scheme);
-  out.host = lower(*host);
-  out.path = *path;
-  if (auto port = part(CURLUPART_PORT)) {
-    char* end = nullptr;
-    out.port = std::strtol(port->c_str(), &end, 10);
-    if (*end != '\0') return std::nullopt;
-  } else {
-    out.port = default_port(out.scheme);
-  }
-  return out;
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> h(curl_url(), curl_url_cleanup);
+    if (!h) return std::nullopt;
+    std::string text(url);
+    if (curl_url_set(h.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+        return std::nullopt;
+    auto part = [&](CURLUPart what, unsigned flags = 0) -> std::optional<std::string> {
+        char* v = nullptr;
+        if (curl_url_get(h.get(), what, &v, flags) != CURLUE_OK || !v) return std::nullopt;
+        std::string s(v);
+        curl_free(v);
+        return s;
+    };
+    if (part(CURLUPART_USER) || part(CURLUPART_PASSWORD) || part(CURLUPART_OPTIONS))
+        return std::nullopt;
+    UrlParts out;
+    auto scheme = part(CURLUPART_SCHEME);
+    auto host = part(CURLUPART_HOST);
+    auto path = part(CURLUPART_PATH);
+    if (!scheme || !host || !path) return std::nullopt;
+    out.scheme = lower(*scheme);
+    out.host = lower(*host);
+    out.path = *path;
+    if (auto port = part(CURLUPART_PORT)) {
+        char* end = nullptr;
+        out.port = std::strtol(port->c_str(), &end, 10);
+        if (*end != '\0') return std::nullopt;
+    } else {
+        out.port = default_port(out.scheme);
+    }
+    return out;
 }
 
 }  // namespace
 
 std::optional<UrlPattern> UrlPattern::parse(std::string_view pattern) {
-  UrlPattern p;
-  p.text_ = std::string(pattern);
-  p.scheme_ = scheme_of(pattern);
-  if (p.scheme_.empty()) return std::nullopt;
-  std::string_view rest = pattern.substr(p.scheme_.size() + 1);
-  if (rest.substr(0, 2) != "//") {
-    p.opaque_ = true;
-    p.rest_ = std::string(rest);
+    UrlPattern p;
+    p.text_ = std::string(pattern);
+    p.scheme_ = scheme_of(pattern);
+    if (p.scheme_.empty()) return std::nullopt;
+    std::string_view rest = pattern.substr(p.scheme_.size() + 1);
+    if (rest.substr(0, 2) != "//") {
+        p.opaque_ = true;
+        p.rest_ = std::string(rest);
+        return p;
+    }
+    rest.remove_prefix(2);
+    size_t slash = rest.find('/');
+    if (slash == std::string_view::npos) return std::nullopt;  // the path part is required
+    std::string_view authority = rest.substr(0, slash);
+    p.rest_ = std::string(rest.substr(slash));
+    size_t colon = authority.rfind(':');
+    if (colon != std::string_view::npos) {
+        std::string port(authority.substr(colon + 1));
+        char* end = nullptr;
+        p.port_ = port == "*" ? kAnyPort : std::strtol(port.c_str(), &end, 10);
+        if (port.empty() || (end && *end != '\0')) return std::nullopt;
+        authority = authority.substr(0, colon);
+    } else {
+        p.port_ = default_port(p.scheme_);
+    }
+    if (authority.empty() || authority.find('@') != std::string_view::npos) return std::nullopt;
+    p.host_ = lower(authority);
     return p;
-  }
-  rest.remove_prefix(2);
-  size_t slash = rest.find('/');
-  if (slash == std::string_view::npos) return std::nullopt;  // the path part is required
-  std::string_view authority = rest.substr(0, slash);
-  p.rest_ = std::string(rest.substr(slash));
-  size_t colon = authority.rfind(':');
-  if (colon != std::string_view::npos) {
-    std::string port(authority.substr(colon + 1));
-    char* end = nullptr;
-    p.port_ = port == "*" ? kAnyPort : std::strtol(port.c_str(), &end, 10);
-    if (port.empty() || (end && *end != '\0')) return std::nullopt;
-    authority = authority.substr(0, colon);
-  } else {
-    p.port_ = default_port(p.scheme_);
-  }
-  if (authority.empty() || authority.find('@') != std::string_view::npos) return std::nullopt;
-  p.host_ = lower(authority);
-  return p;
 }
 
 bool UrlPattern::matches(std::string_view url) const {
-  if (url.empty() || has_unsafe_chars(url)) return false;
-  std::string scheme = scheme_of(url);
-  if (scheme != scheme_) return false;
-  if (opaque_) return glob_match(rest_, url.substr(scheme.size() + 1));
-  auto parts = parse_hierarchical(url);
-  if (!parts || parts->scheme != scheme_ || (port_ != kAnyPort && parts->port != port_)) return false;
-  return glob_match(host_, parts->host) && glob_match(rest_, parts->path);
+    if (url.empty() || has_unsafe_chars(url)) return false;
+    std::string scheme = scheme_of(url);
+    if (scheme != scheme_) return false;
+    if (opaque_) return glob_match(rest_, url.substr(scheme.size() + 1));
+    auto parts = parse_hierarchical(url);
+    if (!parts || parts->scheme != scheme_ || (port_ != kAnyPort && parts->port != port_))
+        return false;
+    return glob_match(host_, parts->host) && glob_match(rest_, parts->path);
 }
 
 UrlScope::UrlScope(const std::vector<std::string>& patterns) {
-  for (const auto& s : patterns) {
-    if (auto p = UrlPattern::parse(s)) patterns_.push_back(std::move(*p));
-  }
+    for (const auto& s : patterns) {
+        if (auto p = UrlPattern::parse(s)) patterns_.push_back(std::move(*p));
+    }
 }
 
 bool UrlScope::allows(std::string_view url) const {
-  return std::any_of(patterns_.begin(), patterns_.end(),
-                     [&](const UrlPattern& p) { return p.matches(url); });
+    return std::any_of(patterns_.begin(), patterns_.end(),
+                       [&](const UrlPattern& p) { return p.matches(url); });
 }
 
 static std::vector<std::string> split_segments(std::string_view path) {
-  std::vector<std::string> out;
-  size_t i = 0;
-  while (i <= path.size()) {
-    size_t j = path.find('/', i);
-    if (j == std::string_view::npos) j = path.size();
-    if (j > i) out.emplace_back(path.substr(i, j - i));
-    i = j + 1;
-  }
-  return out;
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i <= path.size()) {
+        size_t j = path.find('/', i);
+        if (j == std::string_view::npos) j = path.size();
+        if (j > i) out.emplace_back(path.substr(i, j - i));
+        i = j + 1;
+    }
+    return out;
 }
 
 PathPattern PathPattern::literal(std::string_view absolute_path) {
-  PathPattern p;
-  for (auto& s : split_segments(absolute_path)) p.segments_.push_back({std::move(s), false});
-  return p;
+    PathPattern p;
+    for (auto& s : split_segments(absolute_path)) p.segments_.push_back({std::move(s), false});
+    return p;
 }
 
 PathPattern PathPattern::under(std::string_view base, std::string_view glob_suffix) {
-  PathPattern p = literal(base);
-  for (auto& s : split_segments(glob_suffix)) p.segments_.push_back({std::move(s), true});
-  return p;
+    PathPattern p = literal(base);
+    for (auto& s : split_segments(glob_suffix)) p.segments_.push_back({std::move(s), true});
+    return p;
 }
 
 bool PathPattern::matches(std::string_view canonical_path) const {
-  if (canonical_path.empty() || canonical_path[0] != '/') return false;
-  std::vector<std::string> path = split_segments(canonical_path);
-  // Backtracking over "**" segments; patterns are short.
-  auto rec = [&](auto&& self, size_t pi, size_t si) -> bool {
-    if (pi == segments_.size()) return si == path.size();
-    const Segment& seg = segments_[pi];
-    if (seg.glob && seg.text == "**") {
-      for (size_t k = si; k <= path.size(); ++k)
-        if (self(self, pi + 1, k)) return true;
-      return false;
-    }
-    if (si == path.size()) return false;
-    bool ok = seg.glob ? glob_match(seg.text, path[si]) : seg.text == path[si];
-    return ok && self(self, pi + 1, si + 1);
-  };
-  return rec(rec, 0, 0);
+    if (canonical_path.empty() || canonical_path[0] != '/') return false;
+    std::vector<std::string> path = split_segments(canonical_path);
+    // Backtracking over "**" segments; patterns are short.
+    auto rec = [&](auto&& self, size_t pi, size_t si) -> bool {
+        if (pi == segments_.size()) return si == path.size();
+        const Segment& seg = segments_[pi];
+        if (seg.glob && seg.text == "**") {
+            for (size_t k = si; k <= path.size(); ++k)
+                if (self(self, pi + 1, k)) return true;
+            return false;
+        }
+        if (si == path.size()) return false;
+        bool ok = seg.glob ? glob_match(seg.text, path[si]) : seg.text == path[si];
+        return ok && self(self, pi + 1, si + 1);
+    };
+    return rec(rec, 0, 0);
 }
 
 bool PathScope::allows(std::string_view canonical_path) const {
-  return std::any_of(patterns_.begin(), patterns_.end(),
-                     [&](const PathPattern& p) { return p.matches(canonical_path); });
+    return std::any_of(patterns_.begin(), patterns_.end(),
+                       [&](const PathPattern& p) { return p.matches(canonical_path); });
 }
 
 std::optional<std::string> resolve_path(std::string_view path) {
-  if (path.empty() || path[0] != '/' || path.find('\0') != std::string_view::npos)
-    return std::nullopt;
-  std::string p(path);
-  while (p.size() > 1 && p.back() == '/') p.pop_back();
-  char buf[PATH_MAX];
-  if (realpath(p.c_str(), buf)) return std::string(buf);
-  // Not there yet: the folder must exist; the last name is kept as given.
-  size_t slash = p.rfind('/');
-  std::string name = p.substr(slash + 1);
-  if (name.empty() || name == "." || name == "..") return std::nullopt;
-  std::string dir = slash == 0 ? "/" : p.substr(0, slash);
-  if (!realpath(dir.c_str(), buf)) return std::nullopt;
-  std::string out(buf);
-  if (out != "/") out += '/';
-  return out + name;
+    if (path.empty() || path[0] != '/' || path.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    std::string p(path);
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    char buf[PATH_MAX];
+    if (realpath(p.c_str(), buf)) return std::string(buf);
+    // Not there yet: the folder must exist; the last name is kept as given.
+    size_t slash = p.rfind('/');
+    std::string name = p.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    std::string dir = slash == 0 ? "/" : p.substr(0, slash);
+    if (!realpath(dir.c_str(), buf)) return std::nullopt;
+    std::string out(buf);
+    if (out != "/") out += '/';
+    return out + name;
 }
 
 }  // namespace ravn::host

@@ -20,29 +20,29 @@ namespace ravn::host {
 // removed first. Addresses with user info, a backslash, white space or control characters
 // never match.
 class UrlPattern {
- public:
-  static std::optional<UrlPattern> parse(std::string_view pattern);
-  bool matches(std::string_view url) const;
-  const std::string& text() const { return text_; }
+public:
+    static std::optional<UrlPattern> parse(std::string_view pattern);
+    bool matches(std::string_view url) const;
+    const std::string& text() const { return text_; }
 
- private:
-  std::string text_;
-  std::string scheme_;
-  bool opaque_ = false;
-  std::string host_;  // lower case glob
-  long port_ = -1;
-  std::string rest_;  // path glob, or the opaque part's glob
+private:
+    std::string text_;
+    std::string scheme_;
+    bool opaque_ = false;
+    std::string host_;  // lower case glob
+    long port_ = -1;
+    std::string rest_;  // path glob, or the opaque part's glob
 };
 
 // A list of address patterns; empty allows nothing.
 class UrlScope {
- public:
-  UrlScope() = default;
-  explicit UrlScope(const std::vector<std::string>& patterns);  // invalid patterns are skipped
-  bool allows(std::string_view url) const;
+public:
+    UrlScope() = default;
+    explicit UrlScope(const std::vector<std::string>& patterns);  // invalid patterns are skipped
+    bool allows(std::string_view url) const;
 
- private:
-  std::vector<UrlPattern> patterns_;
+private:
+    std::vector<UrlPattern> patterns_;
 };
 
 // A path pattern over '/'-separated segments. In a glob segment "*" matches any run of
@@ -50,28 +50,28 @@ class UrlScope {
 // segments (none included). Literal patterns (folders from the environment, paths picked
 // in a dialog) treat every character as itself.
 class PathPattern {
- public:
-  static PathPattern literal(std::string_view absolute_path);
-  // `base` literally, followed by the glob segments of `glob_suffix` (e.g. "**").
-  static PathPattern under(std::string_view base, std::string_view glob_suffix);
-  // Matches a path already made canonical by resolve_path.
-  bool matches(std::string_view canonical_path) const;
+public:
+    static PathPattern literal(std::string_view absolute_path);
+    // `base` literally, followed by the glob segments of `glob_suffix` (e.g. "**").
+    static PathPattern under(std::string_view base, std::string_view glob_suffix);
+    // Matches a path already made canonical by resolve_path.
+    bool matches(std::string_view canonical_path) const;
 
- private:
-  struct Segment {
-    std::string text;
-    bool glob = false;
-  };
-  std::vector<Segment> segments_;
+private:
+    struct Segment {
+        std::string text;
+        bool glob = false;
+    };
+    std::vector<Segment> segments_;
 };
 
 class PathScope {
- public:
-  void add(PathPattern p) { patterns_.push_back(std::move(p)); }
-  bool allows(std::string_view canonical_path) const;
+public:
+    void add(PathPattern p) { patterns_.push_back(std::move(p)); }
+    bool allows(std::string_view canonical_path) const;
 
- private:
-  std::vector<PathPattern> patterns_;
+private:
+    std::vector<PathPattern> patterns_;
 };
 
 // Makes an absolute path canonical: symbolic links and "." / ".." resolved by the file

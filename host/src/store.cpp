@@ -8,86 +8,86 @@
 namespace ravn::host {
 
 std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& path, std::string* error) {
-  std::unique_ptr<SettingsStore> store(new SettingsStore(path));
-  bool missing = false;
-  std::string text = read_file(path, error, &missing);
-  if (missing) {
-    error->clear();
+    std::unique_ptr<SettingsStore> store(new SettingsStore(path));
+    bool missing = false;
+    std::string text = read_file(path, error, &missing);
+    if (missing) {
+        error->clear();
+        return store;
+    }
+    if (!error->empty()) return nullptr;
+    auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (!parsed.is_discarded() && parsed.is_object()) {
+        store->values_ = std::move(parsed);
+        return store;
+    }
+    // Keep the unreadable file for the user; a fresh store starts beside it.
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
+    std::string aside = path + ".broken-" + stamp;
+    for (int n = 1; std::FILE* f = std::fopen(aside.c_str(), "r"); ++n) {
+        std::fclose(f);
+        aside = path + ".broken-" + stamp + "-" + std::to_string(n);
+    }
+    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+        *error = "cannot set aside the unreadable store file " + path;
+        return nullptr;
+    }
+    store->set_aside_ = aside;
     return store;
-  }
-  if (!error->empty()) return nullptr;
-  auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
-  if (!parsed.is_discarded() && parsed.is_object()) {
-    store->values_ = std::move(parsed);
-    return store;
-  }
-  // Keep the unreadable file for the user; a fresh store starts beside it.
-  char stamp[32];
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
-  std::string aside = path + ".broken-" + stamp;
-  for (int n = 1; std::FILE* f = std::fopen(aside.c_str(), "r"); ++n) {
-    std::fclose(f);
-    aside = path + ".broken-" + stamp + "-" + std::to_string(n);
-  }
-  if (std::rename(path.c_str(), aside.c_str()) != 0) {
-    *error = "cannot set aside the unreadable store file " + path;
-    return nullptr;
-  }
-  store->set_aside_ = aside;
-  return store;
 }
 
 std::optional<nlohmann::ordered_json> SettingsStore::get(const std::string& key) const {
-  std::lock_guard lock(mutex_);
-  auto it = values_.find(key);
-  if (it == values_.end()) return std::nullopt;
-  return *it;
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return *it;
 }
 
 void SettingsStore::set(const std::string& key, nlohmann::ordered_json value) {
-  std::lock_guard lock(mutex_);
-  values_[key] = std::move(value);
+    std::lock_guard lock(mutex_);
+    values_[key] = std::move(value);
 }
 
 bool SettingsStore::has(const std::string& key) const {
-  std::lock_guard lock(mutex_);
-  return values_.contains(key);
+    std::lock_guard lock(mutex_);
+    return values_.contains(key);
 }
 
 bool SettingsStore::remove(const std::string& key) {
-  std::lock_guard lock(mutex_);
-  return values_.erase(key) > 0;
+    std::lock_guard lock(mutex_);
+    return values_.erase(key) > 0;
 }
 
 std::vector<std::string> SettingsStore::keys() const {
-  std::lock_guard lock(mutex_);
-  std::vector<std::string> out;
-  for (auto it = values_.begin(); it != values_.end(); ++it) out.push_back(it.key());
-  return out;
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    for (auto it = values_.begin(); it != values_.end(); ++it) out.push_back(it.key());
+    return out;
 }
 
 size_t SettingsStore::size() const {
-  std::lock_guard lock(mutex_);
-  return values_.size();
+    std::lock_guard lock(mutex_);
+    return values_.size();
 }
 
 void SettingsStore::clear() {
-  std::lock_guard lock(mutex_);
-  values_ = nlohmann::ordered_json::object();
+    std::lock_guard lock(mutex_);
+    values_ = nlohmann::ordered_json::object();
 }
 
 std::optional<std::string> SettingsStore::save() const {
-  std::string text;
-  {
-    std::lock_guard lock(mutex_);
-    // Invalid UTF-8 in a string cannot come from the page (it sends JSON text) but is
-    // replaced rather than thrown on.
-    text = values_.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  }
-  return write_file_atomic(path_, text, 0600);
+    std::string text;
+    {
+        std::lock_guard lock(mutex_);
+        // Invalid UTF-8 in a string cannot come from the page (it sends JSON text) but is
+        // replaced rather than thrown on.
+        text = values_.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    }
+    return write_file_atomic(path_, text, 0600);
 }
 
 }  // namespace ravn::host

@@ -12,31 +12,31 @@
 namespace ravn::host {
 
 class SettingsStore {
- public:
-  // Opens the file at `path`; a missing file gives an empty store. A file that is not a
-  // JSON object is never overwritten: it is renamed to "<name>.broken-<time>" beside it,
-  // the store starts empty, and set_aside() names where the old file went.
-  // Returns nullptr and sets `error` when the file cannot be read or set aside.
-  static std::unique_ptr<SettingsStore> open(const std::string& path, std::string* error);
+public:
+    // Opens the file at `path`; a missing file gives an empty store. A file that is not a
+    // JSON object is never overwritten: it is renamed to "<name>.broken-<time>" beside it,
+    // the store starts empty, and set_aside() names where the old file went.
+    // Returns nullptr and sets `error` when the file cannot be read or set aside.
+    static std::unique_ptr<SettingsStore> open(const std::string& path, std::string* error);
 
-  std::optional<nlohmann::ordered_json> get(const std::string& key) const;
-  void set(const std::string& key, nlohmann::ordered_json value);
-  bool has(const std::string& key) const;
-  bool remove(const std::string& key);  // whether a value was removed
-  std::vector<std::string> keys() const;
-  size_t size() const;
-  void clear();
-  std::optional<std::string> save() const;  // error text, or nothing on success
+    std::optional<nlohmann::ordered_json> get(const std::string& key) const;
+    void set(const std::string& key, nlohmann::ordered_json value);
+    bool has(const std::string& key) const;
+    bool remove(const std::string& key);  // whether a value was removed
+    std::vector<std::string> keys() const;
+    size_t size() const;
+    void clear();
+    std::optional<std::string> save() const;  // error text, or nothing on success
 
-  const std::string& path() const { return path_; }
-  const std::string& set_aside() const { return set_aside_; }
+    const std::string& path() const { return path_; }
+    const std::string& set_aside() const { return set_aside_; }
 
- private:
-  explicit SettingsStore(std::string path) : path_(std::move(path)) {}
-  std::string path_;
-  std::string set_aside_;
-  mutable std::mutex mutex_;
-  nlohmann::ordered_json values_ = nlohmann::ordered_json::object();
+private:
+    explicit SettingsStore(std::string path) : path_(std::move(path)) {}
+    std::string path_;
+    std::string set_aside_;
+    mutable std::mutex mutex_;
+    nlohmann::ordered_json values_ = nlohmann::ordered_json::object();
 };
 
 }  // namespace ravn::host

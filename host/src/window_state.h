@@ -10,13 +10,13 @@
 namespace ravn::host {
 
 struct WindowGeometry {
-  int width = 0;
-  int height = 0;
-  std::optional<int> x, y;  // absent when the window system does not tell (Wayland)
-  bool maximized = false;
-  bool visible = true;
-  bool decorated = true;
-  bool fullscreen = false;
+    int width = 0;
+    int height = 0;
+    std::optional<int> x, y;  // absent when the window system does not tell (Wayland)
+    bool maximized = false;
+    bool visible = true;
+    bool decorated = true;
+    bool fullscreen = false;
 };
 
 using WindowStates = std::map<std::string, WindowGeometry>;

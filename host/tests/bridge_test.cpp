@@ -23,238 +23,259 @@ using testing::write_text;
 
 // Main-thread work is queued and run by pump(), like a main loop; I/O runs on threads.
 class TestLoop : public Loop {
- public:
-  void to_main(std::function<void()> fn) override {
-    std::lock_guard lock(m_);
-    q_.push_back(std::move(fn));
-    cv_.notify_all();
-  }
-  void run_io(std::function<void()> fn) override { std::thread(std::move(fn)).join(); }
-  void run_thread(std::function<void()> fn) override { std::thread(std::move(fn)).detach(); }
-  // Runs whatever main-thread work is queued now.
-  void drain() {
-    for (;;) {
-      std::function<void()> fn;
-      {
+public:
+    void to_main(std::function<void()> fn) override {
         std::lock_guard lock(m_);
-        if (q_.empty()) return;
-        fn = std::move(q_.front());
-        q_.pop_front();
-      }
-      fn();
+        q_.push_back(std::move(fn));
+        cv_.notify_all();
     }
-  }
-  // Runs queued main-thread work until `done` holds or 10 s pass.
-  void pump(const std::function<bool()>& done) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < until) {
-      std::function<void()> fn;
-      {
-        std::unique_lock lock(m_);
-        cv_.wait_until(lock, until, [&] { return !q_.empty(); });
-        if (q_.empty()) continue;
-        fn = std::move(q_.front());
-        q_.pop_front();
-      }
-      fn();
+    void run_io(std::function<void()> fn) override { std::thread(std::move(fn)).join(); }
+    void run_thread(std::function<void()> fn) override { std::thread(std::move(fn)).detach(); }
+    // Runs whatever main-thread work is queued now.
+    void drain() {
+        for (;;) {
+            std::function<void()> fn;
+            {
+                std::lock_guard lock(m_);
+                if (q_.empty()) return;
+                fn = std::move(q_.front());
+                q_.pop_front();
+            }
+            fn();
+        }
     }
-  }
+    // Runs queued main-thread work until `done` holds or 10 s pass.
+    void pump(const std::function<bool()>& done) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            std::function<void()> fn;
+            {
+                std::unique_lock lock(m_);
+                cv_.wait_until(lock, until, [&] { return !q_.empty(); });
+                if (q_.empty()) continue;
+                fn = std::move(q_.front());
+                q_.pop_front();
+            }
+            fn();
+        }
+    }
 
- private:
-  std::mutex m_;
-  std::condition_variable cv_;
-  std::deque<std::function<void()>> q_;
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<std::function<void()>> q_;
 };
 
 // Stands in for the user at the file dialog.
 class PickingDialogs : public Dialogs {
- public:
-  std::optional<std::string> pick;
-  int opened = 0;
-  void open(const json&, std::function<void(std::optional<std::string>)> done) override {
-    ++opened;
-    done(pick);
-  }
-  void save(const std::optional<std::string>&, const json&,
-            std::function<void(std::optional<std::string>)> done) override {
-    ++opened;
-    done(pick);
-  }
+public:
+    std::optional<std::string> pick;
+    int opened = 0;
+    void open(const json&, std::function<void(std::optional<std::string>)> done) override {
+        ++opened;
+        done(pick);
+    }
+    void save(const std::optional<std::string>&, const json&,
+              std::function<void(std::optional<std::string>)> done) override {
+        ++opened;
+        done(pick);
+    }
 };
 
 class RecordingOpener : public Opener {
- public:
-  std::vector<std::string> opened;
-  std::optional<std::string> open_url(const std::string& url) override {
-    opened.push_back(url);
-    return std::nullopt;
-  }
+public:
+    std::vector<std::string> opened;
+    std::optional<std::string> open_url(const std::string& url) override {
+        opened.push_back(url);
+        return std::nullopt;
+    }
 };
 
 class BridgeTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dirs.data = tmp / "data/app";
-    dirs.config = tmp / "config/app";
-    dirs.cache = tmp / "cache";
-    dirs.documents = tmp / "Documents";
-    std::filesystem::create_directories(dirs.documents);
-    std::filesystem::create_directories(tmp / "elsewhere");
-    BridgeDeps deps;
-    deps.dirs = dirs;
-    deps.loop = &loop;
-    deps.dialogs = &dialogs;
-    deps.opener = &opener;
-    deps.send_event = [this](std::string e) { events.push_back(json::parse(e)); };
-    bridge = std::make_unique<Bridge>(deps, Permissions(app_permission_data(dirs.documents), dirs.documents));
-  }
+protected:
+    void SetUp() override {
+        dirs.data = tmp / "data/app";
+        dirs.config = tmp / "config/app";
+        dirs.cache = tmp / "cache";
+        dirs.documents = tmp / "Documents";
+        std::filesystem::create_directories(dirs.documents);
+        std::filesystem::create_directories(tmp / "elsewhere");
+        BridgeDeps deps;
+        deps.dirs = dirs;
+        deps.loop = &loop;
+        deps.dialogs = &dialogs;
+        deps.opener = &opener;
+        deps.send_event = [this](std::string e) { events.push_back(json::parse(e)); };
+        bridge = std::make_unique<Bridge>(
+            deps, Permissions(app_permission_data(dirs.documents), dirs.documents));
+    }
 
-  // Sends one request and waits for its answers (there must be exactly one).
-  json call(const std::string& cmd, json args = json::object(), const std::string& label = "main") {
-    std::vector<json> answers;
-    json msg = {{"id", ++id}, {"cmd", cmd}, {"args", args}};
-    bridge->handle(label, msg.dump(), [&](std::string a) { answers.push_back(json::parse(a)); });
-    loop.pump([&] { return !answers.empty(); });
-    loop.drain();  // a second answer would be queued by now
-    EXPECT_EQ(answers.size(), 1u) << cmd;
-    if (answers.empty()) return json{{"ok", false}, {"error", "no answer"}};
-    EXPECT_EQ(answers[0]["id"], id);
-    return answers[0];
-  }
+    // Sends one request and waits for its answers (there must be exactly one).
+    json call(const std::string& cmd, json args = json::object(),
+              const std::string& label = "main") {
+        std::vector<json> answers;
+        json msg = {{"id", ++id}, {"cmd", cmd}, {"args", args}};
+        bridge->handle(label, msg.dump(),
+                       [&](std::string a) { answers.push_back(json::parse(a)); });
+        loop.pump([&] { return !answers.empty(); });
+        loop.drain();  // a second answer would be queued by now
+        EXPECT_EQ(answers.size(), 1u) << cmd;
+        if (answers.empty()) return json{{"ok", false}, {"error", "no answer"}};
+        EXPECT_EQ(answers[0]["id"], id);
+        return answers[0];
+    }
 
-  TempDir tmp;
-  AppDirs dirs;
-  TestLoop loop;
-  PickingDialogs dialogs;
-  RecordingOpener opener;
-  std::vector<json> events;
-  std::unique_ptr<Bridge> bridge;
-  int id = 0;
+    TempDir tmp;
+    AppDirs dirs;
+    TestLoop loop;
+    PickingDialogs dialogs;
+    RecordingOpener opener;
+    std::vector<json> events;
+    std::unique_ptr<Bridge> bridge;
+    int id = 0;
 };
 
 TEST_F(BridgeTest, RefusedCallsNameTheRightAndDoNothing) {
-  const struct {
-    const char* cmd;
-    json args;
-    const char* label;
-    const char* right;
-  } cases[] = {
-      {"dialog.message", {{"message", "hi"}}, "main", "dialog:allow-message"},
-      {"dialog.ask", json::object(), "main", "dialog:allow-ask"},
-      {"store.load", {{"path", "ravn.json"}}, "other", "store:allow-load"},
-      {"fs.write_text_file", {{"path", "/tmp/x.json"}, {"text", "x"}}, "main", "fs:allow-write-text-file"},
-      {"http.fetch", {{"url", "https://example.com/"}}, "main", "http:allow-fetch"},
-      {"opener.open_url", {{"url", "file:///etc/passwd"}}, "main", "opener:allow-open-url"},
-  };
-  for (const auto& c : cases) {
-    json a = call(c.cmd, c.args, c.label);
-    EXPECT_FALSE(a["ok"]) << c.cmd;
-    EXPECT_NE(a["error"].get<std::string>().find(c.right), std::string::npos) << a.dump();
-  }
-  EXPECT_EQ(dialogs.opened, 0);
-  EXPECT_TRUE(opener.opened.empty());
-  EXPECT_FALSE(std::filesystem::exists(dirs.data));
-  EXPECT_FALSE(std::filesystem::exists("/tmp/x.json") && read_text("/tmp/x.json") == "x");
+    const struct {
+        const char* cmd;
+        json args;
+        const char* label;
+        const char* right;
+    } cases[] = {
+        {"dialog.message", {{"message", "hi"}}, "main", "dialog:allow-message"},
+        {"dialog.ask", json::object(), "main", "dialog:allow-ask"},
+        {"store.load", {{"path", "ravn.json"}}, "other", "store:allow-load"},
+        {"fs.write_text_file",
+         {{"path", "/tmp/x.json"}, {"text", "x"}},
+         "main",
+         "fs:allow-write-text-file"},
+        {"http.fetch", {{"url", "https://example.com/"}}, "main", "http:allow-fetch"},
+        {"opener.open_url", {{"url", "file:///etc/passwd"}}, "main", "opener:allow-open-url"},
+    };
+    for (const auto& c : cases) {
+        json a = call(c.cmd, c.args, c.label);
+        EXPECT_FALSE(a["ok"]) << c.cmd;
+        EXPECT_NE(a["error"].get<std::string>().find(c.right), std::string::npos) << a.dump();
+    }
+    EXPECT_EQ(dialogs.opened, 0);
+    EXPECT_TRUE(opener.opened.empty());
+    EXPECT_FALSE(std::filesystem::exists(dirs.data));
+    EXPECT_FALSE(std::filesystem::exists("/tmp/x.json") && read_text("/tmp/x.json") == "x");
 }
 
 TEST_F(BridgeTest, MalformedMessages) {
-  std::vector<std::string> answers;
-  auto send = [&](std::string a) { answers.push_back(a); };
-  // Without an id nothing can be answered.
-  bridge->handle("main", "not json", send);
-  bridge->handle("main", "{\"cmd\":\"app.version\"}", send);
-  bridge->handle("main", "[1,2]", send);
-  loop.pump([] { return true; });
-  EXPECT_TRUE(answers.empty());
-  EXPECT_FALSE(call("", json::object())["ok"]);
-  json no_cmd = {{"id", 99}};
-  bridge->handle("main", no_cmd.dump(), send);
-  loop.pump([&] { return !answers.empty(); });
-  ASSERT_EQ(answers.size(), 1u);
-  EXPECT_NE(answers[0].find("no command"), std::string::npos);
-  EXPECT_NE(call("store.set", {{"handle", 1}, {"key", 5}})["error"].get<std::string>().find("unknown store handle"), std::string::npos);
-  EXPECT_NE(call("store.reset", {{"handle", 1}})["error"].get<std::string>().find("unknown store handle"), std::string::npos);
-  EXPECT_NE(call("window.title")["error"].get<std::string>().find("unknown command"), std::string::npos);
-  EXPECT_EQ(call("app.version")["value"], "0.1.3");
+    std::vector<std::string> answers;
+    auto send = [&](std::string a) { answers.push_back(a); };
+    // Without an id nothing can be answered.
+    bridge->handle("main", "not json", send);
+    bridge->handle("main", "{\"cmd\":\"app.version\"}", send);
+    bridge->handle("main", "[1,2]", send);
+    loop.pump([] { return true; });
+    EXPECT_TRUE(answers.empty());
+    EXPECT_FALSE(call("", json::object())["ok"]);
+    json no_cmd = {{"id", 99}};
+    bridge->handle("main", no_cmd.dump(), send);
+    loop.pump([&] { return !answers.empty(); });
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_NE(answers[0].find("no command"), std::string::npos);
+    EXPECT_NE(call("store.set", {{"handle", 1}, {"key", 5}})["error"].get<std::string>().find(
+                  "unknown store handle"),
+              std::string::npos);
+    EXPECT_NE(call("store.reset", {{"handle", 1}})["error"].get<std::string>().find(
+                  "unknown store handle"),
+              std::string::npos);
+    EXPECT_NE(call("window.title")["error"].get<std::string>().find("unknown command"),
+              std::string::npos);
+    EXPECT_EQ(call("app.version")["value"], "0.1.3");
 }
 
 TEST_F(BridgeTest, StoreThroughTheBridge) {
-  json load = call("store.load", {{"path", "ravn.json"}});
-  ASSERT_TRUE(load["ok"]) << load.dump();
-  json h = load["value"];
-  EXPECT_EQ(call("store.load", {{"path", "ravn.json"}})["value"], h) << "one store per file";
-  EXPECT_EQ(call("store.get", {{"handle", h}, {"key", "data"}})["value"], json::array({false, nullptr}));
-  json state = {{"v", 3}, {"history", json::array({{{"id", "x"}, {"values", {"a"}}}})}};
-  EXPECT_TRUE(call("store.set", {{"handle", h}, {"key", "data"}, {"value", state}})["ok"]);
-  EXPECT_TRUE(call("store.set", {{"handle", h}, {"key", "secret:google_refresh"}, {"value", "r"}})["ok"]);
-  EXPECT_EQ(call("store.get", {{"handle", h}, {"key", "data"}})["value"], json::array({true, state}));
-  EXPECT_EQ(call("store.delete", {{"handle", h}, {"key", "secret:google_refresh"}})["value"], true);
-  EXPECT_EQ(call("store.delete", {{"handle", h}, {"key", "secret:google_refresh"}})["value"], false);
-  EXPECT_FALSE(std::filesystem::exists(dirs.data + "/ravn.json"));
-  ASSERT_TRUE(call("store.save", {{"handle", h}})["ok"]);
-  EXPECT_EQ(json::parse(read_text(dirs.data + "/ravn.json")), json({{"data", state}}));
-  struct stat st{};
-  stat(dirs.data.c_str(), &st);
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
+    json load = call("store.load", {{"path", "ravn.json"}});
+    ASSERT_TRUE(load["ok"]) << load.dump();
+    json h = load["value"];
+    EXPECT_EQ(call("store.load", {{"path", "ravn.json"}})["value"], h) << "one store per file";
+    EXPECT_EQ(call("store.get", {{"handle", h}, {"key", "data"}})["value"],
+              json::array({false, nullptr}));
+    json state = {{"v", 3}, {"history", json::array({{{"id", "x"}, {"values", {"a"}}}})}};
+    EXPECT_TRUE(call("store.set", {{"handle", h}, {"key", "data"}, {"value", state}})["ok"]);
+    EXPECT_TRUE(
+        call("store.set", {{"handle", h}, {"key", "secret:google_refresh"}, {"value", "r"}})["ok"]);
+    EXPECT_EQ(call("store.get", {{"handle", h}, {"key", "data"}})["value"],
+              json::array({true, state}));
+    EXPECT_EQ(call("store.delete", {{"handle", h}, {"key", "secret:google_refresh"}})["value"],
+              true);
+    EXPECT_EQ(call("store.delete", {{"handle", h}, {"key", "secret:google_refresh"}})["value"],
+              false);
+    EXPECT_FALSE(std::filesystem::exists(dirs.data + "/ravn.json"));
+    ASSERT_TRUE(call("store.save", {{"handle", h}})["ok"]);
+    EXPECT_EQ(json::parse(read_text(dirs.data + "/ravn.json")), json({{"data", state}}));
+    struct stat st {};
+    stat(dirs.data.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
 
-  for (const char* bad : {"../ravn.json", "/etc/passwd", "", "a/../../b.json", "."}) {
-    json a = call("store.load", {{"path", bad}});
-    EXPECT_FALSE(a["ok"]) << bad;
-  }
+    for (const char* bad : {"../ravn.json", "/etc/passwd", "", "a/../../b.json", "."}) {
+        json a = call("store.load", {{"path", bad}});
+        EXPECT_FALSE(a["ok"]) << bad;
+    }
 }
 
 TEST_F(BridgeTest, PickedPathBecomesUsableExactly) {
-  std::string picked = tmp / "elsewhere/my [backup]*.json";
-  std::string sibling = tmp / "elsewhere/my b.json";
-  dialogs.pick = std::nullopt;
-  EXPECT_EQ(call("dialog.save", {{"defaultPath", "ravn-export.json"}})["value"], nullptr);
-  EXPECT_FALSE(call("fs.write_text_file", {{"path", picked}, {"text", "{}"}})["ok"]) << "not picked yet";
+    std::string picked = tmp / "elsewhere/my [backup]*.json";
+    std::string sibling = tmp / "elsewhere/my b.json";
+    dialogs.pick = std::nullopt;
+    EXPECT_EQ(call("dialog.save", {{"defaultPath", "ravn-export.json"}})["value"], nullptr);
+    EXPECT_FALSE(call("fs.write_text_file", {{"path", picked}, {"text", "{}"}})["ok"])
+        << "not picked yet";
 
-  dialogs.pick = picked;
-  EXPECT_EQ(call("dialog.save", {{"defaultPath", "ravn-export.json"}})["value"], picked);
-  EXPECT_TRUE(call("fs.write_text_file", {{"path", picked}, {"text", "{\"v\":3}"}})["ok"]);
-  EXPECT_EQ(call("fs.read_text_file", {{"path", picked}})["value"], "{\"v\":3}");
-  EXPECT_EQ(read_text(picked), "{\"v\":3}");
-  json other = call("fs.write_text_file", {{"path", sibling}, {"text", "x"}});
-  EXPECT_FALSE(other["ok"]);
-  EXPECT_FALSE(std::filesystem::exists(sibling));
+    dialogs.pick = picked;
+    EXPECT_EQ(call("dialog.save", {{"defaultPath", "ravn-export.json"}})["value"], picked);
+    EXPECT_TRUE(call("fs.write_text_file", {{"path", picked}, {"text", "{\"v\":3}"}})["ok"]);
+    EXPECT_EQ(call("fs.read_text_file", {{"path", picked}})["value"], "{\"v\":3}");
+    EXPECT_EQ(read_text(picked), "{\"v\":3}");
+    json other = call("fs.write_text_file", {{"path", sibling}, {"text", "x"}});
+    EXPECT_FALSE(other["ok"]);
+    EXPECT_FALSE(std::filesystem::exists(sibling));
 
-  // Documents by base folder, without a dialog.
-  EXPECT_TRUE(call("fs.write_text_file", {{"path", "ravn-export.json"}, {"text", "doc"}, {"baseDir", "Document"}})["ok"]);
-  EXPECT_EQ(read_text(dirs.documents + "/ravn-export.json"), "doc");
-  json missing = call("fs.read_text_file", {{"path", dirs.documents + "/none.json"}});
-  EXPECT_FALSE(missing["ok"]);
+    // Documents by base folder, without a dialog.
+    EXPECT_TRUE(
+        call("fs.write_text_file",
+             {{"path", "ravn-export.json"}, {"text", "doc"}, {"baseDir", "Document"}})["ok"]);
+    EXPECT_EQ(read_text(dirs.documents + "/ravn-export.json"), "doc");
+    json missing = call("fs.read_text_file", {{"path", dirs.documents + "/none.json"}});
+    EXPECT_FALSE(missing["ok"]);
 }
 
 TEST_F(BridgeTest, OpenerAndApplicationFacts) {
-  EXPECT_TRUE(call("opener.open_url", {{"url", "https://www.google.com/search?q=luna"}})["ok"]);
-  EXPECT_TRUE(call("opener.open_url", {{"url", "mailto:a@example.org"}})["ok"]);
-  EXPECT_EQ(opener.opened, (std::vector<std::string>{"https://www.google.com/search?q=luna", "mailto:a@example.org"}));
-  EXPECT_EQ(call("app.name")["value"], "Ravn Generator");
-  EXPECT_EQ(call("app.identifier")["value"], "app.ravn.generator");
-  EXPECT_TRUE(call("event.listen", {{"event", "oauth-redirect"}})["ok"]);
+    EXPECT_TRUE(call("opener.open_url", {{"url", "https://www.google.com/search?q=luna"}})["ok"]);
+    EXPECT_TRUE(call("opener.open_url", {{"url", "mailto:a@example.org"}})["ok"]);
+    EXPECT_EQ(opener.opened, (std::vector<std::string>{"https://www.google.com/search?q=luna",
+                                                       "mailto:a@example.org"}));
+    EXPECT_EQ(call("app.name")["value"], "Ravn Generator");
+    EXPECT_EQ(call("app.identifier")["value"], "app.ravn.generator");
+    EXPECT_TRUE(call("event.listen", {{"event", "oauth-redirect"}})["ok"]);
 }
 
 TEST_F(BridgeTest, SignInListenerEmitsTheRedirectEvent) {
-  json a = call("oauth_listen");
-  ASSERT_TRUE(a["ok"]) << a.dump();
-  int port = a["value"];
-  ASSERT_GT(port, 0);
-  int fd = testing::connect_loopback(static_cast<uint16_t>(port));
-  ASSERT_GE(fd, 0);
-  testing::send_all(fd, "GET /?state=s1&code=c%2F1 HTTP/1.1\r\n\r\n");
-  testing::read_all(fd);
-  close(fd);
-  loop.pump([&] { return !events.empty(); });
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0], json({{"event", "oauth-redirect"}, {"payload", "state=s1&code=c%2F1"}}));
+    json a = call("oauth_listen");
+    ASSERT_TRUE(a["ok"]) << a.dump();
+    int port = a["value"];
+    ASSERT_GT(port, 0);
+    int fd = testing::connect_loopback(static_cast<uint16_t>(port));
+    ASSERT_GE(fd, 0);
+    testing::send_all(fd, "GET /?state=s1&code=c%2F1 HTTP/1.1\r\n\r\n");
+    testing::read_all(fd);
+    close(fd);
+    loop.pump([&] { return !events.empty(); });
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0], json({{"event", "oauth-redirect"}, {"payload", "state=s1&code=c%2F1"}}));
 }
 
 TEST_F(BridgeTest, HttpRefusedBeforeAnyTraffic) {
-  testing::TinyServer server([](const std::string&) { return testing::http_answer("200 OK", "", "x"); });
-  json a = call("http.fetch", {{"url", server.base() + "/"}, {"method", "GET"}});
-  EXPECT_FALSE(a["ok"]);
-  EXPECT_EQ(server.connections(), 0);
+    testing::TinyServer server(
+        [](const std::string&) { return testing::http_answer("200 OK", "", "x"); });
+    json a = call("http.fetch", {{"url", server.base() + "/"}, {"method", "GET"}});
+    EXPECT_FALSE(a["ok"]);
+    EXPECT_EQ(server.connections(), 0);
 }
 
 }  // namespace

@@ -13,158 +13,366 @@ using testing::TempDir;
 using testing::write_text;
 
 class PermissionsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    docs = tmp / "Documents";
-    outside = tmp / "outside";
-    std::filesystem::create_directories(docs + "/sub/deeper");
-    std::filesystem::create_directories(outside);
-    write_text(docs + "/a.json", "{}");
-    write_text(docs + "/sub/deeper/b.json", "{}");
-    write_text(outside + "/secret.json", "{}");
-    write_text(outside + "/[x]*.json", "{}");  // a picked name full of glob characters
-    write_text(outside + "/ab.json", "{}");
-    std::filesystem::create_directory_symlink(outside, docs + "/escape");
-    std::filesystem::create_symlink(outside + "/secret.json", docs + "/innocent.json");
-  }
-  TempDir tmp;
-  std::string docs, outside;
+protected:
+    void SetUp() override {
+        docs = tmp / "Documents";
+        outside = tmp / "outside";
+        std::filesystem::create_directories(docs + "/sub/deeper");
+        std::filesystem::create_directories(outside);
+        write_text(docs + "/a.json", "{}");
+        write_text(docs + "/sub/deeper/b.json", "{}");
+        write_text(outside + "/secret.json", "{}");
+        write_text(outside + "/[x]*.json", "{}");  // a picked name full of glob characters
+        write_text(outside + "/ab.json", "{}");
+        std::filesystem::create_directory_symlink(outside, docs + "/escape");
+        std::filesystem::create_symlink(outside + "/secret.json", docs + "/innocent.json");
+    }
+    TempDir tmp;
+    std::string docs, outside;
 };
 
 struct Case {
-  const char* what;
-  std::string label;
-  std::string cmd;
-  json args;
-  bool allowed;
-  const char* error_part;  // a part of the refusal text
+    const char* what;
+    std::string label;
+    std::string cmd;
+    json args;
+    bool allowed;
+    const char* error_part;  // a part of the refusal text
 };
 
 TEST_F(PermissionsTest, AllowsAndRefusesCalls) {
-  Permissions p(app_permission_data(docs), docs);
-  p.grant_picked_path(*resolve_path(outside + "/[x]*.json"));
-  const Case cases[] = {
-      // Rights by window and operation.
-      {"store load", "main", "store.load", {{"path", "ravn.json"}}, true, ""},
-      {"store save", "main", "store.save", {{"handle", 1}}, true, ""},
-      {"sign-in listener", "main", "oauth_listen", json::object(), true, ""},
-      {"file dialog", "main", "dialog.open", json::object(), true, ""},
-      {"message box", "main", "dialog.message", json::object(), false, "missing right dialog:allow-message"},
-      {"confirm box", "main", "dialog.confirm", json::object(), false, "dialog:allow-confirm"},
-      {"shell command", "main", "shell.execute", json::object(), false, "missing right shell:allow-execute"},
-      {"other window", "settings", "store.load", {{"path", "ravn.json"}}, false, "window \"settings\""},
-      {"empty label", "", "app.version", json::object(), false, "app:allow-version"},
+    Permissions p(app_permission_data(docs), docs);
+    p.grant_picked_path(*resolve_path(outside + "/[x]*.json"));
+    const Case cases[] = {
+        // Rights by window and operation.
+        {"store load", "main", "store.load", {{"path", "ravn.json"}}, true, ""},
+        {"store save", "main", "store.save", {{"handle", 1}}, true, ""},
+        {"sign-in listener", "main", "oauth_listen", json::object(), true, ""},
+        {"file dialog", "main", "dialog.open", json::object(), true, ""},
+        {"message box", "main", "dialog.message", json::object(), false,
+         "missing right dialog:allow-message"},
+        {"confirm box", "main", "dialog.confirm", json::object(), false, "dialog:allow-confirm"},
+        {"shell command", "main", "shell.execute", json::object(), false,
+         "missing right shell:allow-execute"},
+        {"other window",
+         "settings",
+         "store.load",
+         {{"path", "ravn.json"}},
+         false,
+         "window \"settings\""},
+        {"empty label", "", "app.version", json::object(), false, "app:allow-version"},
 
-      // File system: Documents at any depth, nothing outside.
-      {"documents file", "main", "fs.read_text_file", {{"path", docs + "/a.json"}}, true, ""},
-      {"documents depth", "main", "fs.read_text_file", {{"path", docs + "/sub/deeper/b.json"}}, true, ""},
-      {"new file", "main", "fs.write_text_file", {{"path", docs + "/sub/new.json"}}, true, ""},
-      {"base folder", "main", "fs.write_text_file", {{"path", "export.json"}, {"baseDir", "Document"}}, true, ""},
-      {"base folder, absolute", "main", "fs.write_text_file", {{"path", outside + "/x.json"}, {"baseDir", "Document"}}, false, "outside the scope of fs:allow-write-text-file"},
-      {"base folder, traversal", "main", "fs.write_text_file", {{"path", "../outside/x.json"}, {"baseDir", "Document"}}, false, "outside the scope"},
-      {"unknown base folder", "main", "fs.write_text_file", {{"path", "x.json"}, {"baseDir", "Home"}}, false, "base folder"},
-      {"traversal", "main", "fs.read_text_file", {{"path", docs + "/../outside/secret.json"}}, false, "outside the scope of fs:allow-read-text-file"},
-      {"traversal in new name", "main", "fs.write_text_file", {{"path", docs + "/sub/../../outside/new.json"}}, false, "outside the scope"},
-      {"folder link escape", "main", "fs.read_text_file", {{"path", docs + "/escape/secret.json"}}, false, "outside the scope"},
-      {"write through folder link", "main", "fs.write_text_file", {{"path", docs + "/escape/new.json"}}, false, "outside the scope"},
-      {"file link escape", "main", "fs.read_text_file", {{"path", docs + "/innocent.json"}}, false, "outside the scope"},
-      {"relative path", "main", "fs.read_text_file", {{"path", "a.json"}}, false, "outside the scope"},
-      {"missing folder", "main", "fs.write_text_file", {{"path", docs + "/nope/x.json"}}, false, "outside the scope"},
-      {"no path", "main", "fs.read_text_file", json::object(), false, "outside the scope"},
-      {"outside", "main", "fs.read_text_file", {{"path", "/etc/passwd"}}, false, "outside the scope"},
-      {"picked file", "main", "fs.read_text_file", {{"path", outside + "/[x]*.json"}}, true, ""},
-      {"picked name is no pattern", "main", "fs.read_text_file", {{"path", outside + "/ab.json"}}, false, "outside the scope"},
-      {"picked name is no pattern 2", "main", "fs.read_text_file", {{"path", outside + "/x.json"}}, false, "outside the scope"},
-      {"picked file's folder", "main", "fs.read_text_file", {{"path", outside + "/secret.json"}}, false, "outside the scope"},
+        // File system: Documents at any depth, nothing outside.
+        {"documents file", "main", "fs.read_text_file", {{"path", docs + "/a.json"}}, true, ""},
+        {"documents depth",
+         "main",
+         "fs.read_text_file",
+         {{"path", docs + "/sub/deeper/b.json"}},
+         true,
+         ""},
+        {"new file", "main", "fs.write_text_file", {{"path", docs + "/sub/new.json"}}, true, ""},
+        {"base folder",
+         "main",
+         "fs.write_text_file",
+         {{"path", "export.json"}, {"baseDir", "Document"}},
+         true,
+         ""},
+        {"base folder, absolute",
+         "main",
+         "fs.write_text_file",
+         {{"path", outside + "/x.json"}, {"baseDir", "Document"}},
+         false,
+         "outside the scope of fs:allow-write-text-file"},
+        {"base folder, traversal",
+         "main",
+         "fs.write_text_file",
+         {{"path", "../outside/x.json"}, {"baseDir", "Document"}},
+         false,
+         "outside the scope"},
+        {"unknown base folder",
+         "main",
+         "fs.write_text_file",
+         {{"path", "x.json"}, {"baseDir", "Home"}},
+         false,
+         "base folder"},
+        {"traversal",
+         "main",
+         "fs.read_text_file",
+         {{"path", docs + "/../outside/secret.json"}},
+         false,
+         "outside the scope of fs:allow-read-text-file"},
+        {"traversal in new name",
+         "main",
+         "fs.write_text_file",
+         {{"path", docs + "/sub/../../outside/new.json"}},
+         false,
+         "outside the scope"},
+        {"folder link escape",
+         "main",
+         "fs.read_text_file",
+         {{"path", docs + "/escape/secret.json"}},
+         false,
+         "outside the scope"},
+        {"write through folder link",
+         "main",
+         "fs.write_text_file",
+         {{"path", docs + "/escape/new.json"}},
+         false,
+         "outside the scope"},
+        {"file link escape",
+         "main",
+         "fs.read_text_file",
+         {{"path", docs + "/innocent.json"}},
+         false,
+         "outside the scope"},
+        {"relative path",
+         "main",
+         "fs.read_text_file",
+         {{"path", "a.json"}},
+         false,
+         "outside the scope"},
+        {"missing folder",
+         "main",
+         "fs.write_text_file",
+         {{"path", docs + "/nope/x.json"}},
+         false,
+         "outside the scope"},
+        {"no path", "main", "fs.read_text_file", json::object(), false, "outside the scope"},
+        {"outside",
+         "main",
+         "fs.read_text_file",
+         {{"path", "/etc/passwd"}},
+         false,
+         "outside the scope"},
+        {"picked file", "main", "fs.read_text_file", {{"path", outside + "/[x]*.json"}}, true, ""},
+        {"picked name is no pattern",
+         "main",
+         "fs.read_text_file",
+         {{"path", outside + "/ab.json"}},
+         false,
+         "outside the scope"},
+        {"picked name is no pattern 2",
+         "main",
+         "fs.read_text_file",
+         {{"path", outside + "/x.json"}},
+         false,
+         "outside the scope"},
+        {"picked file's folder",
+         "main",
+         "fs.read_text_file",
+         {{"path", outside + "/secret.json"}},
+         false,
+         "outside the scope"},
 
-      // HTTP client: https on Google's API hosts only.
-      {"drive api", "main", "http.fetch", {{"url", "https://www.googleapis.com/drive/v3/files?q=x"}}, true, ""},
-      {"upload host", "main", "http.fetch", {{"url", "https://content.googleapis.com/upload/drive/v3/files"}}, true, ""},
-      {"token host", "main", "http.fetch", {{"url", "https://oauth2.googleapis.com/token"}}, true, ""},
-      {"explicit default port", "main", "http.fetch", {{"url", "https://www.googleapis.com:443/x"}}, true, ""},
-      {"upper case host", "main", "http.fetch", {{"url", "https://WWW.GoogleApis.com/x"}}, true, ""},
-      {"plain http", "main", "http.fetch", {{"url", "http://www.googleapis.com/drive/v3/files"}}, false, "outside the scope of http:allow-fetch"},
-      {"other port", "main", "http.fetch", {{"url", "https://www.googleapis.com:8443/x"}}, false, "outside the scope"},
-      {"look-alike suffix", "main", "http.fetch", {{"url", "https://www.googleapis.com.evil.test/x"}}, false, "outside the scope"},
-      {"look-alike prefix", "main", "http.fetch", {{"url", "https://evilgoogleapis.com/x"}}, false, "outside the scope"},
-      {"bare domain", "main", "http.fetch", {{"url", "https://googleapis.com/x"}}, false, "outside the scope"},
-      {"user info", "main", "http.fetch", {{"url", "https://www.googleapis.com@evil.test/x"}}, false, "outside the scope"},
-      {"user info inside scope", "main", "http.fetch", {{"url", "https://user@www.googleapis.com/x"}}, false, "outside the scope"},
-      {"backslash", "main", "http.fetch", {{"url", "https://evil.test\\@www.googleapis.com/x"}}, false, "outside the scope"},
-      {"fragment trick", "main", "http.fetch", {{"url", "https://evil.test#.googleapis.com/x"}}, false, "outside the scope"},
-      {"other host", "main", "http.fetch", {{"url", "https://example.com/"}}, false, "outside the scope"},
-      {"no url", "main", "http.fetch", json::object(), false, "outside the scope"},
+        // HTTP client: https on Google's API hosts only.
+        {"drive api",
+         "main",
+         "http.fetch",
+         {{"url", "https://www.googleapis.com/drive/v3/files?q=x"}},
+         true,
+         ""},
+        {"upload host",
+         "main",
+         "http.fetch",
+         {{"url", "https://content.googleapis.com/upload/drive/v3/files"}},
+         true,
+         ""},
+        {"token host",
+         "main",
+         "http.fetch",
+         {{"url", "https://oauth2.googleapis.com/token"}},
+         true,
+         ""},
+        {"explicit default port",
+         "main",
+         "http.fetch",
+         {{"url", "https://www.googleapis.com:443/x"}},
+         true,
+         ""},
+        {"upper case host",
+         "main",
+         "http.fetch",
+         {{"url", "https://WWW.GoogleApis.com/x"}},
+         true,
+         ""},
+        {"plain http",
+         "main",
+         "http.fetch",
+         {{"url", "http://www.googleapis.com/drive/v3/files"}},
+         false,
+         "outside the scope of http:allow-fetch"},
+        {"other port",
+         "main",
+         "http.fetch",
+         {{"url", "https://www.googleapis.com:8443/x"}},
+         false,
+         "outside the scope"},
+        {"look-alike suffix",
+         "main",
+         "http.fetch",
+         {{"url", "https://www.googleapis.com.evil.test/x"}},
+         false,
+         "outside the scope"},
+        {"look-alike prefix",
+         "main",
+         "http.fetch",
+         {{"url", "https://evilgoogleapis.com/x"}},
+         false,
+         "outside the scope"},
+        {"bare domain",
+         "main",
+         "http.fetch",
+         {{"url", "https://googleapis.com/x"}},
+         false,
+         "outside the scope"},
+        {"user info",
+         "main",
+         "http.fetch",
+         {{"url", "https://www.googleapis.com@evil.test/x"}},
+         false,
+         "outside the scope"},
+        {"user info inside scope",
+         "main",
+         "http.fetch",
+         {{"url", "https://user@www.googleapis.com/x"}},
+         false,
+         "outside the scope"},
+        {"backslash",
+         "main",
+         "http.fetch",
+         {{"url", "https://evil.test\\@www.googleapis.com/x"}},
+         false,
+         "outside the scope"},
+        {"fragment trick",
+         "main",
+         "http.fetch",
+         {{"url", "https://evil.test#.googleapis.com/x"}},
+         false,
+         "outside the scope"},
+        {"other host",
+         "main",
+         "http.fetch",
+         {{"url", "https://example.com/"}},
+         false,
+         "outside the scope"},
+        {"no url", "main", "http.fetch", json::object(), false, "outside the scope"},
 
-      // Opener: web, mail and phone addresses; nothing that runs or reads locally.
-      {"sign-in page", "main", "opener.open_url", {{"url", "https://accounts.google.com/o/oauth2/v2/auth?x=1"}}, true, ""},
-      {"search", "main", "opener.open_url", {{"url", "https://www.google.com/search?q=luna"}}, true, ""},
-      {"any https", "main", "opener.open_url", {{"url", "https://example.org/page"}}, true, ""},
-      {"any http", "main", "opener.open_url", {{"url", "http://example.org:8080/page"}}, true, ""},
-      {"mail", "main", "opener.open_url", {{"url", "mailto:someone@example.org"}}, true, ""},
-      {"phone", "main", "opener.open_url", {{"url", "tel:+380441234567"}}, true, ""},
-      {"local file", "main", "opener.open_url", {{"url", "file:///etc/passwd"}}, false, "outside the scope of opener:allow-open-url"},
-      {"script address", "main", "opener.open_url", {{"url", "javascript:alert(1)"}}, false, "outside the scope"},
-      {"app scheme", "main", "opener.open_url", {{"url", "ravn://localhost/index.html"}}, false, "outside the scope"},
-      {"ftp", "main", "opener.open_url", {{"url", "ftp://example.org/x"}}, false, "outside the scope"},
-      {"space inside", "main", "opener.open_url", {{"url", "https://example.org/a b"}}, false, "outside the scope"},
-  };
-  for (const Case& c : cases) {
-    CallCheck r = p.check(c.label, c.cmd, c.args);
-    EXPECT_EQ(r.allowed, c.allowed) << c.what << ": " << r.error;
-    if (!c.allowed) EXPECT_NE(r.error.find(c.error_part), std::string::npos) << c.what << ": " << r.error;
-  }
+        // Opener: web, mail and phone addresses; nothing that runs or reads locally.
+        {"sign-in page",
+         "main",
+         "opener.open_url",
+         {{"url", "https://accounts.google.com/o/oauth2/v2/auth?x=1"}},
+         true,
+         ""},
+        {"search",
+         "main",
+         "opener.open_url",
+         {{"url", "https://www.google.com/search?q=luna"}},
+         true,
+         ""},
+        {"any https", "main", "opener.open_url", {{"url", "https://example.org/page"}}, true, ""},
+        {"any http",
+         "main",
+         "opener.open_url",
+         {{"url", "http://example.org:8080/page"}},
+         true,
+         ""},
+        {"mail", "main", "opener.open_url", {{"url", "mailto:someone@example.org"}}, true, ""},
+        {"phone", "main", "opener.open_url", {{"url", "tel:+380441234567"}}, true, ""},
+        {"local file",
+         "main",
+         "opener.open_url",
+         {{"url", "file:///etc/passwd"}},
+         false,
+         "outside the scope of opener:allow-open-url"},
+        {"script address",
+         "main",
+         "opener.open_url",
+         {{"url", "javascript:alert(1)"}},
+         false,
+         "outside the scope"},
+        {"app scheme",
+         "main",
+         "opener.open_url",
+         {{"url", "ravn://localhost/index.html"}},
+         false,
+         "outside the scope"},
+        {"ftp",
+         "main",
+         "opener.open_url",
+         {{"url", "ftp://example.org/x"}},
+         false,
+         "outside the scope"},
+        {"space inside",
+         "main",
+         "opener.open_url",
+         {{"url", "https://example.org/a b"}},
+         false,
+         "outside the scope"},
+    };
+    for (const Case& c : cases) {
+        CallCheck r = p.check(c.label, c.cmd, c.args);
+        EXPECT_EQ(r.allowed, c.allowed) << c.what << ": " << r.error;
+        if (!c.allowed)
+            EXPECT_NE(r.error.find(c.error_part), std::string::npos) << c.what << ": " << r.error;
+    }
 }
 
 TEST_F(PermissionsTest, FileCallsCarryTheResolvedPath) {
-  Permissions p(app_permission_data(docs), docs);
-  std::string real_docs = *resolve_path(docs);
-  EXPECT_EQ(p.check("main", "fs.read_text_file", {{"path", docs + "/sub/./deeper/../deeper/b.json"}}).resolved_path,
-            real_docs + "/sub/deeper/b.json");
-  EXPECT_EQ(p.check("main", "fs.write_text_file", {{"path", "e.json"}, {"baseDir", "Document"}}).resolved_path,
-            real_docs + "/e.json");
+    Permissions p(app_permission_data(docs), docs);
+    std::string real_docs = *resolve_path(docs);
+    EXPECT_EQ(
+        p.check("main", "fs.read_text_file", {{"path", docs + "/sub/./deeper/../deeper/b.json"}})
+            .resolved_path,
+        real_docs + "/sub/deeper/b.json");
+    EXPECT_EQ(p.check("main", "fs.write_text_file", {{"path", "e.json"}, {"baseDir", "Document"}})
+                  .resolved_path,
+              real_docs + "/e.json");
 }
 
 TEST_F(PermissionsTest, DocumentsFolderReachedThroughALink) {
-  // A Documents folder that is itself a link still grants what lies inside it.
-  std::string link = tmp / "DocsLink";
-  std::filesystem::create_directory_symlink(docs, link);
-  Permissions p(app_permission_data(link), link);
-  EXPECT_TRUE(p.check("main", "fs.read_text_file", {{"path", link + "/a.json"}}).allowed);
-  EXPECT_FALSE(p.check("main", "fs.read_text_file", {{"path", link + "/escape/secret.json"}}).allowed);
+    // A Documents folder that is itself a link still grants what lies inside it.
+    std::string link = tmp / "DocsLink";
+    std::filesystem::create_directory_symlink(docs, link);
+    Permissions p(app_permission_data(link), link);
+    EXPECT_TRUE(p.check("main", "fs.read_text_file", {{"path", link + "/a.json"}}).allowed);
+    EXPECT_FALSE(
+        p.check("main", "fs.read_text_file", {{"path", link + "/escape/secret.json"}}).allowed);
 }
 
 TEST(RightNames, FollowServiceAndOperation) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"store.load", "store:allow-load"},
-      {"fs.write_text_file", "fs:allow-write-text-file"},
-      {"oauth_listen", "allow-oauth-listen"},
-      {"window_state.filename", "window_state:allow-filename"},
-  };
-  for (auto [cmd, right] : cases) EXPECT_EQ(Permissions::right_for(cmd), right) << cmd;
+    const std::pair<const char*, const char*> cases[] = {
+        {"store.load", "store:allow-load"},
+        {"fs.write_text_file", "fs:allow-write-text-file"},
+        {"oauth_listen", "allow-oauth-listen"},
+        {"window_state.filename", "window_state:allow-filename"},
+    };
+    for (auto [cmd, right] : cases) EXPECT_EQ(Permissions::right_for(cmd), right) << cmd;
 }
 
 TEST(PathPatterns, StarStaysInsideOneSegment) {
-  const struct {
-    const char* base;
-    const char* glob;
-    const char* path;
-    bool match;
-  } cases[] = {
-      {"/d", "*.json", "/d/a.json", true},
-      {"/d", "*.json", "/d/sub/a.json", false},
-      {"/d", "**", "/d", true},
-      {"/d", "**", "/d/x/y/z", true},
-      {"/d", "**", "/dx/y", false},
-      {"/d", "**/*.json", "/d/x/y/a.json", true},
-      {"/d", "**/*.json", "/d/x/y/a.txt", false},
-      {"/d", "?.json", "/d/a.json", true},
-      {"/d", "?.json", "/d/ab.json", false},
-      {"/d*", "", "/dx", false},  // the base is literal
-      {"/d*", "", "/d*", true},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(PathPattern::under(c.base, c.glob).matches(c.path), c.match) << c.base << " " << c.glob << " " << c.path;
-  }
+    const struct {
+        const char* base;
+        const char* glob;
+        const char* path;
+        bool match;
+    } cases[] = {
+        {"/d", "*.json", "/d/a.json", true},
+        {"/d", "*.json", "/d/sub/a.json", false},
+        {"/d", "**", "/d", true},
+        {"/d", "**", "/d/x/y/z", true},
+        {"/d", "**", "/dx/y", false},
+        {"/d", "**/*.json", "/d/x/y/a.json", true},
+        {"/d", "**/*.json", "/d/x/y/a.txt", false},
+        {"/d", "?.json", "/d/a.json", true},
+        {"/d", "?.json", "/d/ab.json", false},
+        {"/d*", "", "/dx", false},  // the base is literal
+        {"/d*", "", "/d*", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PathPattern::under(c.base, c.glob).matches(c.path), c.match)
+            << c.base << " " << c.glob << " " << c.path;
+    }
 }
 
 }  // namespace

@@ -18,107 +18,110 @@ using testing::TempDir;
 using testing::write_text;
 
 TEST(SettingsStore, KeepsValuesAcrossSaveAndOpen) {
-  TempDir tmp;
-  std::string path = tmp / "ravn.json";
-  std::string error;
-  auto store = SettingsStore::open(path, &error);
-  ASSERT_TRUE(store) << error;
-  EXPECT_EQ(store->size(), 0u);
-  EXPECT_FALSE(std::filesystem::exists(path)) << "nothing is written before save";
-  json data = {{"v", 3}, {"settings", {{"lang", "uk"}, {"historyLimit", 200}}}, {"text", "Привіт 🦊"}};
-  store->set("data", data);
-  store->set("secret:google_refresh", "1//token");
-  store->set("gone", nullptr);
-  EXPECT_TRUE(store->remove("gone"));
-  EXPECT_FALSE(store->remove("gone"));
-  ASSERT_FALSE(store->save());
-
-  auto again = SettingsStore::open(path, &error);
-  ASSERT_TRUE(again) << error;
-  EXPECT_EQ(again->get("data"), data);
-  EXPECT_EQ(again->get("secret:google_refresh"), json("1//token"));
-  EXPECT_FALSE(again->get("gone"));
-  EXPECT_EQ(again->keys(), (std::vector<std::string>{"data", "secret:google_refresh"}));
-}
-
-TEST(SettingsStore, FileIsReadableByItsOwnerOnly) {
-  TempDir tmp;
-  std::string path = tmp / "ravn.json";
-  write_text(path, "{}");
-  chmod(path.c_str(), 0644);  // an older file with loose rights is tightened on save
-  std::string error;
-  auto store = SettingsStore::open(path, &error);
-  ASSERT_TRUE(store);
-  store->set("secret:google_refresh", "x");
-  ASSERT_FALSE(store->save());
-  struct stat st{};
-  ASSERT_EQ(stat(path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
-}
-
-TEST(SettingsStore, UnreadableFileIsSetAsideNotOverwritten) {
-  const char* bad_files[] = {"{\"data\": {\"v\": 3", "[1, 2, 3]", "\"text\"", "\xff\xfe{}", ""};
-  for (const char* bad : bad_files) {
     TempDir tmp;
     std::string path = tmp / "ravn.json";
-    write_text(path, bad);
     std::string error;
     auto store = SettingsStore::open(path, &error);
     ASSERT_TRUE(store) << error;
     EXPECT_EQ(store->size(), 0u);
-    ASSERT_FALSE(store->set_aside().empty()) << "for " << bad;
-    EXPECT_EQ(read_text(store->set_aside()), bad) << "the old bytes are kept as they were";
-    store->set("data", 1);
+    EXPECT_FALSE(std::filesystem::exists(path)) << "nothing is written before save";
+    json data = {{"v", 3},
+                 {"settings", {{"lang", "uk"}, {"historyLimit", 200}}},
+                 {"text", "Привіт 🦊"}};
+    store->set("data", data);
+    store->set("secret:google_refresh", "1//token");
+    store->set("gone", nullptr);
+    EXPECT_TRUE(store->remove("gone"));
+    EXPECT_FALSE(store->remove("gone"));
     ASSERT_FALSE(store->save());
-    EXPECT_EQ(read_text(store->set_aside()), bad);
-    EXPECT_EQ(json::parse(read_text(path)), json({{"data", 1}}));
-  }
+
+    auto again = SettingsStore::open(path, &error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->get("data"), data);
+    EXPECT_EQ(again->get("secret:google_refresh"), json("1//token"));
+    EXPECT_FALSE(again->get("gone"));
+    EXPECT_EQ(again->keys(), (std::vector<std::string>{"data", "secret:google_refresh"}));
+}
+
+TEST(SettingsStore, FileIsReadableByItsOwnerOnly) {
+    TempDir tmp;
+    std::string path = tmp / "ravn.json";
+    write_text(path, "{}");
+    chmod(path.c_str(), 0644);  // an older file with loose rights is tightened on save
+    std::string error;
+    auto store = SettingsStore::open(path, &error);
+    ASSERT_TRUE(store);
+    store->set("secret:google_refresh", "x");
+    ASSERT_FALSE(store->save());
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(SettingsStore, UnreadableFileIsSetAsideNotOverwritten) {
+    const char* bad_files[] = {"{\"data\": {\"v\": 3", "[1, 2, 3]", "\"text\"", "\xff\xfe{}", ""};
+    for (const char* bad : bad_files) {
+        TempDir tmp;
+        std::string path = tmp / "ravn.json";
+        write_text(path, bad);
+        std::string error;
+        auto store = SettingsStore::open(path, &error);
+        ASSERT_TRUE(store) << error;
+        EXPECT_EQ(store->size(), 0u);
+        ASSERT_FALSE(store->set_aside().empty()) << "for " << bad;
+        EXPECT_EQ(read_text(store->set_aside()), bad) << "the old bytes are kept as they were";
+        store->set("data", 1);
+        ASSERT_FALSE(store->save());
+        EXPECT_EQ(read_text(store->set_aside()), bad);
+        EXPECT_EQ(json::parse(read_text(path)), json({{"data", 1}}));
+    }
 }
 
 TEST(SettingsStore, SaveReportsAnUnwritableFolder) {
-  TempDir tmp;
-  std::string error;
-  auto store = SettingsStore::open(tmp / "missing/ravn.json", &error);
-  ASSERT_TRUE(store);
-  store->set("a", 1);
-  auto e = store->save();
-  ASSERT_TRUE(e);
-  EXPECT_NE(e->find("missing"), std::string::npos) << *e;
+    TempDir tmp;
+    std::string error;
+    auto store = SettingsStore::open(tmp / "missing/ravn.json", &error);
+    ASSERT_TRUE(store);
+    store->set("a", 1);
+    auto e = store->save();
+    ASSERT_TRUE(e);
+    EXPECT_NE(e->find("missing"), std::string::npos) << *e;
 }
 
 // A writer killed at any moment leaves either the old or the new file, and no torn mix.
 TEST(AtomicWrite, SurvivesAKilledWriter) {
-  TempDir tmp;
-  std::string path = tmp / "state.json";
-  std::string old_text = json({{"version", "old"}, {"pad", std::string(1 << 20, 'o')}}).dump();
-  std::string new_text = json({{"version", "new"}, {"pad", std::string(3 << 20, 'n')}}).dump();
-  ASSERT_FALSE(write_file_atomic(path, old_text, 0600));
-  int seen_new = 0;
-  for (int round = 0; round < 12; ++round) {
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      for (;;) write_file_atomic(path, new_text, 0600);
-    }
-    usleep(2000 + round * 3000);
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    std::string now = read_text(path);
-    ASSERT_TRUE(now == old_text || now == new_text) << "torn file of " << now.size() << " bytes";
-    seen_new += now == new_text;
+    TempDir tmp;
+    std::string path = tmp / "state.json";
+    std::string old_text = json({{"version", "old"}, {"pad", std::string(1 << 20, 'o')}}).dump();
+    std::string new_text = json({{"version", "new"}, {"pad", std::string(3 << 20, 'n')}}).dump();
     ASSERT_FALSE(write_file_atomic(path, old_text, 0600));
-  }
-  EXPECT_GT(seen_new, 0) << "the writer never finished a file; the test proves nothing";
+    int seen_new = 0;
+    for (int round = 0; round < 12; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) write_file_atomic(path, new_text, 0600);
+        }
+        usleep(2000 + round * 3000);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        std::string now = read_text(path);
+        ASSERT_TRUE(now == old_text || now == new_text)
+            << "torn file of " << now.size() << " bytes";
+        seen_new += now == new_text;
+        ASSERT_FALSE(write_file_atomic(path, old_text, 0600));
+    }
+    EXPECT_GT(seen_new, 0) << "the writer never finished a file; the test proves nothing";
 }
 
 TEST(AtomicWrite, ReplacesALinkInsteadOfFollowingIt) {
-  TempDir tmp;
-  write_text(tmp / "target", "keep");
-  std::filesystem::create_symlink(tmp / "target", tmp / "link");
-  ASSERT_FALSE(write_file_atomic(tmp / "link", "new", 0600));
-  EXPECT_EQ(read_text(tmp / "target"), "keep");
-  EXPECT_FALSE(std::filesystem::is_symlink(tmp / "link"));
-  EXPECT_EQ(read_text(tmp / "link"), "new");
+    TempDir tmp;
+    write_text(tmp / "target", "keep");
+    std::filesystem::create_symlink(tmp / "target", tmp / "link");
+    ASSERT_FALSE(write_file_atomic(tmp / "link", "new", 0600));
+    EXPECT_EQ(read_text(tmp / "target"), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(tmp / "link"));
+    EXPECT_EQ(read_text(tmp / "link"), "new");
 }
 
 }  // namespace
