@@ -14,6 +14,7 @@
  *   runs one operation on a seeded random source and a fixed year (tests and parity checks)
  * @property {Record<string, (...args: string[]) => (string | boolean)>} ops
  *   one function per operation, e.g. core.ops.gen_words('{"count":3}')
+ * @property {WebAssembly.Memory} memory the module's memory (tests check that secrets are scrubbed)
  */
 
 const encoder = new TextEncoder();
@@ -98,7 +99,7 @@ export async function instantiateCore(source, options = {}) {
     const kind = view.getUint32(0, true);
     const len = view.getUint32(4, true);
     const text = decoder.decode(bytesAt(ptr + 8, len));
-    exp.ravn_free(ptr);
+    exp.ravn_release(ptr, 8 + len);
     if (kind === KIND_TEXT) return text;
     if (kind === KIND_BOOLEAN) return text === 'true';
     throw new Error(`unknown core operation: ${op}`);
@@ -111,7 +112,7 @@ export async function instantiateCore(source, options = {}) {
     try {
       answer = exp.ravn_call(ptr, size);
     } finally {
-      exp.ravn_free(ptr);
+      exp.ravn_release(ptr, size);
     }
     return readAnswer(answer, op);
   };
@@ -130,7 +131,7 @@ export async function instantiateCore(source, options = {}) {
         size,
       );
     } finally {
-      exp.ravn_free(ptr);
+      exp.ravn_release(ptr, size);
     }
     return readAnswer(answer, op);
   };
@@ -140,7 +141,7 @@ export async function instantiateCore(source, options = {}) {
   /** @type {Record<string, (...args: string[]) => string | boolean>} */
   const ops = {};
   for (const name of operations) ops[name] = (...args) => call(name, ...args);
-  return { operations, call, callSeeded, ops };
+  return { operations, call, callSeeded, ops, memory: /** @type {WebAssembly.Memory} */ (memory) };
 }
 
 /**

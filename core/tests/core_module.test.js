@@ -30,6 +30,21 @@ describe('core module', () => {
     for (let i = 0; i < 2000; i++) expect(core.ops.transliterate(`Ї${i}`)).toBe(`Yi${i}`);
   });
 
+  it('leaves no phrase, key, passphrase or typed password in its memory after a call', async () => {
+    const core = await instantiateCore(wasm);
+    const inMemory = (/** @type {string} */ text) => Buffer.from(core.memory.buffer).includes(Buffer.from(text));
+    const passphrase = 'Qz7-passphrase-only-here';
+    const wallet = JSON.parse(/** @type {string} */ (core.ops.gen_wallet(JSON.stringify({ passphrase }))));
+    const key = JSON.parse(/** @type {string} */ (core.ops.gen_wallet('{"kind":"key"}')));
+    const typed = 'Vx9!typed-password-only-here';
+    core.ops.check_password(typed, '["own-word-only-here"]');
+    const phrase = 'legal winner thank year wave sausage worth useful legal winner thank yellow';
+    expect(core.ops.validate_mnemonic(phrase)).toBe(true);
+    for (const secret of [passphrase, wallet.value, wallet.seed, key.value, typed, 'own-word-only-here', 'sausage worth useful']) {
+      expect(inMemory(secret), secret).toBe(false);
+    }
+  });
+
   it('rejects a core file that is not there', async () => {
     await expect(instantiateCore(Promise.resolve(new Response('no', { status: 404, statusText: 'Not Found' })))).rejects.toThrow(
       'could not be fetched (404',

@@ -5,7 +5,9 @@
 // and calls ravn_call (or ravn_call_seeded, the parity runner's entry point with a seeded
 // random source and a fixed year). The answer is a block from the module's heap:
 //   u32 kind (0 text, 1 boolean, 2 unknown operation), u32 byte length, UTF-8 bytes
-// which the page reads and hands back to ravn_free.
+// which the page reads and hands back to ravn_release. Both blocks may hold secrets (a
+// passphrase, a recovery phrase, a typed password), so ravn_release zeroes a block before
+// freeing it.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "api/operations.h"
+#include "crypto/wipe.h"
 
 namespace {
 
@@ -51,7 +54,9 @@ uint8_t* run(const uint8_t* call, uint32_t size, ravn::Env& env) {
     ravn::OpResult r;
     ravn::Args args(parts.data() + 1, parts.size() - 1);
     if (!ravn::call_operation(parts[0], args, env, r)) return answer(2, "");
-    return answer(r.kind == ravn::ResultKind::boolean ? 1 : 0, r.text);
+    uint8_t* out = answer(r.kind == ravn::ResultKind::boolean ? 1 : 0, r.text);
+    ravn::secure_wipe(r.text);
+    return out;
 }
 
 int32_t g_seeded_year = 0;
@@ -66,6 +71,12 @@ __attribute__((export_name("ravn_alloc"))) uint8_t* ravn_alloc(uint32_t n) {
 }
 
 __attribute__((export_name("ravn_free"))) void ravn_free(uint8_t* p) { std::free(p); }
+
+__attribute__((export_name("ravn_release"))) void ravn_release(uint8_t* p, uint32_t size) {
+    if (!p) return;
+    ravn::secure_wipe(p, size);
+    std::free(p);
+}
 
 __attribute__((export_name("ravn_call"))) uint8_t* ravn_call(const uint8_t* call, uint32_t size) {
     ravn::SystemRandom random;
