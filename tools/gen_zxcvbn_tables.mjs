@@ -74,6 +74,19 @@ for (let c = 0, w = 0; c <= 128; c++) {
   firstStart.push(w);
 }
 
+// Within each first character's words, where the words of each second character begin
+// (a word of one character comes first, as index 0; second character c at c + 1).
+const secondStart = [];
+for (let c = 0; c < 128; c++) {
+  let w = firstStart[c];
+  const end = firstStart[c + 1];
+  for (let k = 0; k <= 129; k++) {
+    // k = 0: words shorter than 2 characters; k = c2 + 1: second character below c2.
+    while (w < end && (k === 0 ? false : sorted[w].length < 2 || sorted[w].charCodeAt(1) < k - 1)) w++;
+    secondStart.push(w);
+  }
+}
+
 const numbers = (arr) => {
   const rows = [];
   for (let i = 0; i < arr.length; i += 16) rows.push('    ' + arr.slice(i, i + 16).join(',') + ',');
@@ -127,6 +140,11 @@ ${numbers(starts)}
 // Words whose first character is c: kFirstCharStart[c] .. kFirstCharStart[c + 1].
 inline constexpr uint32_t kFirstCharStart[] = {
 ${numbers(firstStart)}
+};
+
+// Words starting c1 c2: kSecondCharStart[c1 * 130 + c2 + 1] .. [c1 * 130 + c2 + 2].
+inline constexpr uint32_t kSecondCharStart[] = {
+${numbers(secondStart)}
 };
 
 inline constexpr uint32_t kWordEntries[] = {

@@ -79,14 +79,22 @@ UserWords make_user_words(std::span<const std::u32string> inputs) {
 }
 
 // Narrows [lo, hi), whose words share a prefix of d characters, to those whose next
-// character is c. The first step over the static words starts from the first-character
-// index; later ranges shrink fast, so the end is found by galloping from the start.
+// character is c. The first two steps over the static words are table lookups; later
+// ranges are small, so the end is found by galloping from the start.
 template <class Table>
 std::pair<size_t, size_t> narrow(const Table& t, size_t lo, size_t hi, size_t d, char32_t c) {
     if constexpr (std::is_same_v<Table, StaticWords>) {
         if (d == 0) {
             if (c >= 128) return {0, 0};
             return {data::kFirstCharStart[c], data::kFirstCharStart[c + 1]};
+        }
+        if (d == 1 && lo < hi) {
+            const auto c0 = static_cast<size_t>(t.char_at(lo, 0));
+            if (lo == data::kFirstCharStart[c0] && hi == data::kFirstCharStart[c0 + 1]) {
+                if (c >= 128) return {lo, lo};
+                const uint32_t* row = &data::kSecondCharStart[c0 * 130];
+                return {row[c + 1], row[c + 2]};
+            }
         }
     }
     const int64_t key = c;
