@@ -12,7 +12,8 @@
 //   - positions and lengths count Unicode scalar values; the package counts UTF-16 units, so
 //     a character outside the Basic Multilingual Plane is one character here and two there;
 //   - letters are lower-cased one to one (Unicode simple case mapping); the package's
-//     toLowerCase turns U+0130 into two units, which shifts its own positions;
+//     toLowerCase turns U+0130 into two units, which shifts its own positions, and gives a
+//     word-final capital sigma its final form;
 //   - a dictionary lookup finds only real words: the package looks words up with `in` on
 //     plain objects, so "constructor" also finds Object.prototype.constructor in every
 //     list, whose NaN guesses push the real word out of its sequence;

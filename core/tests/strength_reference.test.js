@@ -18,8 +18,9 @@
 //   - the reference looks words up with `in` on plain objects, so "constructor" is also found
 //     in every other list as Object.prototype.constructor, whose NaN guesses then push the
 //     real English word out of its sequence;
-//   - the reference lower-cases with toLowerCase, which turns U+0130 into two units and
-//     shifts its own positions; we map one character to one.
+//   - the reference lower-cases with toLowerCase, which turns U+0130 into two units (and
+//     shifts its own positions) and a word-final capital sigma into the final form; we map
+//     one character to one (Σ is σ wherever it stands).
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -183,6 +184,8 @@ describe('the estimator against zxcvbn 4.4.2', () => {
       },
       // U+0130 lower-cases to one character here, so the word after it is still found.
       { password: 'İstanbul', inputs: [], ours: (p) => p.sequence.length === 1 && p.sequence[0].token === 'İstanbul' },
+      // Final sigma: the user's ΟΔΟΣ is οδοσ here, so the typed οδος is not that word.
+      { password: 'οδος', inputs: ['ΟΔΟΣ'], ours: (p) => p.sequence[0].pattern === 'bruteforce' },
     ];
     const ours = probe(cases);
     cases.forEach((c, k) => {
