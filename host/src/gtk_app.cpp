@@ -519,6 +519,18 @@ int run_app(const AppContext& context, const RunOptions& options, int argc, char
     app.window = GTK_WINDOW(window);
     gtk_window_set_title(app.window, kProductName);
     gtk_window_set_role(app.window, kMainLabel);
+    // The window icon comes from the website build's own icons, when it has them.
+    for (const char* name : {"/icon-192.png", "/favicon-48x48.png", "/favicon-32x32.png"}) {
+        auto png = context.assets->read(name);
+        if (!png) continue;
+        GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+        bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png->data()),
+                                          png->size(), nullptr) &&
+                  gdk_pixbuf_loader_close(loader, nullptr);
+        if (ok) gtk_window_set_icon(app.window, gdk_pixbuf_loader_get_pixbuf(loader));
+        g_object_unref(loader);
+        if (ok) break;
+    }
     GdkGeometry hints{};
     hints.min_width = kMinWidth;
     hints.min_height = kMinHeight;
