@@ -524,9 +524,9 @@ int run_app(const AppContext& context, const RunOptions& options, int argc, char
         auto png = context.assets->read(name);
         if (!png) continue;
         GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-        bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png->data()),
-                                          png->size(), nullptr) &&
-                  gdk_pixbuf_loader_close(loader, nullptr);
+        bool wrote = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png->data()),
+                                             png->size(), nullptr);
+        bool ok = gdk_pixbuf_loader_close(loader, nullptr) && wrote;
         if (ok) gtk_window_set_icon(app.window, gdk_pixbuf_loader_get_pixbuf(loader));
         g_object_unref(loader);
         if (ok) break;
