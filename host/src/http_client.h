@@ -34,7 +34,7 @@ using UrlCheck = std::function<bool(const std::string& url)>;
 struct HttpLimits {
     int max_redirects = 10;
     long connect_timeout_s = 30;
-    long total_timeout_s = 300;
+    long total_timeout_s = 110;  // answers before the page gives up (120 s)
     size_t max_body = 64u << 20;
 };
 
