@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <set>
 
+#include "api/random.h"
 #include "bip39_english.h"
+#include "text/scripts.h"
+#include "text/utf8.h"
 #include "text/wordlists.h"
 
 namespace ravn {
@@ -99,6 +102,78 @@ TEST(BlockList, VocabulariesAreClean) {
     for (auto w : kLookAlikeWords) EXPECT_TRUE(is_clean(w)) << w;
     for (auto w : kBip39English)
         if (w != "dumb") EXPECT_TRUE(is_clean(w)) << w;
+}
+
+
+// The rules read literally: every form decoded, every list entry searched in turn. The
+// indexed, ASCII-fast test must agree with it on every value.
+bool literal_is_clean(std::string_view value) {
+    auto leet = [](char32_t c) -> char {
+        constexpr char map[10] = {'o', 'i', 0, 'e', 'a', 's', 0, 't', 'b', 0};
+        return c >= '0' && c <= '9' ? map[c - '0'] : 0;
+    };
+    auto letter = [](char32_t c) {
+        return c < 0x80 ? ((c | 32) >= 'a' && (c | 32) <= 'z') : is_alnum(c);
+    };
+    auto fold = [&](std::string& out, char32_t c) {
+        if (char l = leet(c)) out.push_back(l);
+        else if (c >= 'A' && c <= 'Z') out.push_back(static_cast<char>(c + 32));
+        else utf8_append(out, c);
+    };
+    auto word_blocked = [](const std::string& w) {
+        return std::find(kBlockedWords.begin(), kBlockedWords.end(), w) != kBlockedWords.end();
+    };
+    auto passes = [&](std::string_view form) {
+        std::u32string chars = utf8_decode(form);
+        std::string squeezed;
+        for (char32_t c : chars)
+            if ((c >= '0' && c <= '9') || letter(c)) fold(squeezed, c);
+        for (auto stem : kBlockedStems)
+            if (squeezed.find(stem) != std::string::npos) return false;
+        std::string word;
+        for (size_t i = 0; i < chars.size(); ++i) {
+            char32_t c = chars[i];
+            bool joins = letter(c) || (leet(c) && i + 1 < chars.size() && letter(chars[i + 1]));
+            if (!joins) {
+                if (word_blocked(word)) return false;
+                word.clear();
+                continue;
+            }
+            bool capital = c < 0x80 ? (c >= 'A' && c <= 'Z') : to_lower(c) != c;
+            char32_t p = i ? chars[i - 1] : 0;
+            bool prev_small = p < 0x80 ? (p >= 'a' && p <= 'z') : to_upper(p) != p;
+            if (letter(c) && capital && i > 0 && prev_small && !word.empty()) {
+                if (word_blocked(word)) return false;
+                word.clear();
+            }
+            fold(word, c);
+        }
+        return !word_blocked(word);
+    };
+    return passes(value) && passes(transliterate(value));
+}
+
+TEST(BlockList, AgreesWithTheRulesReadLiterally) {
+    // Pieces that build rude and innocent words, leet digits, capitals, separators and
+    // Cyrillic letters, glued at random.
+    const std::vector<std::string> pieces = {
+        "fu", "ck", "Id", "1", "ot", "i", "d", "o", "t", "Dumb", "fox", "Fox", "dumb", "p0", "rn",
+        "sh", "1t", "X", "x", "xx", ".", " ", "-", "2", "6", "9", "4", "5", "7", "8", "3", "0",
+        "Ху", "й", "бля", "дь", "Ї", "і", "Ґ", "ж", "оп", "а", "É", "日", "🙂", "ass", "Hell",
+        "o", "Kur", "wa", "Ass", "Nazi", "zi", "na", "ц", "Сука", "сук", "а!"};
+    SeededRandom rng(2026);
+    int blocked = 0;
+    for (int n = 0; n < 60000; ++n) {
+        std::string value;
+        int k = 1 + static_cast<int>(random_below(rng, 6));
+        for (int i = 0; i < k; ++i) value += pieces[random_below(rng, static_cast<uint32_t>(pieces.size()))];
+        bool expected = literal_is_clean(value);
+        blocked += !expected;
+        ASSERT_EQ(is_clean(value), expected) << value;
+    }
+    // The mix must exercise both verdicts in earnest.
+    EXPECT_GT(blocked, 5000);
+    EXPECT_LT(blocked, 55000);
 }
 
 }  // namespace

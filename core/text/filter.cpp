@@ -1,5 +1,6 @@
 #include "text/filter.h"
 
+#include <cstring>
 #include <string>
 
 #include "text/scripts.h"
@@ -8,6 +9,63 @@
 namespace ravn {
 
 namespace {
+
+// ---------------------------------------------------------------- list index
+//
+// Generators run the test tens of thousands of times per call (the brand estimate lists
+// about 40000 names), so the lists are indexed by first letter at compile time: at each
+// position of a form only the few entries starting with that letter are compared.
+
+template <size_t N>
+struct FirstLetterIndex {
+    std::array<uint8_t, 27> start{};  // entries with first letter 'a' + k: [start[k], start[k+1])
+    std::array<uint8_t, N> order{};
+};
+
+template <size_t N>
+constexpr FirstLetterIndex<N> index_by_first_letter(const std::array<std::string_view, N>& list) {
+    FirstLetterIndex<N> ix;
+    size_t at = 0;
+    for (int k = 0; k < 26; ++k) {
+        ix.start[k] = static_cast<uint8_t>(at);
+        for (size_t i = 0; i < N; ++i)
+            if (list[i][0] == 'a' + k) ix.order[at++] = static_cast<uint8_t>(i);
+    }
+    ix.start[26] = static_cast<uint8_t>(at);
+    return ix;
+}
+
+constexpr auto kStemIndex = index_by_first_letter(kBlockedStems);
+constexpr auto kWordIndex = index_by_first_letter(kBlockedWords);
+static_assert(kStemIndex.start[26] == kBlockedStems.size(), "every stem starts with a-z");
+static_assert(kWordIndex.start[26] == kBlockedWords.size(), "every word starts with a-z");
+
+// Whether any stem occurs in the folded text (ASCII stems; a byte search cannot match
+// inside a multi-byte UTF-8 sequence, whose bytes are all 0x80 or above).
+bool has_stem(std::string_view s) {
+    const size_t n = s.size();
+    for (size_t i = 0; i + 3 <= n; ++i) {
+        unsigned k = static_cast<unsigned char>(s[i]) - 'a';
+        if (k >= 26) continue;
+        for (uint8_t j = kStemIndex.start[k]; j < kStemIndex.start[k + 1]; ++j) {
+            std::string_view stem = kBlockedStems[kStemIndex.order[j]];
+            if (stem.size() <= n - i && std::memcmp(s.data() + i, stem.data(), stem.size()) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool is_blocked_word(std::string_view word) {
+    if (word.size() < 3 || word.size() > 6) return false;  // the list's length range
+    unsigned k = static_cast<unsigned char>(word[0]) - 'a';
+    if (k >= 26) return false;
+    for (uint8_t j = kWordIndex.start[k]; j < kWordIndex.start[k + 1]; ++j)
+        if (kBlockedWords[kWordIndex.order[j]] == word) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- characters
 
 // Leet reading of the digits 0-9; 2, 6 and 9 stand for nothing (0).
 constexpr char kLeetLetters[10] = {'o', 'i', 0, 'e', 'a', 's', 0, 't', 'b', 0};
@@ -27,43 +85,44 @@ bool is_word_letter(char32_t c) {
 bool is_capital(char32_t c) { return c < 0x80 ? (c >= 'A' && c <= 'Z') : to_lower(c) != c; }
 bool is_small(char32_t c) { return c < 0x80 ? (c >= 'a' && c <= 'z') : to_upper(c) != c; }
 
-// Appends c folded as both steps read it: leet digits as letters, A-Z in lower case.
+// Appends c folded as both steps read it: leet digits as letters, A-Z in lower case. Both
+// lists are ASCII, so a character beyond ASCII can only ever break a match: it is kept as
+// the one byte 0x80, which no entry holds, instead of its UTF-8 bytes.
 void append_folded(std::string& out, char32_t c) {
     if (char l = leet_letter(c)) {
         out.push_back(l);
     } else if (c >= 'A' && c <= 'Z') {
         out.push_back(static_cast<char>(c - 'A' + 'a'));
+    } else if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
     } else {
-        utf8_append(out, c);
+        out.push_back(static_cast<char>(0x80));
     }
 }
 
-bool stem_step_passes(const std::u32string& chars) {
-    std::string squeezed;
-    squeezed.reserve(chars.size());
-    for (char32_t c : chars)
+// ---------------------------------------------------------------- the two steps
+//
+// Written once over a sequence of characters, so the same code serves UTF-8 decoded to
+// code points and plain ASCII bytes (the common case, read without decoding).
+
+template <typename Chars>
+bool stem_step_passes(const Chars& chars, std::string& squeezed) {
+    squeezed.clear();
+    for (auto ch : chars) {
+        char32_t c = static_cast<char32_t>(ch);  // ASCII bytes or code points
         if (is_ascii_digit(c) || is_word_letter(c)) append_folded(squeezed, c);
-    // Stems are ASCII, and ASCII bytes never occur inside a multi-byte UTF-8 sequence, so a
-    // byte search cannot match across characters.
-    for (std::string_view stem : kBlockedStems)
-        if (squeezed.find(stem) != std::string::npos) return false;
-    return true;
+    }
+    return !has_stem(squeezed);
 }
 
-bool is_blocked_word(std::string_view word) {
-    if (word.size() < 3 || word.size() > 6) return false;  // the list's length range
-    for (std::string_view entry : kBlockedWords)
-        if (entry == word) return true;
-    return false;
-}
-
-bool word_step_passes(const std::u32string& chars) {
-    std::string word;
-    for (size_t i = 0; i < chars.size(); ++i) {
+template <typename Chars>
+bool word_step_passes(const Chars& chars, std::string& word) {
+    word.clear();
+    const size_t n = chars.size();
+    for (size_t i = 0; i < n; ++i) {
         char32_t c = chars[i];
         bool letter = is_word_letter(c);
-        bool joins =
-            letter || (leet_letter(c) && i + 1 < chars.size() && is_word_letter(chars[i + 1]));
+        bool joins = letter || (leet_letter(c) && i + 1 < n && is_word_letter(chars[i + 1]));
         if (!joins) {
             if (is_blocked_word(word)) return false;
             word.clear();
@@ -79,18 +138,43 @@ bool word_step_passes(const std::u32string& chars) {
     return !is_blocked_word(word);
 }
 
-bool form_passes(std::string_view form) {
+bool is_ascii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// ASCII values: the transliteration keeps exactly the letters and digits, so its squeezed
+// form equals the value's and only its word step (words joined across spaces and
+// punctuation: i.d.i.o.t) needs a second run.
+bool ascii_is_clean(std::string_view value) {
+    std::string scratch;
+    scratch.reserve(value.size());
+    if (!stem_step_passes(value, scratch)) return false;
+    if (!word_step_passes(value, scratch)) return false;
+    std::string latin;
+    latin.reserve(value.size());
+    for (char c : value)
+        if (is_ascii_letter(static_cast<unsigned char>(c)) || is_ascii_digit(static_cast<unsigned char>(c)))
+            latin.push_back(c);
+    return latin.size() == value.size() || word_step_passes(std::string_view(latin), scratch);
+}
+
+bool form_passes(std::string_view form, std::string& scratch) {
     std::u32string chars = utf8_decode(form);
-    return stem_step_passes(chars) && word_step_passes(chars);
+    return stem_step_passes(chars, scratch) && word_step_passes(chars, scratch);
 }
 
 }  // namespace
 
 bool is_clean(std::string_view value) {
-    if (!form_passes(value)) return false;
+    if (is_ascii(value)) return ascii_is_clean(value);
+    std::string scratch;
+    if (!form_passes(value, scratch)) return false;
+    // The transliteration is ASCII letters and digits only: read it without decoding.
     std::string latin = transliterate(value);
-    // ASCII letters and digits alone transliterate to themselves: no second pass needed.
-    return latin == value || form_passes(latin);
+    std::string_view l(latin);
+    return stem_step_passes(l, scratch) && word_step_passes(l, scratch);
 }
 
 }  // namespace ravn

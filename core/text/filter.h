@@ -22,17 +22,17 @@
 #include <array>
 #include <string_view>
 
+#include "text/blocklist.h"
+
 namespace ravn {
 
 // True when `value` (UTF-8, any length, malformed bytes allowed) holds no blocked word;
 // false when it is blocked. Used by every generator whose request has `filter` true.
 bool is_clean(std::string_view value);
 
-// The two lists, lower-case ASCII letters only (kept in text/blocklist.cpp).
-// Stems (3 to 8 letters) match anywhere inside the squeezed form; whole words (3 to 6
-// letters) match only a complete word of the word step, because they occur innocently
-// inside longer words.
-extern const std::array<std::string_view, 96> kBlockedStems;
-extern const std::array<std::string_view, 56> kBlockedWords;
+// The two lists, kBlockedStems and kBlockedWords, are in text/blocklist.h: lower-case ASCII
+// letters only. Stems (3 to 8 letters) match anywhere inside the squeezed form; whole words
+// (3 to 6 letters) match only a complete word of the word step, because they occur
+// innocently inside longer words.
 
 }  // namespace ravn

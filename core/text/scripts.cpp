@@ -16,20 +16,24 @@ bool in_set(std::string_view set, char32_t c) {
     return c < 0x80 && set.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-struct Translit {
-    char32_t letter;
-    const char* latin;
+// Latin strings of the lower-case Cyrillic letters U+0430..U+045F, by offset; nullptr for a
+// letter outside the table, "" for a letter that is dropped (ъ, ь). г and и depend on the
+// language and are handled apart.
+constexpr const char* kTranslit[0x30] = {
+    "a",  "b",  "v",  nullptr, "d",    "e",  "zh", "z",  nullptr, "y",  "k",  "l",   // а..л
+    "m",  "n",  "o",  "p",     "r",    "s",  "t",  "u",  "f",     "kh", "ts", "ch",  // м..ч
+    "sh", "shch", "",  "y",    "",     "e",  "yu", "ya",                             // ш..я
+    nullptr, "yo", nullptr, nullptr, "ye", nullptr, "i", "yi",                      // ѐ..ї
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,         // ј..џ
 };
 
-// By lower-case Cyrillic letter; г and и depend on the language and are handled apart.
-constexpr Translit kTranslit[] = {
-    {U'а', "a"},  {U'б', "b"},  {U'в', "v"},    {U'ґ', "g"},  {U'д', "d"},   {U'е', "e"},
-    {U'є', "ye"}, {U'ж', "zh"}, {U'з', "z"},    {U'і', "i"},  {U'ї', "yi"},  {U'й', "y"},
-    {U'к', "k"},  {U'л', "l"},  {U'м', "m"},    {U'н', "n"},  {U'о', "o"},   {U'п', "p"},
-    {U'р', "r"},  {U'с', "s"},  {U'т', "t"},    {U'у', "u"},  {U'ф', "f"},   {U'х', "kh"},
-    {U'ц', "ts"}, {U'ч', "ch"}, {U'ш', "sh"},   {U'щ', "shch"}, {U'ъ', ""},  {U'ы', "y"},
-    {U'ь', ""},   {U'э', "e"},  {U'ю', "yu"},   {U'я', "ya"}, {U'ё', "yo"},
-};
+const char* translit_of(char32_t lower, bool ukrainian) {
+    if (lower == U'г') return ukrainian ? "h" : "g";
+    if (lower == U'и') return ukrainian ? "y" : "i";
+    if (lower == U'ґ') return "g";
+    if (lower >= 0x0430 && lower <= 0x045F) return kTranslit[lower - 0x0430];
+    return nullptr;
+}
 
 }  // namespace
 
@@ -107,18 +111,7 @@ std::string transliterate(std::string_view text) {
             continue;
         }
         char32_t lower = to_lower(c);
-        const char* latin = nullptr;
-        if (lower == U'г') {
-            latin = ukrainian ? "h" : "g";
-        } else if (lower == U'и') {
-            latin = ukrainian ? "y" : "i";
-        } else {
-            for (const auto& t : kTranslit)
-                if (t.letter == lower) {
-                    latin = t.latin;
-                    break;
-                }
-        }
+        const char* latin = translit_of(lower, ukrainian);
         if (!latin || !*latin) continue;
         size_t at = out.size();
         out += latin;

@@ -92,13 +92,21 @@ char32_t mapped(const unicode::CodeRange (&table)[N], char32_t c) {
 
 }  // namespace
 
+// The basic Cyrillic block (U+0400..U+045F) is answered without a table search: the core
+// meets Ukrainian and Russian text in every filter and transliteration call.
 char32_t to_lower(char32_t c) {
     if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    if (c >= 0x0410 && c <= 0x042F) return c + 0x20;
+    if (c >= 0x0400 && c <= 0x040F) return c + 0x50;
+    if (c >= 0x0430 && c <= 0x045F) return c;
     return mapped(unicode::kLowerMap, c);
 }
 
 char32_t to_upper(char32_t c) {
     if (c < 0x80) return (c >= 'a' && c <= 'z') ? c - 32 : c;
+    if (c >= 0x0430 && c <= 0x044F) return c - 0x20;
+    if (c >= 0x0450 && c <= 0x045F) return c - 0x50;
+    if (c >= 0x0400 && c <= 0x042F) return c;
     return mapped(unicode::kUpperMap, c);
 }
 
@@ -111,6 +119,7 @@ std::string to_lower_utf8(std::string_view s) {
 
 bool is_alpha(char32_t c) {
     if (c < 0x80) return (c | 32) >= 'a' && (c | 32) <= 'z';
+    if (c >= 0x0400 && c <= 0x0481) return true;  // Cyrillic letters, no marks or signs
     return in_ranges(unicode::kAlphaRanges, c);
 }
 
