@@ -26,7 +26,7 @@ build: bootstrap
 
 native:
 	@cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=Release -DRAVN_BUILD_HOST=ON -DRAVN_BUILD_BENCH=ON \
-	  -DRAVN_BIN_DIR=$(CURDIR)/$(OUT)/bin >/dev/null
+	  -DRAVN_BIN_DIR=$(CURDIR)/$(OUT)/bin -DRAVN_WEB_DIR=$(CURDIR)/$(OUT)/web >/dev/null
 	@cmake --build $(NATIVE) -j $(JOBS)
 
 # The same core sources through Emscripten; only the nlohmann headers are on its include path.
@@ -41,7 +41,7 @@ web:
 	@npx vite build --logLevel warn
 
 run: build
-	build/bin/ravn-generator
+	$(OUT)/bin/ravn-generator
 
 serve: build
 	npx vite preview --host 127.0.0.1 --port 8080 --strictPort
@@ -56,7 +56,7 @@ test-js:
 	@npm test --silent
 
 test-host:
-	@if [ -x tools/test-host ]; then tools/test-host; fi
+	@tools/test-host
 
 bench: build
 	@tools/bench

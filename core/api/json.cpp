@@ -1,5 +1,7 @@
 #include "api/json.h"
 
+#include "api/number.h"
+
 #include <cassert>
 #include <cmath>
 #include <cstdio>
@@ -124,14 +126,7 @@ JsonWriter& JsonWriter::value(uint64_t n) {
 JsonWriter& JsonWriter::value(double d) {
     if (!std::isfinite(d)) return null();
     separate();
-    // The shortest of %.15g..%.17g that reads back exactly: the same text natively and in
-    // WebAssembly, and every bit of the double kept.
-    char buf[40];
-    for (int precision = 15; precision <= 17; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, d);
-        if (std::strtod(buf, nullptr) == d) break;
-    }
-    out_ += buf;
+    out_ += json_number(d);
     return *this;
 }
 JsonWriter& JsonWriter::null() {

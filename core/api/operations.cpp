@@ -2,16 +2,16 @@
 
 #include <ctime>
 
-#include "text/scripts.h"
 #include "api/wallet.h"
-#include "password/generator.h"
 #include "brand/brand.h"
 #include "nato/nato.h"
+#include "nick/nick.h"
+#include "password/generator.h"
 #include "password/strength.h"
 #include "qr/qr.h"
-#include "word/word.h"
 #include "randnick/randnick.h"
-#include "nick/nick.h"
+#include "text/scripts.h"
+#include "word/word.h"
 
 #ifdef __EMSCRIPTEN__
 // Provided by the page: the current year of the user's local calendar.
@@ -31,29 +31,29 @@ OpResult op_read_as_cyrillic(Args a, Env&) {
     return OpResult::of_text(read_as_cyrillic(arg(a, 0)));
 }
 
-// One line per operation; each unit's header declares the function it adds here.
+// The 21 operations, one line each; each unit's header declares the function it adds here.
 constexpr Operation kOperations[] = {
-    {"core_version", 0, op_core_version},
-    {"transliterate", 1, op_transliterate},
-    {"read_as_cyrillic", 1, op_read_as_cyrillic},
-    {"gen_passwords", 1, op_gen_passwords},
-    {"gen_wallet", 1, op_gen_wallet},
-    {"validate_mnemonic", 1, op_validate_mnemonic},
+    {"gen_nicknames", 1, op_gen_nicknames},
+    {"gen_random_nicks", 1, op_gen_random_nicks},
+    {"gen_words", 1, op_gen_words},
     {"gen_brands", 1, op_gen_brands},
     {"estimate_brands", 1, op_estimate_brands},
+    {"gen_passwords", 1, op_gen_passwords},
     {"check_password", 2, op_check_password},
+    {"gen_wallet", 1, op_gen_wallet},
+    {"validate_mnemonic", 1, op_validate_mnemonic},
     {"nato_spell", 1, op_nato_spell},
     {"nato_table", 0, op_nato_table},
     {"morse_encode", 1, op_morse_encode},
     {"morse_decode", 2, op_morse_decode},
     {"morse_table", 1, op_morse_table},
     {"looks_like_morse", 1, op_looks_like_morse},
+    {"read_as_cyrillic", 1, op_read_as_cyrillic},
+    {"transliterate", 1, op_transliterate},
     {"qr_matrix", 2, op_qr_matrix},
     {"qr_wifi", 4, op_qr_wifi},
     {"qr_vcard", 5, op_qr_vcard},
-    {"gen_words", 1, op_gen_words},
-    {"gen_random_nicks", 1, op_gen_random_nicks},
-    {"gen_nicknames", 1, op_gen_nicknames},
+    {"core_version", 0, op_core_version},
 };
 
 }  // namespace

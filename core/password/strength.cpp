@@ -8,7 +8,6 @@
 
 #include "api/json.h"
 #include "case_props.h"
-#include "password/strength_number.h"
 #include "password/zxcvbn.h"
 #include "text/utf8.h"
 
@@ -228,10 +227,9 @@ void write_answer(JsonWriter& out, size_t length, double figure, double naive_bi
     out.begin_object();
     out.key("score").value(strength_score(figure));
     out.key("length").value(static_cast<uint64_t>(length));
-    // Numbers through json_number: the writer's own text, without the C library's cost.
-    out.key("guesses_log10").raw(json_number(figure));
-    out.key("bits").raw(json_number(figure * kLog2Of10));
-    out.key("naive_bits").raw(json_number(naive_bits));
+    out.key("guesses_log10").value(figure);
+    out.key("bits").value(figure * kLog2Of10);
+    out.key("naive_bits").value(naive_bits);
     out.key("lower").value(k.lower);
     out.key("upper").value(k.upper);
     out.key("digits").value(k.digits);
@@ -244,7 +242,7 @@ void write_answer(JsonWriter& out, size_t length, double figure, double naive_bi
         out.key("rate").raw(s.rate_text);
         out.key("seconds");
         if (empty) out.raw("0");
-        else out.raw(json_number(std::pow(10.0, figure) / s.rate));
+        else out.value(std::pow(10.0, figure) / s.rate);
         out.end_object();
     }
     out.end_array();

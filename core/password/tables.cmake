@@ -4,13 +4,6 @@ ravn_generate(zxcvbn_tables.h
   COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${RAVN_NODE_MODULES} ${RAVN_NODE} tools/gen_zxcvbn_tables.mjs ${RAVN_GENERATED_DIR}/zxcvbn_tables.h
   DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen_zxcvbn_tables.mjs ${CMAKE_SOURCE_DIR}/package-lock.json)
 
-# A test peer: the estimator alone, line by line (core/tests/strength_reference.test.js
-# compares it with the reference package). Native builds only.
-if(NOT EMSCRIPTEN)
-  add_executable(ravn-zxcvbn-probe ${CMAKE_CURRENT_LIST_DIR}/zxcvbn_probe.cc)
-  target_link_libraries(ravn-zxcvbn-probe PRIVATE ravn_core)
-endif()
-
 # The Unicode Lowercase and Uppercase properties, for the check's character kinds.
 set(RAVN_UNICODE_CORE_PROPS "/usr/share/unicode/DerivedCoreProperties.txt" CACHE FILEPATH "Unicode derived core properties")
 ravn_generate(case_props.h

@@ -1,4 +1,4 @@
-#include "password/strength_number.h"
+#include "api/number.h"
 
 #include <cmath>
 #include <cstdint>

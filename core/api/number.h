@@ -1,0 +1,19 @@
+// The JSON text of a double as every answer writes it: the shortest of %.15g, %.16g and
+// %.17g that reads back as the same double (so every bit is kept), computed with integer
+// arithmetic.
+//
+// Why not snprintf: in WebAssembly the C library formats and parses doubles through 128-bit
+// software floating point, and the dozen numbers of a check_password answer cost more than
+// the strength estimate itself. This does the same exact decimal conversion on 32-bit
+// words, and gives the same text natively and in WebAssembly.
+//
+// Input: any double. Non-finite values give "null". Never allocates more than the answer.
+#pragma once
+
+#include <string>
+
+namespace ravn {
+
+std::string json_number(double d);
+
+}  // namespace ravn
