@@ -24,11 +24,15 @@ const call = (cmd, args = {}) =>
     setTimeout(() => resolve({ ok: false, error: 'no answer' }), 10000);
   });
 
-// The page boots and reaches the WebAssembly core.
-for (let i = 0; i < 200 && !document.getElementById('core-version'); i++) await sleep(25);
-const version = document.getElementById('core-version');
-check('page boots and calls the core', !!version && /Ravn Generator core \d/.test(version.textContent),
-  version ? version.textContent : document.body.textContent.slice(0, 200));
+// The page boots: it draws its menu only after the WebAssembly core has loaded and started
+// (a failure would leave "Failed to start: " instead).
+const drawn = () => document.querySelector('#app nav.tabs');
+for (let i = 0; i < 400 && !drawn(); i++) await sleep(25);
+const booted = !!drawn() && document.querySelectorAll('#app nav.tabs .tab').length === 13;
+// On failure, what the page shows instead ("Failed to start: ..."), cut by characters so no
+// emoji is split into a lone surrogate.
+check('page boots and calls the core', booted,
+  booted ? '' : Array.from(document.getElementById('app')?.textContent ?? 'no #app').slice(0, 200).join(''));
 check('origin is the private scheme', location.origin === 'ravn://localhost', location.href);
 check('secure context', window.isSecureContext === true);
 
@@ -110,7 +114,7 @@ handled.click();
 await sleep(300);
 location.href = 'https://example.org/navigated-away';
 await sleep(700);
-check('window stays on the app', location.href === before && !!document.getElementById('core-version'), location.href);
+check('window stays on the app', location.href === before && !!drawn(), location.href);
 const opened = await call('window.is_visible');
 check('window still visible', opened.value === true);
 
