@@ -42,5 +42,36 @@ TEST(Operations, MissingArgumentsAreEmptyTextAndUnknownNamesAreRefused) {
     }
 }
 
+// Bad input never crashes an operation: random bytes (malformed UTF-8, NUL, control
+// characters) and near-miss requests in every argument position.
+TEST(Operations, SurviveArbitraryInput) {
+    const std::vector<std::string> requests = {
+        "{", "}", "[]", "null", "{\"count\":-1}", "{\"count\":4294967295}",
+        "{\"count\":100,\"words\":3,\"style\":\"mixed\",\"script\":\"cyr_look\"}",
+        "{\"parts\":\"\\u0000\\ud800\",\"length\":4294967295,\"min\":-2147483648}",
+        "{\"keywords\":\"\xff\xfe\",\"exclude\":[\"\",\"\xc3\"]}",
+        "{\"symbol_set\":\"\",\"extra\":\"\xf0\x9f\",\"kind\":\"key\"}",
+    };
+    SeededRandom inputs(7);
+    auto random_text = [&] {
+        std::string t(random_below(inputs, 40), '\0');
+        for (char& c : t) c = static_cast<char>(random_below(inputs, 256));
+        return t;
+    };
+    for (const auto& op : operations()) {
+        for (int round = 0; round < 40; ++round) {
+            std::vector<std::string> owned;
+            for (size_t i = 0; i < op.arity; ++i)
+                owned.push_back(round % 2 ? random_text()
+                                          : requests[random_below(inputs, static_cast<uint32_t>(requests.size()))]);
+            std::vector<std::string_view> args(owned.begin(), owned.end());
+            SeededRandom random(round);
+            Env env{random, [] { return 2026; }};
+            OpResult r;
+            ASSERT_TRUE(call_operation(op.name, args, env, r)) << op.name;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ravn
