@@ -192,8 +192,10 @@ describe('routes', () => {
     await page.goForward();
     await poll(() => activeTab(page)).toBe('Reference');
 
-    // The tab choice is saved, so the base address opens it next time. The alias address
-    // left no entry of its own: one step back from the tool address is the blank start page.
+    // The tab choice is saved (300 ms after the change), so the base address opens it next
+    // time. The alias address left no entry of its own: one step back from the tool address
+    // is the blank start page.
+    await poll(async () => (await stored(page))?.settings?.tab).toBe('ref');
     const fresh = await context?.newPage();
     if (!fresh) throw new Error('no context');
     await fresh.goto(site.url);
