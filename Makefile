@@ -31,7 +31,7 @@ native:
 
 # The same core sources through Emscripten; only the nlohmann headers are on its include path.
 wasm:
-	@mkdir -p $(OUT)/nlohmann-only && cp -r /usr/include/nlohmann $(OUT)/nlohmann-only/
+	@mkdir -p $(OUT)/nlohmann-only && cp -a /usr/include/nlohmann $(OUT)/nlohmann-only/
 	@emcmake cmake -S . -B $(WASMB) -DCMAKE_BUILD_TYPE=Release \
 	  -DRAVN_NLOHMANN_DIR=$(CURDIR)/$(OUT)/nlohmann-only -DRAVN_WASM_OUT=$(CURDIR)/$(OUT)/wasm \
 	  -DRAVN_BIN_DIR=$(CURDIR)/$(WASMB)/bin >/dev/null
