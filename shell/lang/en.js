@@ -133,7 +133,7 @@ export default {
   crackTime: 'Time to crack',
   foundPatterns: 'What an attacker will try first',
   checkMethod:
-    'Method: zxcvbn (dictionaries of common passwords, English words, names, keyboard patterns, dates, repeats, l33t) + correction for random segments. Words from the Nicknames tab count as personal info. Time shown is for the full search; on average it is found twice as fast.',
+    'Method: zxcvbn (dictionaries of common passwords, names, English, Ukrainian and Russian words; keyboard patterns of the English, Ukrainian and Russian layouts; words typed in the other layout or in Latin letters; dates, repeats, l33t) + correction for random segments. Words from the Nicknames tab count as personal info. Time shown is for the full search; on average it is found twice as fast.',
   lvl0: 'Very weak',
   lvl1: 'Weak',
   lvl2: 'Fair',
@@ -347,4 +347,6 @@ export default {
   export: 'Export to file',
   import: 'Import from file',
   reset: 'Reset settings',
+  // Strength check: a word typed with the keyboard switched to the other language.
+  k_layout: 'typed in the other layout',
 };

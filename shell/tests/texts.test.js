@@ -28,7 +28,7 @@ describe('text tables', () => {
     const en = Object.keys(TABLES.en).sort();
     expect(Object.keys(TABLES.uk).sort()).toEqual(en);
     expect(Object.keys(TABLES.ru).sort()).toEqual(en);
-    expect(en.length).toBe(324);
+    expect(en.length).toBe(325);
   });
 
   it('have no empty text, and keep numbers, Latin examples and symbols of the English text', () => {
