@@ -1,7 +1,7 @@
 import { existsSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { defineConfig } from 'vite';
-import { iconsPlugin } from './shell/icons.js';
+import { iconsPlugin } from './tools/icons.js';
 
 // The website build: the page in shell/, built into $RAVN_OUT/web (build/web by default)
 // with hashed files under assets/; the desktop host embeds the same folder. `--outDir`

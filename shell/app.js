@@ -2,11 +2,13 @@
 // routes (website build), the first drawing and the listeners. Any failure leaves only
 // "Failed to start: " and the error.
 
-import { startAnalytics } from './analytics.js';
 import { onKeyDown, render, setupRouting } from './frame.js';
-import { loadCore } from './generator.js';
-import { appState, flushSave, isDesktop, loadState, setAppState } from './state.js';
-import { applyTheme, setLanguage } from './texts.js';
+import { appState, flushSave, loadState, setAppState } from './model/state.js';
+import { startAnalytics } from './platform/analytics.js';
+import { isDesktop } from './platform/build.js';
+import { loadCore } from './platform/loader.js';
+import { setLanguage } from './texts.js';
+import { applyTheme } from './theme.js';
 
 async function start() {
   if (isDesktop) {

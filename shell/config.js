@@ -24,13 +24,6 @@ export const MIN_HISTORY_KEEP = 10;
 /** The history screen draws at most this many matching entries. */
 export const HISTORY_SHOWN = 300;
 
-/** Tool keys in menu order; the first is the fallback screen. */
-export const TOOL_KEYS = ['nick', 'brand', 'word', 'nato', 'morse', 'ref', 'qr', 'rand', 'pass', 'check', 'wallet', 'history', 'settings'];
-/** Tools with their own row in the statistics table and a counter in the title row. */
-export const COUNTED_TOOLS = ['nick', 'brand', 'word', 'nato', 'pass', 'wallet'];
-/** Tools that write history, in the order the history filter offers them. */
-export const HISTORY_TOOLS = ['nick', 'brand', 'word', 'nato', 'morse', 'pass', 'rand'];
-
 /** Strength levels: the lower bounds, in bits, of levels 1 to 4. */
 export const STRENGTH_THRESHOLDS = [20, 40, 53, 66];
 

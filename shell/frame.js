@@ -1,72 +1,18 @@
 // The frame every screen is drawn into: the tool table, the side menu, the top bar and the
 // title row, `render`, and (website build) the routes in the address bar.
 
-import { reportPageView, trackEvent } from './analytics.js';
-import { TOOL_KEYS } from './config.js';
-import { logoElement } from './logo.js';
-import { refreshSideStats } from './results.js';
-import { historyScreen } from './screens/history.js';
-import { appState, isDesktop, scheduleSave } from './state.js';
-import { translate } from './texts.js';
-import { buildElement } from './ui.js';
+import { currentTool, onRenderRequest, openTool } from './model/navigation.js';
+import { onRecordsChange, sumOf } from './model/records.js';
+import { appState, scheduleSave } from './model/state.js';
+import { countedTools } from './model/tools.js';
+import { reportPageView, trackEvent } from './platform/analytics.js';
+import { isDesktop } from './platform/build.js';
+import { SCREENS, screenOf, toolFromWord } from './screens/index.js';
+import { formatNumber, translate } from './texts.js';
+import { buildElement } from './ui/element.js';
+import { logoElement } from './ui/logo.js';
 
-/**
- * @typedef {() => (Node | string | null | undefined | false)[]} ScreenBuilder
- * @typedef {{ key: string, icon: string, screen: ScreenBuilder }} Tool
- */
-
-/** A tool whose screen has not been built yet shows its title row alone. */
-/** @type {ScreenBuilder} */
-const emptyScreen = () => [];
-
-const ICONS = /** @type {Record<string, string>} */ ({
-  nick: '🎮',
-  brand: '🏢',
-  word: '🔤',
-  nato: '📻',
-  morse: '📡',
-  ref: '📖',
-  qr: '🔳',
-  rand: '🎲',
-  pass: '🔑',
-  check: '🛡️',
-  wallet: '🪙',
-  history: '🕘',
-  settings: '⚙️',
-});
-
-const SCREENS = /** @type {Record<string, ScreenBuilder>} */ ({
-  history: historyScreen,
-});
-
-/** The tool table in menu order; the first entry is the fallback screen. */
-/** @type {Tool[]} */
-export const TOOLS = TOOL_KEYS.map((key) => ({ key, icon: ICONS[key], screen: SCREENS[key] ?? emptyScreen }));
-
-/** Path words that reach a tool besides its own key (compared in lower case). */
-export const ROUTE_ALIASES = /** @type {Record<string, string>} */ ({
-  setting: 'settings',
-  nickname: 'nick',
-  nicknames: 'nick',
-  nicks: 'nick',
-  names: 'brand',
-  name: 'brand',
-  words: 'word',
-  password: 'pass',
-  passwords: 'pass',
-  random: 'rand',
-  reference: 'ref',
-});
-
-/**
- * The tool key a path word names, or null.
- * @param {string} word
- */
-export function toolFromWord(word) {
-  const w = word.toLowerCase();
-  const key = Object.hasOwn(ROUTE_ALIASES, w) ? ROUTE_ALIASES[w] : w;
-  return TOOL_KEYS.includes(key) ? key : null;
-}
+/** @typedef {import('./screens/index.js').Screen} Screen */
 
 /** Called at the start of every render (a screen stops its sound here, for instance). */
 /** @type {(() => void)[]} */
@@ -126,7 +72,7 @@ export function setupRouting() {
     if (!location.pathname.startsWith(basePath)) return;
     const first = location.pathname.slice(basePath.length).split('/')[0] ?? '';
     const key = first ? toolFromWord(decodeSegment(first)) : null;
-    if (key && key !== currentKey()) {
+    if (key && key !== currentTool()) {
       appState.settings.tab = key;
       scheduleSave();
       render();
@@ -134,16 +80,7 @@ export function setupRouting() {
   });
 }
 
-/** The tool shown for the tab setting (the first tool when it names none). */
-function currentTool() {
-  return TOOLS.find((t) => t.key === appState.settings.tab) ?? TOOLS[0];
-}
-
-function currentKey() {
-  return currentTool().key;
-}
-
-/** @param {Tool} tool */
+/** @param {Screen} tool */
 function updateAddress(tool) {
   if (baseUrl === null) return;
   document.title = `${translate(`tab_${tool.key}`)} — ${baseTitle}`;
@@ -157,19 +94,12 @@ function updateAddress(tool) {
   reportPageView(tool.key, target, document.title);
 }
 
-/** @param {string} key */
-function openTool(key) {
-  appState.settings.tab = key;
-  scheduleSave();
-  render();
-}
-
 function closeMenu() {
   document.body.classList.remove('menu-open');
   document.querySelector('.burger')?.setAttribute('aria-expanded', 'false');
 }
 
-/** @param {Tool} tool @param {boolean} active */
+/** @param {Screen} tool @param {boolean} active */
 function menuItem(tool, active) {
   /** @param {MouseEvent} e */
   const onclick = (e) => {
@@ -196,14 +126,14 @@ function menuItem(tool, active) {
 /** Rebuilds the whole frame and the active screen. */
 export function render() {
   for (const fn of beforeRender) fn();
-  const tool = currentTool();
+  const tool = screenOf(currentTool());
   document.documentElement.lang = String(appState.settings.lang);
   if (!isDesktop) updateAddress(tool);
 
   const nav = buildElement(
     'nav',
     { class: 'tabs' },
-    TOOLS.map((t) => menuItem(t, t === tool)),
+    SCREENS.map((t) => menuItem(t, t === tool)),
   );
   const burger = buildElement(
     'button',
@@ -271,7 +201,7 @@ export function render() {
         buildElement('h1', null, title),
         buildElement('span', { class: 'tab-count', id: 'tab-count' }),
       ),
-      tool.screen(),
+      tool.view(),
     ),
   );
   refreshSideStats();
@@ -290,3 +220,26 @@ export function onKeyDown(e) {
     }
   }
 }
+
+/** Redraws the side counter and the title row's counter, where they exist. */
+export function refreshSideStats() {
+  const stats = appState.settings.stats;
+  const side = document.getElementById('side-stats');
+  if (side) {
+    side.replaceChildren(
+      buildElement('div', { class: 'num' }, formatNumber(sumOf(stats.items))),
+      buildElement('div', null, translate('statItemsShort')),
+      buildElement('div', { class: 'muted' }, `${formatNumber(sumOf(stats.gens))} ${translate('statGensShort')}`),
+    );
+  }
+  const count = document.getElementById('tab-count');
+  if (count) {
+    const tool = currentTool();
+    count.textContent = countedTools().includes(tool)
+      ? `${translate('inThisTab')}: ${formatNumber(Number(stats.items[tool]) || 0)}`
+      : '';
+  }
+}
+
+onRenderRequest(render);
+onRecordsChange(refreshSideStats);

@@ -1,4 +1,4 @@
-// Texts, number and time formatting, and the colour theme. Every visible text of the page
+// Texts, number and time formatting. Every visible text of the page
 // is looked up here by key; English is the fallback table.
 
 import en from './lang/en.js';
@@ -141,15 +141,4 @@ export function formatDuration(seconds) {
   const count = Math.floor(seconds / length + 0.5);
   const number = new Intl.NumberFormat(localeOf(textLang)).format(count);
   return `${number} ${pluralForm(count, unit)}`;
-}
-
-/**
- * Shows the theme on the document root: no data-theme for "auto" (follow the system),
- * otherwise the setting's value.
- * @param {string} theme
- */
-export function applyTheme(theme) {
-  const root = document.documentElement;
-  if (!theme || theme === 'auto') root.removeAttribute('data-theme');
-  else root.setAttribute('data-theme', theme);
 }

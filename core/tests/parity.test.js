@@ -6,7 +6,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
-import { instantiateCore } from '../../shell/core.js';
+import { instantiateCore } from '../../shell/platform/core.js';
 
 const root = join(import.meta.dirname, '..', '..');
 const dir = join(import.meta.dirname, 'parity');

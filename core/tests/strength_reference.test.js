@@ -26,7 +26,7 @@ import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
-import { instantiateCore } from '../../shell/core.js';
+import { instantiateCore } from '../../shell/platform/core.js';
 import { makeCorpus } from './strength_corpus.js';
 
 const require = createRequire(import.meta.url);

@@ -5,7 +5,7 @@ import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 
 /** @type {any[]} */
 const posted = [];
-/** @type {typeof import('../../shell/host.js')} */
+/** @type {typeof import('../../shell/platform/host.js')} */
 let host;
 const target = new EventTarget();
 const answer = (/** @type {any} */ detail) => target.dispatchEvent(new CustomEvent('ravn-host', { detail }));
@@ -16,7 +16,7 @@ beforeAll(async () => {
   g.removeEventListener = target.removeEventListener.bind(target);
   g.webkit = { messageHandlers: { ravn: { postMessage: (m) => posted.push(JSON.parse(m)) } } };
   vi.resetModules();
-  host = await import('../../shell/host.js');
+  host = await import('../../shell/platform/host.js');
 });
 afterAll(() => {
   const g = /** @type {any} */ (globalThis);

@@ -1,7 +1,7 @@
 // The page's host module on the website build (no bridge object): every call rejects
 // with a clear error and nothing is sent anywhere.
 import { describe, expect, it } from 'vitest';
-import * as host from '../../shell/host.js';
+import * as host from '../../shell/platform/host.js';
 
 describe('host module without the desktop host', () => {
   it('reports the website build', () => {

@@ -1,4 +1,4 @@
-// Appended to the page's host module (shell/host.js, its exports made plain declarations)
+// Appended to the page's host module (shell/platform/host.js, its exports made plain declarations)
 // and run inside the real host: the module's API against the real bridge.
 const hlog = [];
 let hpassed = 0;

@@ -1,13 +1,17 @@
 // The history screen: the statistics card, then every stored batch with a type filter,
 // a search field, per-entry copy and delete, and "Clear history".
 
-import { COUNTED_TOOLS, HISTORY_SHOWN, HISTORY_TOOLS } from '../config.js';
-import { copyText, refreshSideStats, resetStats, sumOf } from '../results.js';
-import { appState, scheduleSave } from '../state.js';
+import { HISTORY_SHOWN } from '../config.js';
+import { clearHistory, deleteHistory, resetStats, sumOf } from '../model/records.js';
+import { appState } from '../model/state.js';
+import { countedTools, historyTools } from '../model/tools.js';
 import { formatDateTime, formatNumber, translate } from '../texts.js';
-import { buildElement, confirmButton } from '../ui.js';
+import { copyText } from '../ui/copy.js';
+import { buildElement } from '../ui/element.js';
+import { confirmButton } from '../ui/form.js';
+import { icon } from '../ui/icons.js';
 
-/** @typedef {import('../state.js').HistoryEntry} HistoryEntry */
+/** @typedef {import('../model/state.js').HistoryEntry} HistoryEntry */
 
 /**
  * The entries that pass the type filter and the search text, newest first, at most 300.
@@ -53,7 +57,7 @@ function statsCard() {
       buildElement(
         'tbody',
         null,
-        COUNTED_TOOLS.map((key) =>
+        countedTools().map((key) =>
           buildElement(
             'tr',
             null,
@@ -78,7 +82,6 @@ function statsCard() {
       confirmButton(translate('statReset'), 'ghost small', () => {
         resetStats();
         card.replaceWith(statsCard());
-        refreshSideStats();
       }),
     ),
   );
@@ -86,7 +89,7 @@ function statsCard() {
 }
 
 /** The history screen builder. */
-export function historyScreen() {
+function historyScreen() {
   let type = 'all';
   let search = '';
   const list = buildElement('div', { class: 'history' });
@@ -115,22 +118,28 @@ export function historyScreen() {
         typeof entry.note === 'string' && entry.note ? buildElement('span', { class: 'muted note', title: entry.note }, entry.note) : null,
         buildElement(
           'button',
-          { type: 'button', class: 'ghost small', title: translate('copyAll'), onclick: () => void copyText(entry.values.join('\n')) },
-          '⧉',
+          {
+            type: 'button',
+            class: 'ghost small icon-button',
+            title: translate('copyAll'),
+            'aria-label': translate('copyAll'),
+            onclick: () => void copyText(entry.values.join('\n')),
+          },
+          icon('copy'),
         ),
         buildElement(
           'button',
           {
             type: 'button',
-            class: 'ghost small del',
+            class: 'ghost small del icon-button',
             title: translate('delete'),
+            'aria-label': translate('delete'),
             onclick: () => {
-              appState.history = appState.history.filter((e) => e.id !== entry.id);
-              scheduleSave();
+              deleteHistory(entry.id);
               redraw();
             },
           },
-          '✕',
+          icon('close'),
         ),
       ),
       buildElement(
@@ -146,29 +155,37 @@ export function historyScreen() {
     'select',
     {
       class: 'type-filter',
+      'aria-label': translate('type'),
       onchange: (/** @type {Event} */ e) => {
         type = /** @type {HTMLSelectElement} */ (e.target).value;
         redraw();
       },
     },
     buildElement('option', { value: 'all' }, translate('all')),
-    HISTORY_TOOLS.map((key) => buildElement('option', { value: key }, translate(`tab_${key}`))),
+    historyTools().map((key) => buildElement('option', { value: key }, translate(`tab_${key}`))),
   );
   const searchField = buildElement('input', {
     type: 'search',
     class: 'search',
     placeholder: translate('search'),
+    'aria-label': translate('search'),
     oninput: (/** @type {Event} */ e) => {
       search = /** @type {HTMLInputElement} */ (e.target).value;
       redraw();
     },
   });
   const clear = confirmButton(translate('clearHistory'), 'ghost', () => {
-    appState.history = [];
-    scheduleSave();
+    clearHistory();
     redraw();
   });
 
   redraw();
   return [statsCard(), buildElement('div', { class: 'row' }, filter, searchField, total, clear), list];
 }
+
+/** @type {import('./index.js').Screen} */
+export default {
+  key: 'history',
+  icon: '🕘',
+  view: historyScreen,
+};

@@ -45,7 +45,7 @@ describe('configured analytics', () => {
     await page.addInitScript('window.load = (path) => import(path);');
     await page.goto(`${server.url}blank`);
     const r = await page.evaluate(async () => {
-      const a = await load('/analytics.js');
+      const a = await load('/platform/analytics.js');
       const { setLanguage } = await load('/texts.js');
       setLanguage('uk');
       a.startAnalytics();

@@ -84,3 +84,58 @@ export function foreignRequests(context, origin) {
 export function poll(fn) {
   return expect.poll(fn, { timeout: 15_000, interval: 50 });
 }
+
+/**
+ * A fresh browser profile on a served site, with a record of the page's errors and of every
+ * request that leaves the site's origin.
+ * @param {import('playwright-core').Browser} browser
+ * @param {{ url: string, origin: string }} site
+ * @param {{ locale?: string, storage?: unknown, viewport?: { width: number, height: number },
+ *   colorScheme?: 'light' | 'dark', path?: string }} [options] storage: a state record stored
+ *   before the page's first script; path: the address below the site (a tool route, say)
+ */
+export async function openSite(browser, site, options = {}) {
+  const { locale = 'en-GB', storage, viewport = { width: 1100, height: 800 }, colorScheme = 'light', path = '' } = options;
+  const context = await browser.newContext({ locale, viewport, colorScheme });
+  const foreign = foreignRequests(context, site.origin);
+  if (storage !== undefined) {
+    await context.addInitScript(
+      ([key, text]) => {
+        if (!localStorage.getItem('seeded')) {
+          localStorage.setItem(key, text);
+          localStorage.setItem('seeded', '1');
+        }
+      },
+      ['ravn-generator', JSON.stringify(storage)],
+    );
+  }
+  const page = await context.newPage();
+  /** @type {string[]} */
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+  });
+  await page.goto(site.url + path);
+  await page.locator('nav.tabs .tab').first().waitFor();
+  return { context, page, errors, foreign };
+}
+
+const AXE_SOURCE = resolve(ROOT, 'node_modules', 'axe-core', 'axe.min.js');
+
+/**
+ * Runs axe-core (WCAG 2.1 A and AA rules) on the page as it is and returns the serious and
+ * critical violations as short lines ("rule: target"), for an exact comparison with [].
+ * @param {import('playwright-core').Page} page
+ * @returns {Promise<string[]>}
+ */
+export async function accessibilityViolations(page) {
+  await page.addScriptTag({ path: AXE_SOURCE });
+  return page.evaluate(async () => {
+    const axe = /** @type {any} */ (window).axe;
+    const result = await axe.run(document, { runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] } });
+    return result.violations
+      .filter((/** @type {any} */ v) => v.impact === 'serious' || v.impact === 'critical')
+      .flatMap((/** @type {any} */ v) => v.nodes.map((/** @type {any} */ n) => `${v.id}: ${n.target.join(' ')}`));
+  });
+}

@@ -159,16 +159,17 @@ describe('secrets and an unopened store', () => {
     const host = scriptedHost();
     const { page } = await openModules(host);
     const r = await page.evaluate(async () => {
-      const s = await load('/state.js');
+      const s = await load('/model/state.js');
+      const { isDesktop } = await load('/platform/build.js');
       const before = await s.getSecret('google_refresh');
       await s.loadState();
       await s.setSecret('google_refresh', 'token-1');
       const read = await s.getSecret('google_refresh');
-      return { desktop: s.isDesktop, before, read };
+      return { desktop: isDesktop, before, read };
     });
     expect(r).toEqual({ desktop: true, before: null, read: 'token-1' });
     expect(host.file.get('secret:google_refresh')).toBe('token-1');
-    await page.evaluate(async () => (await load('/state.js')).setSecret('google_refresh', null));
+    await page.evaluate(async () => (await load('/model/state.js')).setSecret('google_refresh', null));
     expect(host.file.has('secret:google_refresh')).toBe(false);
     expect(host.log.map(([cmd]) => cmd)).toEqual(['store.load', 'store.get', 'store.set', 'store.save', 'store.get', 'store.delete', 'store.save']);
   });
@@ -177,7 +178,7 @@ describe('secrets and an unopened store', () => {
     const host = scriptedHost({ failOpen: true });
     const { page, errors } = await openModules(host);
     const r = await page.evaluate(async () => {
-      const s = await load('/state.js');
+      const s = await load('/model/state.js');
       const loaded = await s.loadState();
       loaded.settings.tab = 'qr';
       await s.saveState(loaded);

@@ -1,7 +1,9 @@
 // The state record: language defaults, migration of stored and imported copies, and the
 // save debounce.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { debouncedSaver, defaultForms, defaultLanguage, defaultState, migrateState } from '../state.js';
+import { debouncedSaver, defaultForms, defaultLanguage, defaultState, migrateState } from '../model/state.js';
+// The screens' registry supplies every tool's form defaults.
+import '../screens/index.js';
 
 const NOW = 1_760_000_000_000;
 
@@ -34,7 +36,8 @@ describe('defaultState', () => {
     expect(s).toMatchObject({ v: 1, history: [], watch: [] });
     expect(s.settings).toMatchObject({ theme: 'auto', tab: 'nick', historyLimit: 500, savePasswords: true });
     expect(s.settings.stats).toEqual({ gens: {}, items: {}, since: NOW });
-    expect(Object.keys(s.settings.forms)).toEqual(['nick', 'brand', 'word', 'nato', 'morse', 'pass', 'wallet', 'ref', 'qr', 'rand', 'watch']);
+    // One form per tool that has one, in menu order, then the watch list's view options.
+    expect(Object.keys(s.settings.forms)).toEqual(['nick', 'brand', 'word', 'nato', 'morse', 'ref', 'qr', 'rand', 'pass', 'wallet', 'watch']);
   });
 
   it('hands out fresh records each time', () => {
@@ -49,7 +52,7 @@ describe('migrateState', () => {
     expect(migrateState(value)).toEqual(defaultState());
   });
 
-  /** @type {[string, unknown, (s: import('../state.js').AppState) => void][]} */
+  /** @type {[string, unknown, (s: import('../model/state.js').AppState) => void][]} */
   const cases = [
     ['a stored v of 7 loads as 1', { v: 7 }, (s) => expect(s.v).toBe(1)],
     [

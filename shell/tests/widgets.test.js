@@ -50,7 +50,7 @@ describe('buildElement', () => {
   it('sets listeners, classes, properties and attributes, and keeps markup in text as text', async () => {
     const { page } = await openBlank();
     const r = await page.evaluate(async () => {
-      const { buildElement } = await load('/ui.js');
+      const { buildElement } = await load('/ui/element.js');
       let clicks = 0;
       const input = buildElement('input', { value: 'v1', list: 'ids', required: true, hidden: false, title: null, onClick: () => clicks++ });
       const div = buildElement('div', { class: 'a b', 'data-x': 5 }, '<b>bold</b>', null, false, undefined, 7, ['x', buildElement('span')]);
@@ -97,7 +97,7 @@ describe('buildForm', () => {
   it('clamps committed number entries to the field range', async () => {
     const { page } = await openBlank();
     const results = await page.evaluate(async (cases) => {
-      const { buildForm } = await load('/ui.js');
+      const { buildForm } = await load('/ui/form.js');
       const out = [];
       for (const [, min, max, entry] of cases) {
         const record = { n: 50 };
@@ -121,7 +121,7 @@ describe('buildForm', () => {
   it('binds checks, selects and text fields to the record, checks gathered at the end', async () => {
     const { page } = await openBlank();
     const r = await page.evaluate(async () => {
-      const { buildForm, scriptField, filterField, noRepeatField } = await load('/ui.js');
+      const { buildForm, scriptField, filterField, noRepeatField } = await load('/ui/form.js');
       const record = { words: 2, script: 'no_cyr', filter: true, no_repeat: false, name: 'Ann', text: 'a' };
       const seen = [];
       const form = buildForm(
@@ -174,7 +174,7 @@ describe('buildForm', () => {
   it('offers no "no_cyr" when asked, and gives hints only where there is something to say', async () => {
     const { page } = await openBlank();
     const r = await page.evaluate(async () => {
-      const { scriptField, scriptHint } = await load('/ui.js');
+      const { scriptField, scriptHint } = await load('/ui/form.js');
       const hint = (/** @type {string} */ s, /** @type {string} */ e) => {
         const p = scriptHint(s, e);
         return p ? [p.className, p.textContent] : null;
@@ -201,7 +201,7 @@ describe('confirmButton', () => {
     await page.clock.install();
     await page.clock.pauseAt(Date.now() + 60_000);
     await page.evaluate(async () => {
-      const { confirmButton } = await load('/ui.js');
+      const { confirmButton } = await load('/ui/form.js');
       const w = /** @type {any} */ (window);
       w.runs = 0;
       document.body.append(confirmButton('Reset counter', 'ghost small', () => w.runs++));
@@ -231,7 +231,7 @@ describe('keyboard', () => {
     const { page } = await openBlank();
     await page.evaluate(async () => {
       const { onKeyDown } = await load('/frame.js');
-      const { primaryButton } = await load('/ui.js');
+      const { primaryButton } = await load('/ui/form.js');
       const w = /** @type {any} */ (window);
       w.pressed = [];
       document.addEventListener('keydown', onKeyDown);
@@ -259,8 +259,8 @@ describe('copyText', () => {
     const { page } = await openBlank();
     await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.origin });
     await page.evaluate(async () => {
-      const { copyText } = await load('/results.js');
-      const { buildElement } = await load('/ui.js');
+      const { copyText } = await load('/ui/copy.js');
+      const { buildElement } = await load('/ui/element.js');
       document.body.append(buildElement('button', { id: 'go', onclick: () => copyText('Ravn · Рівн 🙂') }, 'copy'));
     });
     await page.click('#go');
@@ -268,7 +268,7 @@ describe('copyText', () => {
     expect(await page.evaluate(() => navigator.clipboard.readText())).toBe('Ravn · Рівн 🙂');
     // A chip copies on Enter and is marked for a moment.
     await page.evaluate(async () => {
-      const { chipGrid } = await load('/results.js');
+      const { chipGrid } = await load('/ui/results.js');
       document.body.append(chipGrid([{ value: 'Skyra' }]));
     });
     await page.focus('.chip-item');
@@ -281,7 +281,7 @@ describe('copyText', () => {
   it('falls back to the copy command when the clipboard interface is refused', async () => {
     const { page } = await openBlank({ 'Permissions-Policy': 'clipboard-write=()' });
     const r = await page.evaluate(async () => {
-      const { copyText } = await load('/results.js');
+      const { copyText } = await load('/ui/copy.js');
       let copied = '';
       document.addEventListener('copy', () => (copied = String(document.getSelection())));
       const ok = await copyText('fallback text');
@@ -293,7 +293,8 @@ describe('copyText', () => {
   it('says that copying failed when both ways fail', async () => {
     const { page } = await openBlank({ 'Permissions-Policy': 'clipboard-write=()' });
     const r = await page.evaluate(async () => {
-      const { copyText, chipGrid } = await load('/results.js');
+      const { copyText } = await load('/ui/copy.js');
+      const { chipGrid } = await load('/ui/results.js');
       const { setLanguage } = await load('/texts.js');
       // The clipboard interface is refused by the page's policy; the copy command is
       // refused as a browser without clipboard rights refuses it.
@@ -316,7 +317,7 @@ describe('results', () => {
   it('rates strength by unrounded bits and shows rounded bits', async () => {
     const { page } = await openBlank();
     const r = await page.evaluate(async () => {
-      const { strengthBadge, strengthLevel } = await load('/results.js');
+      const { strengthBadge, strengthLevel } = await load('/ui/results.js');
       return [19.6, 20, 39.99, 40, 52.5, 53, 65.9, 66, 300].map((b) => {
         const badge = strengthBadge(b);
         return [strengthLevel(b), badge.className, badge.textContent, badge.title];
@@ -338,7 +339,8 @@ describe('results', () => {
   it('offers look-ups by mode, with the domain page address carrying the name and language', async () => {
     const { page } = await openBlank();
     const r = await page.evaluate(async () => {
-      const { lookupButtons, chipGrid, domainsUrl, googleUrl } = await load('/results.js');
+      const { lookupButtons, domainsUrl, googleUrl } = await load('/ui/copy.js');
+      const { chipGrid } = await load('/ui/results.js');
       const { setLanguage } = await load('/texts.js');
       setLanguage('uk');
       const labels = (/** @type {HTMLElement[]} */ els) => els.map((b) => b.textContent);
@@ -371,7 +373,7 @@ describe('results', () => {
   it('lists results with a "Copy all" row only for two or more items and not in Google mode', async () => {
     const { page } = await openBlank();
     const r = await page.evaluate(async () => {
-      const { resultList } = await load('/results.js');
+      const { resultList } = await load('/ui/results.js');
       const rows = (/** @type {any[]} */ items, /** @type {any} */ lookup) =>
         resultList(items, false, null, lookup).querySelectorAll('.row-end').length;
       const list = resultList([{ value: 'Kind#88', bits: 41.2, note: 'Кінд' }], true, null, 'both');
@@ -392,8 +394,8 @@ describe('results', () => {
   it('spells a result in NATO words on the first press and hides it on the second', async () => {
     const { page } = await openBlank();
     const r = await page.evaluate(async () => {
-      const { loadCore } = await load('/generator.js');
-      const { resultList, toResultItems } = await load('/results.js');
+      const { loadCore } = await load('/platform/loader.js');
+      const { resultList, toResultItems } = await load('/ui/results.js');
       await loadCore();
       const items = toResultItems(['MOXA', 'Ab1!'], true, [12.4]);
       const list = resultList(items, true);
@@ -416,7 +418,7 @@ describe('results', () => {
   it('picks instead of copying when a pick handler is given', async () => {
     const { page } = await openBlank();
     const picked = await page.evaluate(async () => {
-      const { resultList } = await load('/results.js');
+      const { resultList } = await load('/ui/results.js');
       /** @type {string[]} */
       const got = [];
       const list = resultList([{ value: 'ALFA7' }], false, (v) => got.push(v));
@@ -431,8 +433,10 @@ describe('results', () => {
   it('opens the check screen with the password from a shield button', async () => {
     const { page } = await openBlank();
     const r = await page.evaluate(async () => {
-      const { resultList, takeCheckPrefill } = await load('/results.js');
-      const { appState } = await load('/state.js');
+      await load('/frame.js');
+      const { resultList } = await load('/ui/results.js');
+      const { takeCheckPrefill } = await load('/model/navigation.js');
+      const { appState } = await load('/model/state.js');
       const list = resultList([{ value: 'Quiet$Wood1999', bits: 70 }]);
       document.body.append(list);
       /** @type {HTMLButtonElement} */ (list.querySelector('button[title="Check"]')).click();
@@ -446,8 +450,8 @@ describe('history and counters', () => {
   it('keeps at most max(10, historyLimit) entries, newest first, and skips empty batches', async () => {
     const { page } = await openBlank();
     const r = await page.evaluate(async () => {
-      const { addHistory } = await load('/results.js');
-      const { appState } = await load('/state.js');
+      const { addHistory } = await load('/model/records.js');
+      const { appState } = await load('/model/state.js');
       appState.settings.historyLimit = 500;
       for (let i = 1; i <= 501; i++) addHistory('word', [`w${i}`], i === 501 ? 'last' : undefined);
       const first = { length: appState.history.length, newest: appState.history[0], oldest: appState.history[499].values[0] };
@@ -472,8 +476,8 @@ describe('history and counters', () => {
     const { page } = await openBlank();
     const r = await page.evaluate(async () => {
       const { render } = await load('/frame.js');
-      const { countGeneration } = await load('/results.js');
-      const { appState } = await load('/state.js');
+      const { countGeneration } = await load('/model/records.js');
+      const { appState } = await load('/model/state.js');
       appState.settings.tab = 'pass';
       render();
       countGeneration('pass', 8);

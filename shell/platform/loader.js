@@ -37,12 +37,3 @@ export function coreOps() {
   if (!core) throw new Error('generator core is not loaded');
   return core.ops;
 }
-
-/**
- * Runs a text operation and returns its text answer.
- * @param {string} op
- * @param {...string} args
- */
-export function callText(op, ...args) {
-  return String(coreOps()[op](...args));
-}

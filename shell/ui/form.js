@@ -1,76 +1,17 @@
-// The small builders every screen shares: the element builder, the toast, the form builder
-// with its shared fields, and the main and confirm buttons. Text reaches the page only as
-// text nodes or properties, never as markup.
+// The form builder with its shared fields, and the main and confirm buttons.
 
-import { CONFIRM_MS, TOAST_FADE_MS, TOAST_MS } from './config.js';
-import { scheduleSave } from './state.js';
-import { translate } from './texts.js';
+import { CONFIRM_MS } from '../config.js';
+import { scheduleSave } from '../model/state.js';
+import { translate } from '../texts.js';
+import { buildElement } from './element.js';
 
 /**
- * @typedef {Node | string | number | null | undefined | false | readonly any[]} Child
- * @typedef {Record<string, unknown>} Attrs
  * @typedef {[string | number, string]} Option
  * @typedef {{
  *   k: string, type?: string, label: string, options?: Option[], min?: number, max?: number,
  *   ph?: string, wide?: boolean
  * }} Field
  */
-
-/**
- * Creates an element. Attributes: "on…" adds a listener, "class" sets the class name,
- * element properties (except list) are set as properties, anything else as an attribute
- * (true gives an empty one). Null, undefined and false attributes and children are skipped;
- * strings and numbers become text nodes; arrays are flattened.
- * @template {keyof HTMLElementTagNameMap} K
- * @param {K} tag
- * @param {Attrs | null} [attrs]
- * @param {...Child} children
- * @returns {HTMLElementTagNameMap[K]}
- */
-export function buildElement(tag, attrs, ...children) {
-  const el = document.createElement(tag);
-  for (const [name, value] of Object.entries(attrs ?? {})) {
-    if (value === null || value === undefined || value === false) continue;
-    if (name.startsWith('on') && typeof value === 'function') {
-      el.addEventListener(name.slice(2).toLowerCase(), /** @type {EventListener} */ (value));
-    } else if (name === 'class') {
-      el.className = String(value);
-    } else if (name in el && name !== 'list') {
-      /** @type {any} */ (el)[name] = value;
-    } else {
-      el.setAttribute(name, value === true ? '' : String(value));
-    }
-  }
-  appendChildren(el, children);
-  return el;
-}
-
-/**
- * @param {Node} parent
- * @param {Child[]} children
- */
-function appendChildren(parent, children) {
-  for (const child of children) {
-    if (child === null || child === undefined || child === false) continue;
-    if (Array.isArray(child)) appendChildren(parent, /** @type {Child[]} */ (child));
-    else if (typeof child === 'string' || typeof child === 'number') parent.appendChild(document.createTextNode(String(child)));
-    else parent.appendChild(/** @type {Node} */ (child));
-  }
-}
-
-/**
- * A short message at the bottom of the page; each toast lives on its own.
- * @param {string} text
- */
-export function showToast(text) {
-  const toast = buildElement('div', { class: 'toast', role: 'status' }, text);
-  document.body.appendChild(toast);
-  requestAnimationFrame(() => toast.classList.add('show'));
-  setTimeout(() => {
-    toast.classList.remove('show');
-    setTimeout(() => toast.remove(), TOAST_FADE_MS);
-  }, TOAST_MS);
-}
 
 /**
  * Value-and-label pairs for a select field.

@@ -2,7 +2,7 @@
 // 4 × 4 samples per pixel, and favicon.svg. Runs in node inside the Vite build.
 
 import { deflateSync } from 'node:zlib';
-import { DOT, LOGO_PINK, LOGO_SIZE, OUTLINE, STAR_SCALE, logoSvgText, starPoints } from './logo.js';
+import { DOT, LOGO_PINK, LOGO_SIZE, OUTLINE, STAR_SCALE, logoSvgText, starPoints } from '../shell/ui/logo.js';
 
 const DARK_BG = '#161A22';
 const LIGHT_INK = '#e8eaf2';

@@ -1,9 +1,9 @@
 // Website analytics. Nothing is loaded or sent unless the build sets both a measurement
 // identifier and a statistics server address; the desktop build never sends anything.
 
-import { ANALYTICS, PRODUCT } from './config.js';
-import { isDesktop } from './state.js';
-import { currentLanguage } from './texts.js';
+import { ANALYTICS, PRODUCT } from '../config.js';
+import { isDesktop } from './build.js';
+import { currentLanguage } from '../texts.js';
 
 /** @type {any} */
 const win = globalThis;

@@ -2,7 +2,8 @@
 // and saving (the host's settings store on the desktop, local storage in a browser), the
 // save debounce and the small secret store. This module never touches the page's elements.
 
-import * as host from './host.js';
+import * as host from '../platform/host.js';
+import { isDesktop } from '../platform/build.js';
 import {
   DEFAULT_HISTORY_LIMIT,
   SAVE_DEBOUNCE_MS,
@@ -10,7 +11,8 @@ import {
   STORAGE_KEY,
   STORE_DATA_KEY,
   STORE_FILE,
-} from './config.js';
+} from '../config.js';
+import { toolForms } from './tools.js';
 
 /**
  * @typedef {{ gens: Record<string, number>, items: Record<string, number>, since: number }} Stats
@@ -23,12 +25,6 @@ import {
  * }} Settings
  * @typedef {{ v: number, settings: Settings, history: HistoryEntry[], watch: WatchEntry[] }} AppState
  */
-
-/** True inside the desktop host; every desktop-or-website difference tests this flag. */
-export const isDesktop = host.isDesktopHost;
-
-/** True on phones and tablets (it changes export, import and the cloud backup). */
-export const isMobile = /android|iphone|ipad|ipod/i.test(globalThis.navigator?.userAgent ?? '');
 
 /** @param {unknown} v @returns {v is Record<string, any>} */
 const isRecord = (v) => typeof v === 'object' && v !== null && !Array.isArray(v);
@@ -50,42 +46,12 @@ export function emptyStats() {
 }
 
 /**
- * A fresh form record for every tool; the order is the order migration walks them.
+ * A fresh form record for every tool that has one (each screen's descriptor gives its
+ * defaults), then the watch list's view options.
  * @returns {Forms}
  */
 export function defaultForms() {
-  return {
-    nick: { mode: 'words', words: '', count: 24, digits: false, leet: false, email: false, mix_words: true, filter: true },
-    brand: {
-      keywords: '', style: 'mixed', count: 12, max_length: 0, script: 'any', no_repeat: false,
-      words: 1, lang: 'en', joined: false, filter: true,
-    },
-    word: {
-      length: 6, count: 10, charset: 'letters', custom: '', pronounceable: true, case: 'capital',
-      script: 'any', no_repeat: false, filter: true,
-    },
-    nato: {
-      text: '', length: 8, count: 10, countV: 2, pronounceable: false, upper: true, lower: false,
-      digits: true, symbols: false, symbol_set: '', exclude_ambiguous: true, script: 'any', no_repeat: false,
-    },
-    morse: { text: '', mode: 'auto', alphabet: 'latin', wpm: 15, tone: 600 },
-    pass: {
-      mode: 'readable', count: 8, length: 16, lower: true, upper: true, digits: true, symbols: true,
-      symbol_set: '', extra: '', exclude_ambiguous: true, words: 2, add_symbol: true, digit_count: 2,
-      script: 'any', no_repeat: false,
-    },
-    wallet: { kind: 'mnemonic', words: 12 },
-    ref: { alphabet: 'latin' },
-    qr: {
-      kind: 'text', text: '', ssid: '', sec: 'WPA', hidden: false, name: '', phone: '', email: '',
-      org: '', url: '', level: 'M', fg: '#000000', bg: '#ffffff',
-    },
-    rand: {
-      mode: 'number', min: 1, max: 100, count: 1, unique: true, sorted: false, dice: 2, sides: 6,
-      coins: 1, list: '', pick: 1, teams: 2,
-    },
-    watch: { filter: 'want', sort: 'new' },
-  };
+  return { ...toolForms(), watch: { filter: 'want', sort: 'new' } };
 }
 
 /** @returns {AppState} */

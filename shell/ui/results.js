@@ -1,0 +1,191 @@
+// The result widgets every generating screen ends with: result items shown as a list or a
+// chip grid, strength badges and NATO lines.
+
+import { CHIP_COPIED_MS, STRENGTH_THRESHOLDS } from '../config.js';
+import { openTool } from '../model/navigation.js';
+import { natoSpell, readAsCyrillic } from '../platform/ops.js';
+import { translate } from '../texts.js';
+import { copyText, lookupButtons } from './copy.js';
+import { buildElement } from './element.js';
+
+/** @typedef {import('./copy.js').LookupMode} LookupMode */
+/** @typedef {{ value: string, bits?: number, note?: string }} ResultItem */
+
+/**
+ * Result items for values; bits by index, and the Cyrillic reading when asked for.
+ * @param {string[]} values
+ * @param {boolean} [withCyrillic]
+ * @param {number[]} [bits]
+ * @returns {ResultItem[]}
+ */
+export function toResultItems(values, withCyrillic = false, bits) {
+  return values.map((value, i) => {
+    /** @type {ResultItem} */
+    const item = { value };
+    if (bits && typeof bits[i] === 'number') item.bits = bits[i];
+    if (withCyrillic) item.note = readAsCyrillic(value);
+    return item;
+  });
+}
+
+/**
+ * Strength level 0 to 4 from unrounded bits.
+ * @param {number} bits
+ */
+export function strengthLevel(bits) {
+  const i = STRENGTH_THRESHOLDS.findIndex((t) => bits < t);
+  return i === -1 ? STRENGTH_THRESHOLDS.length : i;
+}
+
+/** @param {number} bits */
+export function strengthBadge(bits) {
+  const level = strengthLevel(bits);
+  const n = Math.round(bits);
+  return buildElement(
+    'span',
+    { class: `strength s${level}`, title: `${n} bit` },
+    `${translate(`lvl${level}`)} · ${n} bit`,
+  );
+}
+
+/**
+ * One NATO word per character of the text.
+ * @param {string} text
+ */
+export function natoLine(text) {
+  const items = natoSpell(text);
+  return buildElement(
+    'div',
+    { class: 'nato-line' },
+    items.map((it) => buildElement('span', { class: `nato ${it.kind}` }, it.word)),
+  );
+}
+
+/**
+ * The vertical result list.
+ * @param {ResultItem[]} items
+ * @param {boolean} [nato] a NATO button per item
+ * @param {((value: string) => void) | null} [onPick] clicking a value picks it instead of copying
+ * @param {LookupMode} [lookup]
+ */
+export function resultList(items, nato = false, onPick = null, lookup = false) {
+  const list = buildElement('div', { class: 'results' });
+  for (const item of items) {
+    const top = buildElement('div', { class: 'result-top' });
+    const block = buildElement('div', { class: 'result' }, top);
+    const main = buildElement(
+      'div',
+      { class: 'result-main' },
+      buildElement(
+        'code',
+        {
+          class: 'value',
+          title: translate(onPick ? 'clickPick' : 'clickCopy'),
+          onclick: () => (onPick ? onPick(item.value) : void copyText(item.value)),
+        },
+        item.value,
+      ),
+      typeof item.bits === 'number' ? strengthBadge(item.bits) : null,
+      item.note
+        ? buildElement('span', { class: 'reads-as', title: translate('readsAsCyr') }, `${translate('cyrShort')}: ${item.note}`)
+        : null,
+    );
+    /** @type {HTMLElement | null} */
+    let spelled = null;
+    const actions = buildElement(
+      'div',
+      { class: 'actions' },
+      nato
+        ? buildElement(
+            'button',
+            {
+              type: 'button',
+              class: 'ghost small',
+              title: translate('natoSpell'),
+              onclick: () => {
+                if (spelled) {
+                  spelled.remove();
+                  spelled = null;
+                } else {
+                  spelled = natoLine(item.value);
+                  top.after(spelled);
+                }
+              },
+            },
+            'NATO',
+          )
+        : null,
+      typeof item.bits === 'number'
+        ? buildElement(
+            'button',
+            {
+              type: 'button',
+              class: 'ghost small',
+              title: translate('tab_check'),
+              onclick: () => openTool('check', { prefill: item.value }),
+            },
+            '🛡',
+          )
+        : null,
+      lookup ? lookupButtons(item.value, lookup) : null,
+      buildElement(
+        'button',
+        { type: 'button', class: 'ghost small', onclick: () => void copyText(item.value) },
+        translate('copy'),
+      ),
+    );
+    top.append(main, actions);
+    list.appendChild(block);
+  }
+  if (items.length > 1 && lookup !== 'google') {
+    list.appendChild(
+      buildElement(
+        'div',
+        { class: 'row-end' },
+        buildElement(
+          'button',
+          { type: 'button', class: 'ghost small', onclick: () => void copyText(items.map((i) => i.value).join('\n')) },
+          translate('copyAll'),
+        ),
+      ),
+    );
+  }
+  return list;
+}
+
+/**
+ * A grid of chips; a click (or Enter / Space) copies the value.
+ * @param {ResultItem[]} items
+ * @param {LookupMode} [lookup]
+ */
+export function chipGrid(items, lookup = 'google') {
+  const grid = buildElement('div', { class: 'chip-grid' });
+  for (const item of items) {
+    const chip = buildElement('div', { class: 'chip-item', title: translate('clickCopy'), role: 'button', tabindex: '0' });
+    const copy = async () => {
+      if (!(await copyText(item.value))) return;
+      chip.classList.add('copied');
+      setTimeout(() => chip.classList.remove('copied'), CHIP_COPIED_MS);
+    };
+    chip.addEventListener('click', () => void copy());
+    chip.addEventListener('keydown', (e) => {
+      if (e.key === 'Enter' || e.key === ' ') {
+        e.preventDefault();
+        void copy();
+      }
+    });
+    const buttons = lookupButtons(item.value, lookup);
+    for (const b of buttons) {
+      b.className = 'ghost mini';
+      b.addEventListener('click', (e) => e.stopPropagation());
+    }
+    chip.append(
+      buildElement('span', { class: 'v' }, item.value),
+      item.note ? buildElement('span', { class: 'note', title: translate('readsAsCyr') }, item.note) : '',
+      ...buttons,
+    );
+    grid.appendChild(chip);
+  }
+  return grid;
+}
+
