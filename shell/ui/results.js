@@ -137,20 +137,30 @@ export function resultList(items, nato = false, onPick = null, lookup = false) {
     top.append(main, actions);
     list.appendChild(block);
   }
-  if (items.length > 1 && lookup !== 'google') {
-    list.appendChild(
-      buildElement(
-        'div',
-        { class: 'row-end' },
-        buildElement(
-          'button',
-          { type: 'button', class: 'ghost small', onclick: () => void copyText(items.map((i) => i.value).join('\n')) },
-          translate('copyAll'),
-        ),
-      ),
-    );
+  if (lookup !== 'google') {
+    const copyAll = copyAllRow(items.map((i) => i.value));
+    if (copyAll) list.appendChild(copyAll);
   }
   return list;
+}
+
+/**
+ * The right-aligned "Copy all" row under a batch: copies the values in the given order, one
+ * per line. Null for fewer than two values (one value has its own copy action).
+ * @param {string[]} values
+ * @returns {HTMLDivElement | null}
+ */
+export function copyAllRow(values) {
+  if (values.length < 2) return null;
+  return buildElement(
+    'div',
+    { class: 'row-end' },
+    buildElement(
+      'button',
+      { type: 'button', class: 'ghost small', onclick: () => void copyText(values.join('\n')) },
+      translate('copyAll'),
+    ),
+  );
 }
 
 /**
@@ -189,3 +199,33 @@ export function chipGrid(items, lookup = 'google') {
   return grid;
 }
 
+
+/**
+ * Chip grids under group headings: one heading ("title · count") and one grid per group that
+ * has values, groups in the given order, values in result order within a group. A group the
+ * order does not name follows the named ones, so no value is ever dropped.
+ * @param {{ value: string, group: string }[]} results
+ * @param {readonly string[]} order
+ * @param {(group: string) => string} titleOf
+ * @param {LookupMode} [lookup]
+ * @returns {HTMLElement[]}
+ */
+export function groupedChipGrid(results, order, titleOf, lookup = 'google') {
+  /** @type {Map<string, string[]>} */
+  const byGroup = new Map(order.map((g) => [g, []]));
+  for (const r of results) {
+    const list = byGroup.get(r.group);
+    if (list) list.push(r.value);
+    else byGroup.set(r.group, [r.value]);
+  }
+  /** @type {HTMLElement[]} */
+  const out = [];
+  for (const [group, values] of byGroup) {
+    if (values.length === 0) continue;
+    out.push(
+      buildElement('h3', { class: 'group-title' }, `${titleOf(group)} · ${values.length}`),
+      chipGrid(toResultItems(values), lookup),
+    );
+  }
+  return out;
+}
