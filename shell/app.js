@@ -3,12 +3,10 @@
 // "Failed to start: " and the error.
 
 import { onKeyDown, render, setupRouting } from './frame.js';
-import { appState, flushSave, loadState, setAppState } from './model/state.js';
+import { flushSave, loadState, setAppState } from './model/state.js';
 import { startAnalytics } from './platform/analytics.js';
 import { isDesktop } from './platform/build.js';
 import { loadCore } from './platform/loader.js';
-import { setLanguage } from './texts.js';
-import { applyTheme } from './theme.js';
 
 async function start() {
   if (isDesktop) {
@@ -19,8 +17,6 @@ async function start() {
   }
   await loadCore();
   setAppState(await loadState());
-  setLanguage(appState.settings.lang);
-  applyTheme(appState.settings.theme);
   if (!isDesktop) setupRouting();
   render();
 

@@ -61,3 +61,29 @@ export const ANALYTICS = {
 export const SITE_URL = text(env.VITE_RAVN_SITE_URL).replace(/\/+$/, '');
 export const DOMAINS_PATH = '/generator/domains/';
 export const GOOGLE_SEARCH = 'https://www.google.com/search';
+
+/** Strips trailing slashes from a base address. @param {unknown} v @param {string} fallback */
+const base = (v, fallback) => (text(v) || fallback).replace(/\/+$/, '');
+
+/**
+ * The cloud backup on Google Drive. It is offered only when the build sets the OAuth client
+ * identifier of its kind (VITE_RAVN_GOOGLE_WEB_CLIENT_ID for the website build,
+ * VITE_RAVN_GOOGLE_DESKTOP_CLIENT_ID for the desktop build); a default build sets neither
+ * and never talks to Google. The endpoint bases are build settings only so that a test
+ * build can point them at a local stand-in (VITE_RAVN_GOOGLE_ACCOUNTS_URL, _TOKEN_URL,
+ * _API_URL); such a build is never shipped, and the shipped host refuses every address but
+ * Google's.
+ */
+export const DRIVE = {
+  webClientId: text(env.VITE_RAVN_GOOGLE_WEB_CLIENT_ID),
+  desktopClientId: text(env.VITE_RAVN_GOOGLE_DESKTOP_CLIENT_ID),
+  accountsUrl: base(env.VITE_RAVN_GOOGLE_ACCOUNTS_URL, 'https://accounts.google.com'),
+  tokenUrl: base(env.VITE_RAVN_GOOGLE_TOKEN_URL, 'https://oauth2.googleapis.com'),
+  apiUrl: base(env.VITE_RAVN_GOOGLE_API_URL, 'https://www.googleapis.com'),
+  scope: 'https://www.googleapis.com/auth/drive.appdata',
+  fileName: 'ravn-generator-backup.json',
+  /** How long the sign-in waits for the browser's redirect. */
+  redirectWaitMs: 300_000,
+  /** Seconds taken off a token's reported lifetime, so it is never used at its very end. */
+  expirySlackSeconds: 60,
+};

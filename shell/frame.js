@@ -8,7 +8,8 @@ import { countedTools } from './model/tools.js';
 import { reportPageView, trackEvent } from './platform/analytics.js';
 import { isDesktop } from './platform/build.js';
 import { SCREENS, screenOf, toolFromWord } from './screens/index.js';
-import { formatNumber, translate } from './texts.js';
+import { formatNumber, setLanguage, translate } from './texts.js';
+import { applyTheme } from './theme.js';
 import { buildElement } from './ui/element.js';
 import { logoElement } from './ui/logo.js';
 
@@ -126,6 +127,10 @@ function menuItem(tool, active) {
 /** Rebuilds the whole frame and the active screen. */
 export function render() {
   for (const fn of beforeRender) fn();
+  // The language and theme follow the record on every drawing, so a settings change, an
+  // import or a reset shows at once.
+  setLanguage(appState.settings.lang);
+  applyTheme(appState.settings.theme);
   const tool = screenOf(currentTool());
   document.documentElement.lang = String(appState.settings.lang);
   if (!isDesktop) updateAddress(tool);

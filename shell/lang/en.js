@@ -32,6 +32,9 @@ export default {
   savePng: 'Save PNG',
   copyImage: 'Copy image',
   copyImageFail: "This browser can't copy images — use Save PNG",
+  // QR: colours that leave a code phone cameras may not read.
+  qrLowContrast: 'The colours are too close: phone cameras may not read this code.',
+  qrInverted: 'A light code on a dark background: many phone cameras cannot read it.',
   randLead:
     "Fair random from the system's secure generator: numbers, dice, coin, a draw from a list, shuffling and teams.",
   rm_number: 'Number',
@@ -347,6 +350,8 @@ export default {
   export: 'Export to file',
   import: 'Import from file',
   reset: 'Reset settings',
+  // Settings: an imported file that is no state record is refused.
+  importNotState: 'This file is not a Ravn Generator export. Nothing was changed.',
   // Strength check: a word typed with the keyboard switched to the other language.
   k_layout: 'typed in the other layout',
 };

@@ -31,6 +31,9 @@ export default {
   savePng: 'Сохранить PNG',
   copyImage: 'Копировать изображение',
   copyImageFail: 'Этот браузер не копирует картинки — используйте «Сохранить PNG»',
+  // QR: colours that leave a code phone cameras may not read.
+  qrLowContrast: 'Цвета слишком похожи: камера телефона может не прочитать этот код.',
+  qrInverted: 'Светлый код на тёмном фоне: многие камеры телефонов его не прочитают.',
   randLead:
     'Честный случай из защищённого генератора системы: числа, кубики, монетка, жеребьёвка из списка, перемешивание и команды.',
   rm_number: 'Число',
@@ -347,6 +350,8 @@ export default {
   export: 'Экспорт в файл',
   import: 'Импорт из файла',
   reset: 'Сбросить настройки',
+  // Settings: an imported file that is no state record is refused.
+  importNotState: 'Этот файл не является экспортом Ravn Generator. Ничего не изменено.',
   // Strength check: a word typed with the keyboard switched to the other language.
   k_layout: 'набрано в другой раскладке',
 };

@@ -31,6 +31,9 @@ export default {
   savePng: 'Зберегти PNG',
   copyImage: 'Копіювати зображення',
   copyImageFail: 'Цей браузер не копіює картинки — скористайтеся «Зберегти PNG»',
+  // QR: colours that leave a code phone cameras may not read.
+  qrLowContrast: 'Кольори надто схожі: камера телефону може не прочитати цей код.',
+  qrInverted: 'Світлий код на темному тлі: багато камер телефонів його не прочитають.',
   randLead:
     'Чесний випадок із захищеного генератора системи: числа, кубики, монетка, жеребкування зі списку, перемішування і команди.',
   rm_number: 'Число',
@@ -347,6 +350,8 @@ export default {
   export: 'Експорт у файл',
   import: 'Імпорт із файлу',
   reset: 'Скинути налаштування',
+  // Settings: an imported file that is no state record is refused.
+  importNotState: 'Цей файл не є експортом Ravn Generator. Нічого не змінено.',
   // Strength check: a word typed with the keyboard switched to the other language.
   k_layout: 'набрано в іншій розкладці',
 };

@@ -1,9 +1,176 @@
-// Language, theme, history, the file and the cloud backup.
+// The settings screen: the interface settings, the cloud backup card and the file card
+// (export, import, reset), and the version line.
+
+import { LANGUAGES } from '../config.js';
+import { driveAvailable, driveSignOut, downloadBackup, uploadBackup } from '../model/drive.js';
+import { requestRender } from '../model/navigation.js';
+import { appState, scheduleSave } from '../model/state.js';
+import { exportFileName, exportText, isStateRecord, mergeImported, resetSettings } from '../model/transfer.js';
+import { isDesktop } from '../platform/build.js';
+import { coreVersion } from '../platform/ops.js';
+import { formatDateTime, translate } from '../texts.js';
+import { buildElement } from '../ui/element.js';
+import { pickTextFile, saveTextFile } from '../ui/files.js';
+import { buildForm, confirmButton } from '../ui/form.js';
+import { showToast } from '../ui/toast.js';
+
+const JSON_FILE = { mime: 'application/json', accept: 'application/json,.json', filter: { name: 'JSON', extensions: ['json'] } };
+
+/** Writes the export file; the toast says where it went (none for a browser download). */
+export async function exportState() {
+  const result = await saveTextFile(exportFileName(), exportText(appState), JSON_FILE);
+  if (result === 'saved') showToast(translate('saved'));
+  else if (result === 'documents') showToast(translate('savedFiles'));
+}
+
+/**
+ * Lets the user pick an export file and merges it. A file that is no state record is
+ * refused and changes nothing.
+ */
+export async function importState() {
+  const text = await pickTextFile(JSON_FILE);
+  if (text === null) return;
+  const value = JSON.parse(text);
+  if (!isStateRecord(value)) {
+    showToast(translate('importNotState'));
+    return;
+  }
+  mergeImported(value);
+  showToast(translate('restored'));
+}
+
+/**
+ * Runs an action of a button: disabled while it runs, a failure as a toast.
+ * @param {HTMLButtonElement} button
+ * @param {() => Promise<void>} action
+ * @param {(e: unknown) => string} message
+ */
+async function busy(button, action, message) {
+  button.disabled = true;
+  try {
+    await action();
+  } catch (e) {
+    showToast(message(e));
+  } finally {
+    button.disabled = false;
+  }
+}
+
+/** @param {unknown} e */
+const errorText = (e) => String(e instanceof Error ? e.message : e);
+
+function settingsCard() {
+  const form = buildForm(
+    appState.settings,
+    [
+      { k: 'lang', type: 'select', label: translate('language'), options: LANGUAGES.map(([code, name]) => [code, name]) },
+      {
+        k: 'theme',
+        type: 'select',
+        label: translate('theme'),
+        options: [
+          ['auto', translate('th_auto')],
+          ['light', translate('th_light')],
+          ['dark', translate('th_dark')],
+        ],
+      },
+      { k: 'historyLimit', type: 'number', label: translate('historyLimit'), min: 10, max: 5000 },
+      { k: 'savePasswords', type: 'check', label: translate('savePasswords') },
+    ],
+    requestRender,
+  );
+  return buildElement(
+    'section',
+    { class: 'card' },
+    form,
+    buildElement('p', { class: 'muted small' }, translate(isDesktop ? 'storageApp' : 'storageWeb')),
+  );
+}
+
+function driveCard() {
+  const card = buildElement('section', { class: 'card drive' });
+  const heading = buildElement('h3', null, 'Google Drive');
+  if (!driveAvailable()) {
+    card.append(heading, buildElement('p', { class: 'muted' }, translate('driveUnavailable')));
+    return card;
+  }
+  const failure = (/** @type {unknown} */ e) => `${translate('error')}: ${errorText(e)}`;
+  const backup = buildElement('button', { type: 'button', class: 'primary' }, translate('driveBackup'));
+  backup.addEventListener('click', () =>
+    busy(
+      backup,
+      async () => {
+        await uploadBackup(appState);
+        appState.settings.lastBackup = Date.now();
+        scheduleSave();
+        card.replaceWith(driveCard());
+        showToast(translate('saved'));
+      },
+      failure,
+    ),
+  );
+  const restore = buildElement('button', { type: 'button', class: 'ghost' }, translate('driveRestore'));
+  restore.addEventListener('click', () =>
+    busy(
+      restore,
+      async () => {
+        const value = await downloadBackup();
+        if (value === null) showToast(translate('driveEmpty'));
+        else if (!mergeImported(value)) showToast(translate('importNotState'));
+        else showToast(translate('restored'));
+      },
+      failure,
+    ),
+  );
+  const signOut = buildElement('button', { type: 'button', class: 'ghost' }, translate('signOut'));
+  signOut.addEventListener('click', () =>
+    busy(
+      signOut,
+      async () => {
+        await driveSignOut();
+        showToast('OK');
+      },
+      failure,
+    ),
+  );
+  const last = appState.settings.lastBackup;
+  card.append(
+    heading,
+    buildElement('p', { class: 'muted' }, translate('driveInfo')),
+    buildElement('div', { class: 'row' }, backup, restore, signOut),
+  );
+  if (typeof last === 'number') {
+    card.append(buildElement('p', { class: 'muted small' }, `${translate('lastBackup')}: ${formatDateTime(last)}`));
+  }
+  return card;
+}
+
+function fileCard() {
+  const exportButton = buildElement('button', { type: 'button', class: 'ghost' }, translate('export'));
+  exportButton.addEventListener('click', () => busy(exportButton, exportState, errorText));
+  const importButton = buildElement('button', { type: 'button', class: 'ghost' }, translate('import'));
+  importButton.addEventListener('click', () => busy(importButton, importState, errorText));
+  return buildElement(
+    'section',
+    { class: 'card' },
+    buildElement('h3', null, translate('file')),
+    buildElement('div', { class: 'row' }, exportButton, importButton, confirmButton(translate('reset'), 'ghost', resetSettings)),
+  );
+}
+
+function settingsScreen() {
+  return [
+    settingsCard(),
+    driveCard(),
+    fileCard(),
+    buildElement('p', { class: 'muted small version' }, `Ravn Generator · core ${coreVersion()} · ${isDesktop ? 'app' : 'web'}`),
+  ];
+}
 
 /** @type {import('./index.js').Screen} */
 export default {
   key: 'settings',
   icon: '⚙️',
   aliases: ['setting'],
-  view: () => [],
+  view: settingsScreen,
 };

@@ -1,0 +1,89 @@
+// Export, import and reset of the whole state record. No page elements here: the settings
+// screen picks and writes the files (ui/files.js) and the frame redraws on request, taking
+// the language and theme from the new record.
+
+import { defaultState, migrateState, appState, setAppState, scheduleSave } from './state.js';
+import { requestRender } from './navigation.js';
+
+/** @typedef {import('./state.js').AppState} AppState */
+
+/** @param {unknown} v @returns {v is Record<string, any>} */
+const isRecord = (v) => typeof v === 'object' && v !== null && !Array.isArray(v);
+
+/** Members of a state record; a file with none of them is no state record at all. */
+const STATE_MEMBERS = ['v', 'settings', 'history', 'watch'];
+
+/**
+ * Whether a parsed file can be a state record, however old or damaged: an object with at
+ * least one of the record's members. Anything else (an array, a number, an unrelated
+ * object) would import as a default state and wipe every setting, so it is refused.
+ * @param {unknown} value
+ */
+export function isStateRecord(value) {
+  return isRecord(value) && STATE_MEMBERS.some((k) => Object.hasOwn(value, k));
+}
+
+/**
+ * "ravn-generator-" + the UTC date + ".json".
+ * @param {Date} [now]
+ */
+export function exportFileName(now = new Date()) {
+  return `ravn-generator-${now.toISOString().slice(0, 10)}.json`;
+}
+
+/**
+ * The export file's text: the record as it is held, indented by two blanks.
+ * @param {AppState} state
+ */
+export function exportText(state) {
+  return JSON.stringify(state, null, 2);
+}
+
+/**
+ * The record an import of value gives over the current one: the imported settings, forms
+ * and statistics replace the current ones; history is the union by id, newest first, cut
+ * to the imported history limit; the watch list keeps the current entries in order and
+ * takes an imported entry when its id is new or its `upd` is greater.
+ * @param {AppState} current
+ * @param {unknown} value a parsed file that passed isStateRecord
+ * @returns {AppState}
+ */
+export function mergeState(current, value) {
+  const imported = migrateState(value);
+  const ids = new Set(current.history.map((e) => e.id));
+  const history = [...current.history, ...imported.history.filter((e) => !ids.has(e.id))];
+  history.sort((a, b) => Number(b.ts) - Number(a.ts));
+  const limit = Math.max(0, Number(imported.settings.historyLimit) || 0);
+  history.length = Math.min(history.length, limit);
+
+  /** @type {Map<unknown, import('./state.js').WatchEntry>} */
+  const watch = new Map(current.watch.map((e) => [e.id, e]));
+  for (const entry of imported.watch) {
+    const mine = watch.get(entry.id);
+    if (!mine || Number(entry.upd) > Number(mine.upd)) watch.set(entry.id, entry);
+  }
+  return { ...imported, history, watch: [...watch.values()] };
+}
+
+/**
+ * Merges a parsed file (an import or a cloud restore) into the state and redraws. Returns
+ * false, changing nothing, when the value is no state record.
+ * @param {unknown} value
+ */
+export function mergeImported(value) {
+  if (!isStateRecord(value)) return false;
+  setAppState(mergeState(appState, value));
+  scheduleSave();
+  requestRender();
+  return true;
+}
+
+/** Settings back to their defaults, keeping history and statistics; shows the first tool. */
+export function resetSettings() {
+  const fresh = defaultState();
+  fresh.history = appState.history;
+  fresh.settings.stats = appState.settings.stats;
+  setAppState(fresh);
+  scheduleSave();
+  requestRender();
+}

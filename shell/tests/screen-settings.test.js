@@ -1,0 +1,120 @@
+// The settings screen in the website build: the form redraws at once, export downloads the
+// record and importing it back merges, a file that is no state record is refused, reset
+// keeps history and statistics, and the cloud card of a build without client identifiers
+// only says so. No request leaves the page's origin.
+import { readFile, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { accessibilityViolations, launchBrowser, openSite, poll, serveWebsite } from './browser.js';
+
+/** @type {Awaited<ReturnType<typeof serveWebsite>>} */
+let site;
+/** @type {import('playwright-core').Browser} */
+let browser;
+/** @type {Awaited<ReturnType<typeof openSite>> | null} */
+let opened = null;
+
+beforeAll(async () => {
+  site = await serveWebsite();
+  browser = await launchBrowser();
+});
+afterAll(async () => {
+  await browser?.close();
+  await site?.close();
+});
+afterEach(async () => {
+  await opened?.context.close();
+  expect(opened?.foreign ?? []).toEqual([]);
+  opened = null;
+});
+
+/** @param {Parameters<typeof openSite>[2]} [options] */
+async function openSettings(options = {}) {
+  opened = await openSite(browser, site, { path: 'settings/', ...options });
+  return opened.page;
+}
+
+/** @param {import('playwright-core').Page} page */
+const stored = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('ravn-generator') ?? 'null'));
+
+const seeded = {
+  v: 1,
+  settings: { lang: 'en', tab: 'settings', historyLimit: 500, stats: { gens: { word: 2 }, items: { word: 20 }, since: 1 } },
+  history: [{ id: 'h1', ts: 1000, type: 'word', values: ['Alpha'] }],
+  watch: [],
+};
+
+describe('settings screen', () => {
+  it('redraws in a new language and theme at once and stores the change', async () => {
+    const page = await openSettings({ storage: seeded });
+    await page.getByLabel('Language').selectOption('ru');
+    await expect.poll(() => page.locator('h1').textContent()).toBe('Настройки');
+    await page.getByLabel('Тема').selectOption('dark');
+    expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe('dark');
+    await poll(async () => (await stored(page))?.settings.theme).toBe('dark');
+    expect((await stored(page)).settings.lang).toBe('ru');
+    await expect.poll(() => page.locator('.version').textContent()).toMatch(/^Ravn Generator · core \d+\.\d+\.\d+ · web$/);
+    expect(await page.locator('.content').textContent()).toContain('Google Drive');
+    expect(await page.locator('.drive button').count()).toBe(0);
+  });
+
+  it('exports the record as a download and importing it back leaves history as it is', async () => {
+    const page = await openSettings({ storage: seeded });
+    const [download] = await Promise.all([page.waitForEvent('download'), page.getByText('Export to file').click()]);
+    expect(download.suggestedFilename()).toBe(`ravn-generator-${new Date().toISOString().slice(0, 10)}.json`);
+    const path = join(tmpdir(), `ravn-export-${process.pid}.json`);
+    await download.saveAs(path);
+    const text = await readFile(path, 'utf8');
+    expect(text.split('\n')[1]).toBe('  "v": 1,');
+    expect(JSON.parse(text).history.map((/** @type {any} */ e) => e.id)).toEqual(['h1']);
+
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.getByText('Import from file').click()]);
+    await chooser.setFiles(path);
+    await expect.poll(() => page.locator('.toast').last().textContent()).toBe('Restored');
+    await poll(async () => (await stored(page))?.history.map((/** @type {any} */ e) => e.id)).toEqual(['h1']);
+  });
+
+  it.each([
+    ['an array', '[1,2,3]'],
+    ['a number', '42'],
+    ['an unrelated object', '{"foo":1}'],
+  ])('refuses %s with a toast and keeps every setting', async (_, text) => {
+    const page = await openSettings({ storage: { ...seeded, settings: { ...seeded.settings, theme: 'dark' } } });
+    const path = join(tmpdir(), `ravn-not-state-${process.pid}.json`);
+    await writeFile(path, text);
+    const before = await stored(page);
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.getByText('Import from file').click()]);
+    await chooser.setFiles(path);
+    await expect.poll(() => page.locator('.toast').last().textContent()).toBe('This file is not a Ravn Generator export. Nothing was changed.');
+    expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe('dark');
+    expect(await stored(page)).toEqual(before);
+  });
+
+  it('a file that is not JSON shows the parser error and changes nothing', async () => {
+    const page = await openSettings({ storage: seeded });
+    const path = join(tmpdir(), `ravn-broken-${process.pid}.json`);
+    await writeFile(path, '{"v":1,');
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.getByText('Import from file').click()]);
+    await chooser.setFiles(path);
+    await expect.poll(() => page.locator('.toast').last().textContent()).toMatch(/JSON/);
+    expect((await stored(page))?.history?.length ?? 1).toBe(1);
+  });
+
+  it('reset on the second press keeps history and statistics and shows the nickname screen', async () => {
+    const page = await openSettings({ storage: { ...seeded, settings: { ...seeded.settings, theme: 'dark', historyLimit: 40 } } });
+    const reset = page.getByRole('button', { name: 'Reset settings' });
+    await reset.click();
+    await page.getByRole('button', { name: 'Sure?' }).click();
+    await expect.poll(() => page.locator('h1').textContent()).toBe('Nicknames');
+    await poll(async () => (await stored(page))?.settings.tab).toBe('nick');
+    const s = await stored(page);
+    expect(s.settings).toMatchObject({ theme: 'auto', historyLimit: 500, stats: { gens: { word: 2 } } });
+    expect(s.history.map((/** @type {any} */ e) => e.id)).toEqual(['h1']);
+  });
+
+  it.each(['light', 'dark'])('passes the accessibility audit in the %s theme', async (colorScheme) => {
+    const page = await openSettings({ storage: seeded, colorScheme: /** @type {'light' | 'dark'} */ (colorScheme) });
+    expect(await accessibilityViolations(page)).toEqual([]);
+  });
+});

@@ -1,0 +1,87 @@
+// Files the user saves or picks: the save and open dialogs and the file service on the
+// desktop build, a download link and a file input in a browser, and the share sheet of the
+// desktop host on a phone or tablet.
+
+import { isDesktop, isMobile } from '../platform/build.js';
+import * as host from '../platform/host.js';
+import { buildElement } from './element.js';
+
+/** How long a download's object address is kept before it is released. */
+const RELEASE_MS = 1000;
+
+/**
+ * Offers a blob as a download with the given file name (website build).
+ * @param {Blob} blob
+ * @param {string} name
+ */
+export function downloadBlob(blob, name) {
+  const url = URL.createObjectURL(blob);
+  const link = buildElement('a', { href: url, download: name, hidden: true });
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), RELEASE_MS);
+}
+
+/**
+ * Saves a text file by the route that fits the build. Resolves to "saved" (desktop dialog),
+ * "documents" (written to the Documents folder on a phone or tablet), "shared",
+ * "downloaded" (browser) or "cancelled". A failed write rejects with its error.
+ * @param {string} name suggested file name
+ * @param {string} text
+ * @param {{ mime: string, filter: { name: string, extensions: string[] } }} type
+ * @returns {Promise<'saved' | 'documents' | 'shared' | 'downloaded' | 'cancelled'>}
+ */
+export async function saveTextFile(name, text, type) {
+  if (isDesktop && isMobile) {
+    const file = new File([text], name, { type: type.mime });
+    if (navigator.canShare?.({ files: [file] })) {
+      try {
+        await navigator.share({ files: [file], title: name });
+        return 'shared';
+      } catch (e) {
+        if (e instanceof DOMException && e.name === 'AbortError') return 'cancelled';
+      }
+    }
+    await host.fs.writeTextFile(name, text, { baseDir: 'Document' });
+    return 'documents';
+  }
+  if (isDesktop) {
+    const path = await host.dialog.save({ defaultPath: name, filters: [type.filter] });
+    if (path === null) return 'cancelled';
+    await host.fs.writeTextFile(path, text);
+    return 'saved';
+  }
+  downloadBlob(new Blob([text], { type: type.mime }), name);
+  return 'downloaded';
+}
+
+/**
+ * Lets the user pick one text file and resolves to its text, or null when cancelled: the
+ * open dialog on a desktop computer, a file input elsewhere.
+ * @param {{ accept: string, filter: { name: string, extensions: string[] } }} type
+ * @returns {Promise<string | null>}
+ */
+export async function pickTextFile(type) {
+  if (isDesktop && !isMobile) {
+    const path = await host.dialog.open({ filters: [type.filter] });
+    return path === null ? null : host.fs.readTextFile(path);
+  }
+  return new Promise((resolve, reject) => {
+    const input = buildElement('input', { type: 'file', accept: type.accept, hidden: true });
+    input.addEventListener('change', () => {
+      const file = input.files?.[0];
+      input.remove();
+      if (!file) resolve(null);
+      else file.text().then(resolve, reject);
+    });
+    // A closed picker fires "cancel" in current browsers; older ones leave the promise open,
+    // which is harmless: nothing waits on it but this import.
+    input.addEventListener('cancel', () => {
+      input.remove();
+      resolve(null);
+    });
+    document.body.appendChild(input);
+    input.click();
+  });
+}
