@@ -187,6 +187,15 @@ export const fs = {
   writeTextFile: (path, text, options = {}) =>
     invoke('fs.write_text_file', { path, text, baseDir: options.baseDir ?? null }).then(() => undefined),
   /**
+   * Writes a binary file (an image, for instance).
+   * @param {string} path an absolute path, or a file name with options.baseDir
+   * @param {string} base64 the file's bytes in base64 (the bridge carries text only)
+   * @param {{ baseDir?: 'Document' }} [options]
+   * @returns {Promise<void>}
+   */
+  writeFile: (path, base64, options = {}) =>
+    invoke('fs.write_file', { path, data: base64, baseDir: options.baseDir ?? null }).then(() => undefined),
+  /**
    * @param {string} path an absolute path
    * @returns {Promise<string>}
    */

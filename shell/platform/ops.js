@@ -70,7 +70,8 @@ export const transliterate = (s) => text('transliterate', s);
 /**
  * @param {string} payload
  * @param {string} level "L", "M", "Q" or "H"
- * @returns {{ size?: number, version?: number, modules?: number[][] | string[], error?: string, [k: string]: unknown }}
+ * @returns {{ size: number, rows: string[], error: string | null }} rows from the top, "1" dark;
+ *   error "too_long" (size 0, no rows) when the text does not fit a version-40 code
  */
 export const qrMatrix = (payload, level) => json('qr_matrix', payload, level);
 /**
