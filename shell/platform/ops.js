@@ -51,15 +51,19 @@ export const checkPassword = (password, userWords = []) => json('check_password'
 export const genWallet = (r) => json('gen_wallet', req(r));
 /** @param {string} phrase */
 export const validateMnemonic = (phrase) => Boolean(coreOps().validate_mnemonic(phrase));
-/** @param {string} s @returns {{ char: string, word: string, kind: string }[]} */
+/**
+ * @typedef {{ ch: string, word: string, kind: 'upper' | 'lower' | 'digit' | 'symbol' | 'other' }} SpelledChar
+ * @typedef {{ output: string, unknown: string[], alphabet: 'latin' | 'ru' | 'uk' }} MorseAnswer
+ */
+/** @param {string} s @returns {SpelledChar[]} */
 export const natoSpell = (s) => json('nato_spell', s);
-/** @returns {any} */
+/** @returns {[string, string, string][]} character, NATO word, Morse code; A to Z, then 0 to 9 */
 export const natoTable = () => json('nato_table');
-/** @param {string} s @returns {any} */
+/** @param {string} s @returns {MorseAnswer} */
 export const morseEncode = (s) => json('morse_encode', s);
-/** @param {string} code @param {string} alphabet @returns {any} */
+/** @param {string} code @param {string} alphabet @returns {MorseAnswer} */
 export const morseDecode = (code, alphabet) => json('morse_decode', code, alphabet);
-/** @param {string} alphabet @returns {any[]} */
+/** @param {string} alphabet @returns {[string, string][]} character and code */
 export const morseTable = (alphabet) => json('morse_table', alphabet);
 /** @param {string} s */
 export const looksLikeMorse = (s) => Boolean(coreOps().looks_like_morse(s));

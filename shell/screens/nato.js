@@ -1,4 +1,196 @@
-// NATO spelling of a text, and spelled codes.
+// NATO spelling of a text, and spelled codes: the text is spelled live as it is typed; the
+// code generator draws random codes (pronounceable ones from the word generator, the rest
+// from the password generator) and puts the first into the text.
+
+import { addHistory } from '../model/records.js';
+import { lastResults, scheduleSave } from '../model/state.js';
+import { genPasswords, genWords, natoSpell } from '../platform/ops.js';
+import { translate } from '../texts.js';
+import { copyText } from '../ui/copy.js';
+import { buildElement } from '../ui/element.js';
+import { buildForm, noRepeatField, primaryButton, scriptField, scriptHint } from '../ui/form.js';
+import { resultList, toResultItems } from '../ui/results.js';
+import { showToast } from '../ui/toast.js';
+import { formOf, generate } from './generate.js';
+import { batchNote, codeCall } from './nato-codes.js';
+import { referenceLink } from './ref.js';
+
+/** The NATO words of a text, joined with single spaces. @param {string} text */
+export function natoWords(text) {
+  return natoSpell(text)
+    .map((it) => it.word)
+    .join(' ');
+}
+
+/** The spelling of the form's text: a grid of cells with the copy row, or the help line. @param {string} text */
+function spelling(text) {
+  if (text.trim() === '') return [buildElement('p', { class: 'muted' }, translate('natoHelp'))];
+  const items = natoSpell(text);
+  return [
+    buildElement(
+      'div',
+      { class: 'nato-grid' },
+      items.map((it) =>
+        buildElement(
+          'div',
+          { class: `nato-cell ${it.kind}` },
+          buildElement('b', { class: 'nato-ch' }, it.ch === ' ' ? '␣' : it.ch),
+          buildElement('span', { class: 'nato-word' }, it.word),
+        ),
+      ),
+    ),
+    buildElement(
+      'div',
+      { class: 'row' },
+      buildElement('button', { type: 'button', class: 'ghost', onclick: () => void copyText(text) }, translate('copy')),
+      buildElement(
+        'button',
+        { type: 'button', class: 'ghost', onclick: () => void copyText(items.map((it) => it.word).join(' ')) },
+        translate('copyNato'),
+      ),
+    ),
+  ];
+}
+
+function fields() {
+  return [
+    { k: 'length', type: 'number', label: translate('length'), min: 1, max: 64 },
+    { k: 'count', type: 'number', label: translate('countWords'), min: 1, max: 100 },
+    scriptField(),
+    { k: 'pronounceable', type: 'check', label: translate('pronounceableCode') },
+    { k: 'upper', type: 'check', label: translate('cUpper') },
+    { k: 'lower', type: 'check', label: translate('cLower') },
+    { k: 'digits', type: 'check', label: translate('cDigits') },
+    { k: 'symbols', type: 'check', label: translate('cSymbols') },
+    { k: 'exclude_ambiguous', type: 'check', label: translate('noAmbiguous') },
+    noRepeatField(),
+  ];
+}
+
+/**
+ * The hints under the code form, and the symbol set while plain symbols are ticked.
+ * @param {Record<string, any>} form
+ * @returns {HTMLElement[]}
+ */
+function hints(form) {
+  const extra = form.script === 'no_cyr' && form.pronounceable ? translate('hint_no_cyr_pron') : '';
+  return [
+    form.pronounceable ? buildElement('p', { class: 'muted small hint' }, translate('pronHint')) : null,
+    scriptHint(String(form.script), extra),
+    form.symbols && !form.pronounceable
+      ? buildForm(form, [{ k: 'symbol_set', label: translate('symbolSet'), ph: '!@#$%^&*-_=+?', wide: true }])
+      : null,
+  ].filter((e) => e !== null);
+}
+
+/**
+ * Draws random codes for the form; null (after the toast) when no class is ticked.
+ * @param {Record<string, any>} form
+ * @returns {string[] | null}
+ */
+function drawCodes(form) {
+  const call = codeCall(form);
+  if (!call) {
+    showToast(translate('natoNeedOne'));
+    return null;
+  }
+  if (call.op === 'gen_words') return genWords(call.request);
+  return genPasswords(call.request).map((p) => p.value);
+}
+
+function view() {
+  const form = formOf('nato');
+  const spelled = buildElement('div', { class: 'nato-spelling' }, spelling(form.text));
+  const input = buildElement('input', {
+    type: 'text',
+    class: 'nato-input',
+    placeholder: 'Ravn42',
+    autocomplete: 'off',
+    value: form.text,
+    oninput: () => {
+      form.text = input.value;
+      scheduleSave();
+      spelled.replaceChildren(...spelling(form.text));
+    },
+  });
+  input.spellcheck = false;
+
+  /** Puts a code into the text, as if typed. @param {string} code */
+  const pick = (code) => {
+    form.text = code;
+    input.value = code;
+    scheduleSave();
+    spelled.replaceChildren(...spelling(code));
+    window.scrollTo({ top: 0, behavior: 'smooth' });
+  };
+
+  const hintBlock = buildElement('div', { class: 'nato-hints' }, hints(form));
+  const results = buildElement('div', { class: 'nato-results' });
+  const drawResults = () => {
+    /** @type {import('../ui/results.js').ResultItem[] | undefined} */
+    const items = lastResults.nato;
+    results.replaceChildren(
+      ...(items && items.length > 0
+        ? [
+            buildElement('h3', { class: 'group-title' }, `${translate('generatedWords')}: ${items.length}`),
+            resultList(items, true, pick),
+          ]
+        : []),
+    );
+  };
+
+  const press = () =>
+    generate(
+      'nato',
+      (f) => {
+        const codes = drawCodes(f);
+        if (!codes || codes.length === 0) return null;
+        return {
+          shown: toResultItems(codes, f.script === 'cyr_look'),
+          values: codes,
+          note: batchNote(codes, f, natoWords),
+        };
+      },
+      {
+        redraw: () => {
+          const first = /** @type {import('../ui/results.js').ResultItem[]} */ (lastResults.nato)[0].value;
+          form.text = first;
+          input.value = first;
+          scheduleSave();
+          spelled.replaceChildren(...spelling(first));
+          drawResults();
+        },
+      },
+    );
+
+  const save = () => {
+    if (form.text.trim() === '') return;
+    addHistory('nato', [form.text], natoWords(form.text));
+    showToast(translate('saved'));
+  };
+
+  drawResults();
+  return [
+    buildElement('p', { class: 'lead' }, translate('natoLead')),
+    buildElement('label', { class: 'field wide nato-field' }, buildElement('span', null, translate('natoInput')), input),
+    spelled,
+    buildElement(
+      'section',
+      { class: 'card nato-tools' },
+      buildElement('h3', null, translate('natoTools')),
+      buildForm(form, fields(), () => hintBlock.replaceChildren(...hints(form))),
+      hintBlock,
+      buildElement(
+        'div',
+        { class: 'row' },
+        primaryButton(translate('randomCode'), press),
+        buildElement('button', { type: 'button', class: 'ghost', onclick: save }, translate('toHistory')),
+      ),
+    ),
+    results,
+    referenceLink(),
+  ];
+}
 
 /** @type {import('./index.js').Screen} */
 export default {
@@ -10,5 +202,5 @@ export default {
     text: '', length: 8, count: 10, countV: 2, pronounceable: false, upper: true, lower: false,
     digits: true, symbols: false, symbol_set: '', exclude_ambiguous: true, script: 'any', no_repeat: false,
   }),
-  view: () => [],
+  view,
 };
