@@ -3,12 +3,11 @@
 
 import { countGeneration } from '../model/records.js';
 import { scheduleSave } from '../model/state.js';
-import { isDesktop, isMobile } from '../platform/build.js';
-import * as host from '../platform/host.js';
 import { qrMatrix, qrVcard, qrWifi } from '../platform/ops.js';
 import { translate } from '../texts.js';
 import { debounced } from '../ui/debounce.js';
 import { buildElement } from '../ui/element.js';
+import { saveBinaryFile, saveTextFile } from '../ui/files.js';
 import { buildForm, optionList, primaryButton } from '../ui/form.js';
 import { contrastProblem, qrFileName, qrPngBlob, qrSvgText } from '../ui/qr-draw.js';
 import { showToast } from '../ui/toast.js';
@@ -18,8 +17,8 @@ import { formOf } from './generate.js';
 
 /** Typing pauses this long before the code is drawn again (ms). */
 const REDRAW_DELAY_MS = 150;
-/** How long a download's object address lives after the click (ms). */
-const RELEASE_MS = 1000;
+const PNG_TYPE = { mime: 'image/png', filter: { name: 'PNG', extensions: ['png'] } };
+const SVG_TYPE = { mime: 'image/svg+xml', filter: { name: 'SVG', extensions: ['svg'] } };
 
 // The Wi‑Fi password: only here, in the page's memory. It is no member of the form record,
 // so it is never saved, exported or backed up; it outlives switching tools and redrawing
@@ -94,51 +93,13 @@ function redraw(out) {
 }
 
 /**
- * The bytes of a blob as base64 (the host's file service takes binary files as text).
- * @param {Blob} blob
+ * Tells how a save ended: the save dialog's "Saved", the phone's Files folder; a download,
+ * the share sheet and a cancelled dialog speak for themselves.
+ * @param {import('../ui/files.js').SaveOutcome} outcome
  */
-async function base64Of(blob) {
-  const bytes = new Uint8Array(await blob.arrayBuffer());
-  let s = '';
-  for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-  return btoa(s);
-}
-
-/**
- * Saves a file by the route of the build: the share sheet or the Documents folder on a
- * phone or tablet, the save dialog on a desktop computer, a download link in a browser.
- * @param {Blob} blob
- * @param {string} name
- * @param {string} ext
- */
-async function saveFile(blob, name, ext) {
-  if (isDesktop && isMobile) {
-    const file = new File([blob], name, { type: blob.type });
-    if (navigator.canShare?.({ files: [file] })) {
-      try {
-        await navigator.share({ files: [file], title: name });
-        return;
-      } catch (e) {
-        if (e instanceof DOMException && e.name === 'AbortError') return;
-      }
-    }
-    await host.fs.writeFile(name, await base64Of(blob), { baseDir: 'Document' });
-    showToast(translate('savedFiles'));
-    return;
-  }
-  if (isDesktop) {
-    const path = await host.dialog.save({ defaultPath: name, filters: [{ name: ext.toUpperCase(), extensions: [ext] }] });
-    if (path === null) return;
-    await host.fs.writeFile(path, await base64Of(blob));
-    showToast(translate('saved'));
-    return;
-  }
-  const url = URL.createObjectURL(blob);
-  const link = buildElement('a', { href: url, download: name, hidden: true });
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), RELEASE_MS);
+function announce(outcome) {
+  if (outcome === 'saved') showToast(translate('saved'));
+  else if (outcome === 'documents') showToast(translate('savedFiles'));
 }
 
 /** Save PNG: saves the image and counts one generation, whatever the outcome. */
@@ -146,7 +107,8 @@ async function savePng() {
   if (!current) return;
   const f = form();
   try {
-    await saveFile(await qrPngBlob(current, f.fg, f.bg), qrFileName(new Date(), 'png'), 'png');
+    const blob = await qrPngBlob(current, f.fg, f.bg);
+    announce(await saveBinaryFile(qrFileName(new Date(), 'png'), blob, PNG_TYPE));
   } catch (e) {
     showToast(String(e instanceof Error ? e.message : e));
   }
@@ -157,8 +119,7 @@ async function saveSvg() {
   if (!current) return;
   const f = form();
   try {
-    const blob = new Blob([qrSvgText(current, f.fg, f.bg)], { type: 'image/svg+xml' });
-    await saveFile(blob, qrFileName(new Date(), 'svg'), 'svg');
+    announce(await saveTextFile(qrFileName(new Date(), 'svg'), qrSvgText(current, f.fg, f.bg), SVG_TYPE));
   } catch (e) {
     showToast(String(e instanceof Error ? e.message : e));
   }

@@ -23,18 +23,57 @@ export function downloadBlob(blob, name) {
   setTimeout(() => URL.revokeObjectURL(url), RELEASE_MS);
 }
 
+/** @typedef {'saved' | 'documents' | 'shared' | 'downloaded' | 'cancelled'} SaveOutcome */
+/** @typedef {{ mime: string, filter: { name: string, extensions: string[] } }} FileType */
+
 /**
  * Saves a text file by the route that fits the build. Resolves to "saved" (desktop dialog),
  * "documents" (written to the Documents folder on a phone or tablet), "shared",
  * "downloaded" (browser) or "cancelled". A failed write rejects with its error.
  * @param {string} name suggested file name
  * @param {string} text
- * @param {{ mime: string, filter: { name: string, extensions: string[] } }} type
- * @returns {Promise<'saved' | 'documents' | 'shared' | 'downloaded' | 'cancelled'>}
+ * @param {FileType} type
+ * @returns {Promise<SaveOutcome>}
  */
-export async function saveTextFile(name, text, type) {
+export function saveTextFile(name, text, type) {
+  return saveBy(name, new Blob([text], { type: type.mime }), type, (path, options) =>
+    host.fs.writeTextFile(path, text, options),
+  );
+}
+
+/**
+ * Saves a binary file (an image) by the same routes as saveTextFile.
+ * @param {string} name suggested file name
+ * @param {Blob} blob
+ * @param {FileType} type
+ * @returns {Promise<SaveOutcome>}
+ */
+export function saveBinaryFile(name, blob, type) {
+  return saveBy(name, blob, type, async (path, options) => host.fs.writeFile(path, await base64Of(blob), options));
+}
+
+/**
+ * The bytes of a blob in base64: the bridge to the host carries text only.
+ * @param {Blob} blob
+ */
+export async function base64Of(blob) {
+  const bytes = new Uint8Array(await blob.arrayBuffer());
+  let s = '';
+  // In slices, so the argument list of fromCharCode stays small.
+  for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  return btoa(s);
+}
+
+/**
+ * @param {string} name
+ * @param {Blob} blob the contents, for the share sheet and the download
+ * @param {FileType} type
+ * @param {(path: string, options?: { baseDir?: 'Document' }) => Promise<void>} write through the host's file service
+ * @returns {Promise<SaveOutcome>}
+ */
+async function saveBy(name, blob, type, write) {
   if (isDesktop && isMobile) {
-    const file = new File([text], name, { type: type.mime });
+    const file = new File([blob], name, { type: type.mime });
     if (navigator.canShare?.({ files: [file] })) {
       try {
         await navigator.share({ files: [file], title: name });
@@ -43,16 +82,16 @@ export async function saveTextFile(name, text, type) {
         if (e instanceof DOMException && e.name === 'AbortError') return 'cancelled';
       }
     }
-    await host.fs.writeTextFile(name, text, { baseDir: 'Document' });
+    await write(name, { baseDir: 'Document' });
     return 'documents';
   }
   if (isDesktop) {
     const path = await host.dialog.save({ defaultPath: name, filters: [type.filter] });
     if (path === null) return 'cancelled';
-    await host.fs.writeTextFile(path, text);
+    await write(path);
     return 'saved';
   }
-  downloadBlob(new Blob([text], { type: type.mime }), name);
+  downloadBlob(blob, name);
   return 'downloaded';
 }
 
