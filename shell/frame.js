@@ -95,9 +95,12 @@ function updateAddress(tool) {
   reportPageView(tool.key, target, document.title);
 }
 
+/** Closes the narrow layout's menu; true when it was open. */
 function closeMenu() {
+  const open = document.body.classList.contains('menu-open');
   document.body.classList.remove('menu-open');
   document.querySelector('.burger')?.setAttribute('aria-expanded', 'false');
+  return open;
 }
 
 /** @param {Screen} tool @param {boolean} active */
@@ -151,6 +154,8 @@ export function render() {
       onclick: () => {
         const open = document.body.classList.toggle('menu-open');
         burger.setAttribute('aria-expanded', open ? 'true' : 'false');
+        // The keyboard goes where the eyes go: into the menu, at the tool being shown.
+        if (open) /** @type {HTMLElement | null} */ (document.querySelector('.side .tab.active'))?.focus();
       },
     },
     buildElement('span'),
@@ -216,7 +221,8 @@ export function render() {
 /** @param {KeyboardEvent} e */
 export function onKeyDown(e) {
   if (e.key === 'Escape') {
-    closeMenu();
+    // Escape closes what opened and gives the focus back to the button that opened it.
+    if (closeMenu()) /** @type {HTMLElement | null} */ (document.querySelector('.burger'))?.focus();
   } else if (e.key === 'Enter' && (e.ctrlKey || e.metaKey)) {
     const button = /** @type {HTMLElement | null} */ (document.querySelector('main .primary'));
     if (button) {

@@ -117,7 +117,7 @@ export async function openSite(browser, site, options = {}) {
     if (m.type() === 'error') errors.push(m.text());
   });
   await page.goto(site.url + path);
-  await page.locator('nav.tabs .tab').first().waitFor();
+  await page.locator('nav.tabs .tab').first().waitFor({ state: 'attached' });
   return { context, page, errors, foreign };
 }
 

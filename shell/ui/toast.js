@@ -9,7 +9,7 @@ import { buildElement } from './element.js';
  * @param {string} text
  */
 export function showToast(text) {
-  const toast = buildElement('div', { class: 'toast', role: 'status' }, text);
+  const toast = buildElement('div', { class: 'toast', role: 'status', 'aria-live': 'polite', 'aria-atomic': 'true' }, text);
   document.body.appendChild(toast);
   requestAnimationFrame(() => toast.classList.add('show'));
   setTimeout(() => {
