@@ -39,6 +39,33 @@ function toolPaths() {
   };
 }
 
+/**
+ * The core's file is fetched while the page's scripts are still loading: a preload link
+ * for it in the document, matching the loader's fetch (same origin, so "anonymous"), which
+ * then compiles it as it streams in.
+ * @returns {import('vite').Plugin}
+ */
+function preloadCore() {
+  return {
+    name: 'ravn-preload-core',
+    apply: 'build',
+    transformIndexHtml: {
+      order: 'post',
+      handler(_html, ctx) {
+        const wasm = Object.values(ctx.bundle ?? {}).find((f) => f.fileName.endsWith('.wasm'));
+        if (!wasm) return [];
+        return [
+          {
+            tag: 'link',
+            attrs: { rel: 'preload', href: `./${wasm.fileName}`, as: 'fetch', type: 'application/wasm', crossorigin: 'anonymous' },
+            injectTo: 'head-prepend',
+          },
+        ];
+      },
+    },
+  };
+}
+
 export default defineConfig({
   root: 'shell',
   base: './',
@@ -46,7 +73,7 @@ export default defineConfig({
   resolve: {
     alias: [{ find: /^@ravn\/core\.wasm/, replacement: resolve(out, 'wasm/ravn-core.wasm') }],
   },
-  plugins: [iconsPlugin(), toolPaths()],
+  plugins: [iconsPlugin(), toolPaths(), preloadCore()],
   build: {
     outDir: resolve(out, 'web'),
     emptyOutDir: true,
