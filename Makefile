@@ -3,6 +3,8 @@
 #   make test   install what is missing, build everything, run every test suite
 #   make serve  the website build on http://127.0.0.1:8080/
 #   make bench  benchmarks (not tests)
+#   make deb    the Debian package of the desktop program and the command line
+#   make site   the website as a folder for any static host (BASE=/path/ sets its base path)
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 # OUT moves every build product (a helper's private build: make native wasm OUT=build/mine).
@@ -12,8 +14,10 @@ WASMB := $(OUT)/wasm-cmake
 export RAVN_OUT := $(OUT)
 export NODE_PATH := /usr/share/nodejs
 export GSETTINGS_BACKEND ?= memory
+# The website's base path on its host (make site BASE=/generator/).
+BASE ?= /
 
-.PHONY: all bootstrap build native wasm web run serve test test-core test-js test-host bench clean
+.PHONY: all bootstrap build native wasm web run serve deb site test test-core test-js test-host test-deb test-site bench clean
 
 all: build
 
@@ -46,8 +50,16 @@ run: build
 serve: build
 	npx vite preview --host 127.0.0.1 --port 8080 --strictPort
 
+deb: build
+	@tools/build-deb
+
+# The page with every address under BASE, in $(OUT)/site; only the WebAssembly core is needed.
+site: bootstrap
+	@$(MAKE) --no-print-directory wasm
+	@node tools/build-site.mjs $(BASE) $(OUT)/site
+
 test: build
-	@$(MAKE) --no-print-directory test-core test-js test-host
+	@$(MAKE) --no-print-directory test-core test-js test-host test-deb test-site
 
 test-core:
 	@cd $(NATIVE) && ctest --output-on-failure --no-tests=error -j $(JOBS)
@@ -57,6 +69,13 @@ test-js:
 
 test-host:
 	@tools/test-host
+
+test-deb:
+	@tools/build-deb >/dev/null
+	@tools/test-deb
+
+test-site:
+	@node tools/test-site.mjs
 
 bench: build
 	@tools/bench

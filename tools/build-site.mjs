@@ -1,0 +1,47 @@
+#!/usr/bin/env node
+// The website as a folder that any static web host can serve: the page built with its
+// base path (every asset address absolute under it), a copy of the page under each tool
+// route so deep links work without server rules, 404.html for hosts that answer unknown
+// paths with it (other spellings of the routes), and the notices with the data licences.
+//   node tools/build-site.mjs BASE OUT_DIR     e.g. /generator/ build/site
+// The WebAssembly core must already be built ($RAVN_OUT/wasm, make wasm).
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const [baseArg, outArg] = process.argv.slice(2);
+if (!baseArg || !outArg) {
+  console.error('usage: build-site.mjs BASE OUT_DIR');
+  process.exit(2);
+}
+// The base path as the page's addresses need it: one leading and one trailing slash.
+const base = `/${baseArg.split('/').filter(Boolean).join('/')}/`.replace(/^\/\/$/, '/');
+if (!/^\/([A-Za-z0-9._~-]+\/)*$/.test(base)) {
+  console.error(`build-site: "${baseArg}" is not a URL path of plain segments`);
+  process.exit(2);
+}
+const out = resolve(outArg);
+
+execFileSync('npx', ['vite', 'build', '--logLevel', 'warn', '--base', base, '--outDir', out, '--emptyOutDir'], {
+  cwd: root,
+  stdio: 'inherit',
+});
+
+// Every word the page routes to a tool: its key and its aliases, from the screens' registry.
+const { SCREENS } = await import(join(root, 'shell/screens/index.js'));
+const words = SCREENS.flatMap((/** @type {{ key: string, aliases?: string[] }} */ s) => [s.key, ...(s.aliases ?? [])]);
+// Deeper copies name the base in the page itself, so the icons and the manifest, which the
+// page links by relative address, are found before the page's script sets the same base.
+const page = readFileSync(join(out, 'index.html'), 'utf8');
+const based = page.replace(/<head>/, `<head>\n    <base href="${base}" />`);
+if (based === page) throw new Error('build-site: index.html has no <head>');
+for (const word of words) {
+  mkdirSync(join(out, word), { recursive: true });
+  writeFileSync(join(out, word, 'index.html'), based);
+}
+writeFileSync(join(out, '404.html'), based);
+
+writeFileSync(join(out, 'notices.txt'), readFileSync(join(root, 'packaging/copyright')));
+console.log(`${out} (base ${base}; ${words.length} routes)`);
