@@ -1,24 +1,21 @@
-#include "permissions.h"
+#include "bridge/permissions.h"
 
 namespace ravn::host {
 
 PermissionData app_permission_data(const std::string& documents) {
     PermissionData d;
+    // Exactly the rights of commands the bridge implements: a right for nothing would only
+    // widen what a compromised page could reach.
     d.rights["main"] = {
-        // Settings store: all of its operations.
+        // Settings store.
         "store:allow-load",
-        "store:allow-get-store",
         "store:allow-get",
         "store:allow-set",
         "store:allow-has",
         "store:allow-delete",
         "store:allow-clear",
-        "store:allow-reset",
         "store:allow-keys",
-        "store:allow-values",
-        "store:allow-entries",
         "store:allow-length",
-        "store:allow-reload",
         "store:allow-save",
         // Dialogs: the two file dialogs only (no message, ask or confirm boxes).
         "dialog:allow-open",
@@ -26,51 +23,23 @@ PermissionData app_permission_data(const std::string& documents) {
         // File system (scoped).
         "fs:allow-read-text-file",
         "fs:allow-write-text-file",
-        "fs:allow-write-file",
-        "fs:allow-create",
-        "fs:allow-open",
-        "fs:allow-write",
-        "fs:allow-truncate",
-        "fs:allow-ftruncate",
-        "fs:allow-copy-file",
-        "fs:allow-rename",
-        "fs:allow-remove",
-        "fs:allow-mkdir",
-        // HTTP client (scoped): the operations of one request.
+        // HTTP client (scoped): one command sends the request and reads the whole answer.
         "http:allow-fetch",
-        "http:allow-fetch-send",
-        "http:allow-fetch-read-body",
-        "http:allow-fetch-cancel",
-        "http:allow-fetch-cancel-body",
         // Opener (scoped).
         "opener:allow-open-url",
-        "opener:allow-reveal-item-in-dir",
         // Window state.
-        "window-state:allow-filename",
-        "window-state:allow-restore-state",
-        "window-state:allow-save-window-state",
+        "window_state:allow-filename",
         // The sign-in listener.
         "allow-oauth-listen",
         // Application facts and events.
         "app:allow-name",
         "app:allow-version",
         "app:allow-identifier",
-        "app:allow-framework-version",
         "event:allow-listen",
         "event:allow-unlisten",
-        "event:allow-emit",
-        "event:allow-emit-to",
-        // Paths and window queries.
-        "path:allow-resolve-directory",
-        "path:allow-normalize",
-        "path:allow-join",
-        "path:allow-dirname",
-        "path:allow-extname",
-        "path:allow-basename",
-        "path:allow-is-absolute",
+        // Window queries.
         "window:allow-title",
         "window:allow-inner-size",
-        "window:allow-outer-size",
         "window:allow-is-maximized",
         "window:allow-is-fullscreen",
         "window:allow-is-focused",
@@ -117,9 +86,10 @@ static std::string text_arg(const nlohmann::ordered_json& args, const char* name
 }
 
 CallCheck Permissions::check(std::string_view label, std::string_view command,
+                             std::string_view right_view, ScopeKind scope,
                              const nlohmann::ordered_json& args) const {
     CallCheck r;
-    const std::string right = right_for(command);
+    const std::string right(right_view);
     auto window = rights_.find(label);
     if (window == rights_.end()) {
         r.error = std::string(command) + " not allowed: window \"" + std::string(label) +
@@ -130,42 +100,50 @@ CallCheck Permissions::check(std::string_view label, std::string_view command,
         r.error = std::string(command) + " not allowed: missing right " + right;
         return r;
     }
-    std::string_view service = command.substr(0, command.find('.'));
-    if (service == "http") {
-        std::string url = text_arg(args, "url");
-        if (!http_scope_.allows(url)) {
-            r.error = std::string(command) + " not allowed: \"" + url +
-                      "\" is outside the scope of " + right;
-            return r;
+    auto outside = [&](const std::string& what) {
+        r.error = std::string(command) + " not allowed: \"" + what + "\" is outside the scope of " +
+                  right;
+        return r;
+    };
+    switch (scope) {
+        case ScopeKind::none:
+            break;
+        case ScopeKind::http_url: {
+            std::string url = text_arg(args, "url");
+            if (!http_scope_.allows(url)) return outside(url);
+            break;
         }
-    } else if (service == "opener" && command == "opener.open_url") {
-        std::string url = text_arg(args, "url");
-        if (!opener_open_url_scope_.allows(url) && !opener_scope_.allows(url)) {
-            r.error = std::string(command) + " not allowed: \"" + url +
-                      "\" is outside the scope of " + right;
-            return r;
+        case ScopeKind::opener_url: {
+            std::string url = text_arg(args, "url");
+            if (!opener_open_url_scope_.allows(url) && !opener_scope_.allows(url))
+                return outside(url);
+            break;
         }
-    } else if (service == "fs" || command == "opener.reveal_item_in_dir") {
-        std::string path = text_arg(args, "path");
-        std::string base = text_arg(args, "baseDir");
-        std::string full = path;
-        if (base == "Document") {
-            full = (!path.empty() && path[0] != '/') ? documents_ + "/" + path : std::string();
-        } else if (!base.empty()) {
-            r.error = std::string(command) + " not allowed: base folder \"" + base +
-                      "\" is outside the scope of " + right;
-            return r;
+        case ScopeKind::fs_path: {
+            std::string path = text_arg(args, "path");
+            std::string base = text_arg(args, "baseDir");
+            std::string full = path;
+            if (base == "Document") {
+                full = (!path.empty() && path[0] != '/') ? documents_ + "/" + path : std::string();
+            } else if (!base.empty()) {
+                r.error = std::string(command) + " not allowed: base folder \"" + base +
+                          "\" is outside the scope of " + right;
+                return r;
+            }
+            auto resolved = resolve_path(full);
+            if (!resolved || !fs_scope_.allows(*resolved)) return outside(path);
+            r.resolved_path = *resolved;
+            break;
         }
-        auto resolved = resolve_path(full);
-        if (!resolved || !fs_scope_.allows(*resolved)) {
-            r.error = std::string(command) + " not allowed: \"" + path +
-                      "\" is outside the scope of " + right;
-            return r;
-        }
-        r.resolved_path = *resolved;
     }
     r.allowed = true;
     return r;
+}
+
+std::vector<std::string> Permissions::granted() const {
+    std::vector<std::string> out;
+    for (const auto& [label, rights] : rights_) out.insert(out.end(), rights.begin(), rights.end());
+    return out;
 }
 
 void Permissions::grant_picked_path(const std::string& canonical_path) {

@@ -1,6 +1,7 @@
-// The permission table: which commands each window may call, and the scopes that limit
-// the addresses and paths of scoped commands. Held as data; deny by default. Every call
-// is checked here before anything happens.
+// The permission table: which rights each window holds, and the scopes that limit the
+// addresses and paths of scoped commands. Held as data; deny by default. Every call is
+// checked here before anything happens. Which right and scope a command needs is written
+// in the command table (bridge/commands.h).
 //
 // A command "service.operation_name" needs the right "service:allow-operation-name"; a
 // command without a service ("oauth_listen") needs "allow-oauth-listen".
@@ -12,14 +13,22 @@
 #include <string_view>
 #include <vector>
 
-#include "scope.h"
+#include "bridge/scope.h"
 
 namespace ravn::host {
+
+// What limits the argument of a command, beyond its right.
+enum class ScopeKind {
+    none,
+    http_url,    // args.url within the HTTP client's scope
+    opener_url,  // args.url within the opener's scopes
+    fs_path,     // args.path (with args.baseDir) within the file-system scope
+};
 
 struct PermissionData {
     std::map<std::string, std::vector<std::string>> rights;  // window label → rights
     std::vector<std::string> http_urls;                      // HTTP client, every operation
-    std::vector<std::string> opener_open_url_urls;           // opener, its open-address operation
+    std::vector<std::string> opener_open_url_urls;           // opener, its open-address command
     std::vector<std::string> opener_urls;                    // opener, the whole service
     std::vector<std::string> fs_trees;                       // folders granted with all they hold
 };
@@ -39,10 +48,14 @@ public:
 
     static std::string right_for(std::string_view command);
 
-    // Checks one call of `command` with `args` (a JSON object) from the window `label`.
-    // File-system paths are resolved here; the service must use resolved_path.
-    CallCheck check(std::string_view label, std::string_view command,
-                    const nlohmann::ordered_json& args) const;
+    // Checks one call of `command`, which needs `right` and is limited by `scope`, with
+    // `args` (a JSON object) from the window `label`. File-system paths are resolved here;
+    // the service must use resolved_path.
+    CallCheck check(std::string_view label, std::string_view command, std::string_view right,
+                    ScopeKind scope, const nlohmann::ordered_json& args) const;
+
+    // Every right granted to any window (for the test that each names a command).
+    std::vector<std::string> granted() const;
 
     // A path the user picked in a dialog: exactly that path becomes usable for this run.
     void grant_picked_path(const std::string& canonical_path);

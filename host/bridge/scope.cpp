@@ -1,4 +1,4 @@
-#include "scope.h"
+#include "bridge/scope.h"
 
 #include <curl/curl.h>
 #include <limits.h>

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <optional>
 
-#include "gtk_app.h"
-#include "identity.h"
+#include "gtk/window.h"
+#include "services/identity.h"
 
 namespace {
 

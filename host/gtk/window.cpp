@@ -1,175 +1,24 @@
-#include "gtk_app.h"
+#include "gtk/window.h"
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <deque>
 #include <iostream>
-#include <mutex>
+#include <memory>
 #include <nlohmann/json.hpp>
-#include <thread>
 
-#include "bridge.h"
-#include "files.h"
-#include "identity.h"
-#include "window_state.h"
+#include "bridge/bridge.h"
+#include "gtk/seams.h"
+#include "gtk/test_mode.h"
+#include "services/identity.h"
+#include "services/window_state.h"
 
 namespace ravn::host {
 namespace {
 
 using json = nlohmann::ordered_json;
-
-const auto kProcessStart = std::chrono::steady_clock::now();
-
-long long ms_since_start() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 kProcessStart)
-        .count();
-}
-
-// ---- Where work runs -------------------------------------------------------------------
-
-class GtkLoop : public Loop {
-public:
-    GtkLoop() : worker_([this] { work(); }) { worker_.detach(); }
-
-    void to_main(std::function<void()> fn) override {
-        auto* heap = new std::function<void()>(std::move(fn));
-        g_main_context_invoke_full(
-            nullptr, G_PRIORITY_DEFAULT,
-            [](gpointer p) -> gboolean {
-                (*static_cast<std::function<void()>*>(p))();
-                return G_SOURCE_REMOVE;
-            },
-            heap, [](gpointer p) { delete static_cast<std::function<void()>*>(p); });
-    }
-
-    void run_io(std::function<void()> fn) override {
-        {
-            std::lock_guard lock(mutex_);
-            queue_.push_back(std::move(fn));
-        }
-        ready_.notify_one();
-    }
-
-    void run_thread(std::function<void()> fn) override { std::thread(std::move(fn)).detach(); }
-
-private:
-    // One serial worker: store and file operations keep the order the page sent them in.
-    void work() {
-        for (;;) {
-            std::function<void()> fn;
-            {
-                std::unique_lock lock(mutex_);
-                ready_.wait(lock, [this] { return !queue_.empty(); });
-                fn = std::move(queue_.front());
-                queue_.pop_front();
-            }
-            fn();
-        }
-    }
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::deque<std::function<void()>> queue_;
-    std::thread worker_;
-};
-
-// ---- Dialogs and opener ----------------------------------------------------------------
-
-class GtkDialogs : public Dialogs {
-public:
-    explicit GtkDialogs(GtkWindow** parent) : parent_(parent) {}
-
-    void open(const json& filters, std::function<void(std::optional<std::string>)> done) override {
-        run(GTK_FILE_CHOOSER_ACTION_OPEN, std::nullopt, filters, std::move(done));
-    }
-    void save(const std::optional<std::string>& default_path, const json& filters,
-              std::function<void(std::optional<std::string>)> done) override {
-        run(GTK_FILE_CHOOSER_ACTION_SAVE, default_path, filters, std::move(done));
-    }
-
-private:
-    void run(GtkFileChooserAction action, const std::optional<std::string>& default_path,
-             const json& filters, std::function<void(std::optional<std::string>)> done) {
-        bool saving = action == GTK_FILE_CHOOSER_ACTION_SAVE;
-        GtkWidget* dialog = gtk_file_chooser_dialog_new(
-            saving ? "Save" : "Open", *parent_, action, "_Cancel", GTK_RESPONSE_CANCEL,
-            saving ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
-        GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-        gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
-        gtk_file_chooser_set_select_multiple(chooser, FALSE);
-        if (saving) {
-            gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-            if (default_path && !default_path->empty()) {
-                gchar* base = g_path_get_basename(default_path->c_str());
-                if (g_path_is_absolute(default_path->c_str())) {
-                    gchar* dir = g_path_get_dirname(default_path->c_str());
-                    gtk_file_chooser_set_current_folder(chooser, dir);
-                    g_free(dir);
-                }
-                gtk_file_chooser_set_current_name(chooser, base);
-                g_free(base);
-            }
-        }
-        if (filters.is_array()) {
-            for (const auto& f : filters) {
-                if (!f.is_object()) continue;
-                GtkFileFilter* filter = gtk_file_filter_new();
-                gtk_file_filter_set_name(filter, f.value("name", std::string("Files")).c_str());
-                auto exts = f.find("extensions");
-                if (exts != f.end() && exts->is_array()) {
-                    for (const auto& e : *exts) {
-                        if (e.is_string())
-                            gtk_file_filter_add_pattern(filter,
-                                                        ("*." + e.get<std::string>()).c_str());
-                    }
-                }
-                gtk_file_chooser_add_filter(chooser, filter);
-            }
-        }
-        auto* heap = new std::function<void(std::optional<std::string>)>(std::move(done));
-        g_signal_connect(
-            dialog, "response", G_CALLBACK(+[](GtkDialog* d, gint response, gpointer p) {
-                auto* fn = static_cast<std::function<void(std::optional<std::string>)>*>(p);
-                std::optional<std::string> picked;
-                if (response == GTK_RESPONSE_ACCEPT) {
-                    if (gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d))) {
-                        picked = name;
-                        g_free(name);
-                    }
-                }
-                // Destroyed once the event that closed it has been handled.
-                gtk_widget_hide(GTK_WIDGET(d));
-                g_idle_add(
-                    +[](gpointer w) -> gboolean {
-                        gtk_widget_destroy(GTK_WIDGET(w));
-                        return G_SOURCE_REMOVE;
-                    },
-                    d);
-                (*fn)(picked);
-                delete fn;
-            }),
-            heap);
-        gtk_widget_show(dialog);
-    }
-    GtkWindow** parent_;
-};
-
-class GioOpener : public Opener {
-public:
-    std::optional<std::string> open_url(const std::string& url) override {
-        GError* error = nullptr;
-        if (g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) return std::nullopt;
-        std::string e = error ? error->message : "cannot open the address";
-        g_clear_error(&error);
-        return e;
-    }
-};
 
 // Opens links that would open a new browsing context (target "_blank", directly or via
 // <base>, or Ctrl/Shift held) in the system browser. Injected by the host; the page's
@@ -226,8 +75,11 @@ bool is_app_address(const char* uri) {
 // ---- The application -------------------------------------------------------------------
 
 struct App {
+    explicit App(const RunOptions& options)
+        : test(options.test_script, options.test_timeout_s, [this] {
+              if (window) gtk_widget_destroy(GTK_WIDGET(window));
+          }) {}
     const AppContext* context = nullptr;
-    RunOptions options;
     GtkLoop loop;
     GioOpener opener;
     GtkWindow* window = nullptr;
@@ -236,8 +88,7 @@ struct App {
     std::unique_ptr<Bridge> bridge;
     WindowStates states;
     WindowGeometry geometry;
-    bool test_started = false;
-    int exit_status = 0;
+    TestMode test;
 
     std::string state_path() const { return context->dirs.config + "/" + kWindowStateFile; }
 };
@@ -248,8 +99,8 @@ void save_geometry(App* app) {
     app->geometry.decorated = gtk_window_get_decorated(app->window);
     app->states[kMainLabel] = app->geometry;
     if (!make_private_dirs(app->context->dirs.config)) return;
-    if (auto e = save_window_states(app->state_path(), app->states))
-        std::cerr << "ravn-generator: window state not saved: " << *e << "\n";
+    if (auto saved = save_window_states(app->state_path(), app->states); !saved)
+        std::cerr << "ravn-generator: window state not saved: " << saved.error_text() << "\n";
 }
 
 gboolean on_configure(GtkWidget* w, GdkEventConfigure*, gpointer p) {
@@ -380,65 +231,16 @@ std::optional<json> window_command(App* app, const std::string& cmd) {
     return std::nullopt;
 }
 
-void finish_test(App* app, int passed, int failed) {
-    std::printf("%d passed, %d failed\n", passed, failed);
-    std::fflush(stdout);
-    app->exit_status = (failed == 0 && passed > 0) ? 0 : 1;
-    if (app->window) gtk_widget_destroy(GTK_WIDGET(app->window));
-}
-
-void run_test_script(App* app) {
-    std::string error;
-    std::string body = read_file(app->options.test_script, &error);
-    if (!error.empty()) {
-        std::printf("cannot read the test script: %s\n", error.c_str());
-        return finish_test(app, 0, 1);
-    }
-    webkit_web_view_call_async_javascript_function(
-        app->view, body.c_str(), static_cast<gssize>(body.size()), nullptr, nullptr, nullptr,
-        nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer p) {
-            auto* app = static_cast<App*>(p);
-            GError* error = nullptr;
-            JSCValue* v = webkit_web_view_call_async_javascript_function_finish(
-                WEBKIT_WEB_VIEW(source), result, &error);
-            if (!v) {
-                std::printf("test script failed: %s\n", error ? error->message : "?");
-                g_clear_error(&error);
-                return finish_test(app, 0, 1);
-            }
-            gchar* text = jsc_value_to_json(v, 0);
-            json r = json::parse(text ? text : "", nullptr, false);
-            g_free(text);
-            g_object_unref(v);
-            if (r.is_discarded() || !r.is_object()) {
-                std::printf("test script returned no result object\n");
-                return finish_test(app, 0, 1);
-            }
-            if (r.contains("log") && r["log"].is_array())
-                for (const auto& line : r["log"])
-                    std::printf("%s\n", line.is_string() ? line.get<std::string>().c_str()
-                                                         : line.dump().c_str());
-            finish_test(app, r.value("passed", 0), r.value("failed", 1));
-        },
-        app);
-}
-
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer p) {
     auto* app = static_cast<App*>(p);
-    if (event != WEBKIT_LOAD_FINISHED || app->test_started || app->options.test_script.empty())
-        return;
-    app->test_started = true;
-    std::printf("load-finished %lld ms\n", ms_since_start());
-    std::fflush(stdout);
-    run_test_script(app);
+    if (event == WEBKIT_LOAD_FINISHED) app->test.on_load_finished(app->view);
 }
 
 void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                gpointer p) {
     auto* app = static_cast<App*>(p);
     std::cerr << "ravn-generator: the web process ended (" << static_cast<int>(reason) << ")\n";
-    if (!app->options.test_script.empty()) return finish_test(app, 0, 1);
+    if (app->test.active()) return app->test.fail("the web process ended");
     webkit_web_view_reload(view);
 }
 
@@ -456,9 +258,8 @@ int run_app(const AppContext& context, const RunOptions& options, int argc, char
     g_set_application_name(kProductName);
 
     // Lives until the process ends: worker and listener threads refer to it.
-    App& app = *new App;
+    App& app = *new App(options);
     app.context = &context;
-    app.options = options;
 
     // Services in their order: settings store, opener, HTTP client, dialogs, file system,
     // window state; then the sign-in listener command. The bridge holds all of them.
@@ -548,22 +349,13 @@ int run_app(const AppContext& context, const RunOptions& options, int argc, char
     g_unix_signal_add(SIGTERM, on_signal, &app);
     g_unix_signal_add(SIGINT, on_signal, &app);
 
-    if (!options.test_script.empty()) {
-        g_timeout_add_seconds(
-            static_cast<guint>(options.test_timeout_s),
-            [](gpointer p) -> gboolean {
-                std::printf("test script timed out\n");
-                finish_test(static_cast<App*>(p), 0, 1);
-                return G_SOURCE_REMOVE;
-            },
-            &app);
-    }
+    app.test.start_timer();
 
     webkit_web_view_load_uri(app.view, kStartUrl);
     gtk_widget_show_all(window);
     gtk_widget_grab_focus(view);
     gtk_main();
-    return app.exit_status;
+    return app.test.exit_status();
 }
 
 }  // namespace ravn::host

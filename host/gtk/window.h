@@ -1,12 +1,14 @@
-// The GTK 3 + WebKitGTK 4.1 side of the host: the window, the asset server on the private
-// scheme, the script message handler of the bridge, the file dialogs, the opener and the
-// saved window geometry. Every GTK and WebKit call of the program lives in gtk_app.cpp.
+// The window of the host (GTK 3 + WebKitGTK 4.1): the web view and its private scheme
+// answered from the asset table, the script message handler that feeds the bridge, the
+// link watcher, navigation policy and the saved window geometry. GTK and WebKit calls live
+// only in gtk/: here, in the platform seams (gtk/seams.h) and the test mode
+// (gtk/test_mode.h).
 #pragma once
 #include <string>
 
-#include "app_dirs.h"
-#include "assets.h"
-#include "permissions.h"
+#include "bridge/permissions.h"
+#include "services/app_dirs.h"
+#include "services/assets.h"
 
 namespace ravn::host {
 

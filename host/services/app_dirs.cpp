@@ -1,11 +1,11 @@
-#include "app_dirs.h"
+#include "services/app_dirs.h"
 
 #include <glib.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 
-#include "identity.h"
+#include "services/identity.h"
 
 namespace ravn::host {
 

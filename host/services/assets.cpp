@@ -1,4 +1,4 @@
-#include "assets.h"
+#include "services/assets.h"
 
 #include <brotli/decode.h>
 

@@ -1,4 +1,4 @@
-#include "files.h"
+#include "services/files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,17 +9,18 @@
 
 namespace ravn::host {
 
-static std::string sys_error(const std::string& what) { return what + ": " + std::strerror(errno); }
+static Error sys_error(const std::string& what) {
+    return Error{what + ": " + std::strerror(errno), errno};
+}
 
-std::optional<std::string> write_file_atomic(const std::string& path, std::string_view bytes,
-                                             mode_t mode) {
+Status write_file_atomic(const std::string& path, std::string_view bytes, mode_t mode) {
     size_t slash = path.rfind('/');
     std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     std::string tmp = path + ".tmp-XXXXXX";
     int fd = mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) return sys_error("cannot create a file in " + dir);
     auto fail = [&](const std::string& what) {
-        std::string e = sys_error(what);
+        Error e = sys_error(what);
         close(fd);
         unlink(tmp.c_str());
         return e;
@@ -34,12 +35,12 @@ std::optional<std::string> write_file_atomic(const std::string& path, std::strin
     }
     if (fsync(fd) != 0) return fail("cannot flush " + path);
     if (close(fd) != 0) {
-        std::string e = sys_error("cannot close " + path);
+        Error e = sys_error("cannot close " + path);
         unlink(tmp.c_str());
         return e;
     }
     if (rename(tmp.c_str(), path.c_str()) != 0) {
-        std::string e = sys_error("cannot replace " + path);
+        Error e = sys_error("cannot replace " + path);
         unlink(tmp.c_str());
         return e;
     }
@@ -49,22 +50,16 @@ std::optional<std::string> write_file_atomic(const std::string& path, std::strin
         fsync(dfd);
         close(dfd);
     }
-    return std::nullopt;
+    return success();
 }
 
-std::string read_file(const std::string& path, std::string* error, bool* missing) {
-    if (missing) *missing = false;
+Result<std::string> read_file(const std::string& path) {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        if (missing) *missing = errno == ENOENT;
-        *error = sys_error("cannot open " + path);
-        return {};
-    }
+    if (fd < 0) return sys_error("cannot open " + path);
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
-        *error = "not a regular file: " + path;
-        return {};
+        return fail("not a regular file: " + path);
     }
     std::string out;
     char buf[65536];
@@ -72,15 +67,14 @@ std::string read_file(const std::string& path, std::string* error, bool* missing
         ssize_t n = read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            *error = sys_error("cannot read " + path);
+            Error e = sys_error("cannot read " + path);
             close(fd);
-            return {};
+            return e;
         }
         if (n == 0) break;
         out.append(buf, static_cast<size_t>(n));
     }
     close(fd);
-    error->clear();
     return out;
 }
 

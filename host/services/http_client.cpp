@@ -1,4 +1,4 @@
-#include "http_client.h"
+#include "services/http_client.h"
 
 #include <curl/curl.h>
 
@@ -134,24 +134,23 @@ const char* standard_reason(long status) {
 
 }  // namespace
 
-std::variant<HttpResponse, std::string> http_fetch(const HttpRequest& request,
-                                                   const UrlCheck& allowed,
-                                                   const HttpLimits& limits) {
+Result<HttpResponse> http_fetch(const HttpRequest& request, const UrlCheck& allowed,
+                                const HttpLimits& limits) {
     std::string method = request.method.empty() ? "GET" : request.method;
     for (char& ch : method) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    if (!is_token(method)) return std::string("invalid HTTP method");
+    if (!is_token(method)) return fail("invalid HTTP method");
     for (const auto& [k, v] : request.headers) {
-        if (!is_token(k) || !is_field_value(v)) return "invalid HTTP header: " + k;
+        if (!is_token(k) || !is_field_value(v)) return fail("invalid HTTP header: " + k);
     }
     std::string url = request.url;
     std::optional<std::string> body = request.body;
     HttpHeaders headers = request.headers;
 
     for (int hop = 0;; ++hop) {
-        if (!allowed(url)) return "address not allowed: " + url;
+        if (!allowed(url)) return fail("address not allowed: " + url);
         std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(),
                                                                  curl_easy_cleanup);
-        if (!curl) return std::string("cannot start an HTTP request");
+        if (!curl) return fail("cannot start an HTTP request");
         CURL* h = curl.get();
         Collected got;
         got.max_body = limits.max_body;
@@ -191,8 +190,8 @@ std::variant<HttpResponse, std::string> http_fetch(const HttpRequest& request,
         curl_easy_setopt(h, CURLOPT_HTTPHEADER, list.get());
 
         CURLcode rc = curl_easy_perform(h);
-        if (got.too_big) return std::string("response body too large");
-        if (rc != CURLE_OK) return std::string(errbuf[0] ? errbuf : curl_easy_strerror(rc));
+        if (got.too_big) return fail("response body too large");
+        if (rc != CURLE_OK) return fail(errbuf[0] ? errbuf : curl_easy_strerror(rc));
         long status = 0;
         curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
         char* next = nullptr;
@@ -200,7 +199,7 @@ std::variant<HttpResponse, std::string> http_fetch(const HttpRequest& request,
         bool redirect =
             (status == 301 || status == 302 || status == 303 || status == 307 || status == 308);
         if (redirect && next) {
-            if (hop >= limits.max_redirects) return std::string("too many redirects");
+            if (hop >= limits.max_redirects) return fail("too many redirects");
             std::string target(next);
             if (status == 303 || ((status == 301 || status == 302) && method == "POST")) {
                 if (method != "HEAD") method = "GET";

@@ -6,8 +6,9 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
+
+#include "services/result.h"
 
 namespace ravn::host {
 
@@ -40,10 +41,9 @@ struct HttpLimits {
 
 // Sends `request`, following redirects (301/302/303 turn into GET without a body; 307/308
 // keep method and body; the Authorization header is dropped when the origin changes).
-// Returns the final response, or an error text (refused address, bad method or header,
-// network error).
-std::variant<HttpResponse, std::string> http_fetch(const HttpRequest& request,
-                                                   const UrlCheck& allowed,
-                                                   const HttpLimits& limits = {});
+// Returns the final response, or an error (refused address, bad method or header, network
+// error).
+Result<HttpResponse> http_fetch(const HttpRequest& request, const UrlCheck& allowed,
+                                const HttpLimits& limits = {});
 
 }  // namespace ravn::host

@@ -1,4 +1,4 @@
-#include "oauth_listener.h"
+#include "services/oauth_listener.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -184,10 +184,9 @@ std::string oauth_query_from_request(std::string_view bytes) {
     return query;
 }
 
-std::variant<uint16_t, std::string> oauth_listen(std::function<void(std::string)> on_redirect,
-                                                 int read_timeout_ms) {
+Result<uint16_t> oauth_listen(std::function<void(std::string)> on_redirect, int read_timeout_ms) {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return std::string(std::strerror(errno));
+    if (fd < 0) return fail(std::strerror(errno), errno);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = 0;  // the system picks a free port
@@ -196,7 +195,7 @@ std::variant<uint16_t, std::string> oauth_listen(std::function<void(std::string)
     if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
         listen(fd, kBacklog) != 0 ||
         getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        std::string e = std::strerror(errno);
+        Error e{std::strerror(errno), errno};
         close(fd);
         return e;
     }

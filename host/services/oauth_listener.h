@@ -9,7 +9,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "services/result.h"
 
 namespace ravn::host {
 
@@ -22,8 +23,8 @@ std::string oauth_response();
 std::string oauth_query_from_request(std::string_view bytes);
 
 // Starts a listener. `on_redirect` runs on the listener's thread, after the response was
-// written. Returns the port, or the system's error text (then nothing stays open).
-std::variant<uint16_t, std::string> oauth_listen(std::function<void(std::string)> on_redirect,
-                                                 int read_timeout_ms = 10000);
+// written. Returns the port, or the system's error (then nothing stays open).
+Result<uint16_t> oauth_listen(std::function<void(std::string)> on_redirect,
+                              int read_timeout_ms = 10000);
 
 }  // namespace ravn::host

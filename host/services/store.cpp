@@ -1,22 +1,21 @@
-#include "store.h"
+#include "services/store.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 
-#include "files.h"
+#include "services/files.h"
 
 namespace ravn::host {
 
-std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& path, std::string* error) {
+Result<std::unique_ptr<SettingsStore>> SettingsStore::open(const std::string& path) {
     std::unique_ptr<SettingsStore> store(new SettingsStore(path));
-    bool missing = false;
-    std::string text = read_file(path, error, &missing);
-    if (missing) {
-        error->clear();
-        return store;
+    auto text = read_file(path);
+    if (!text) {
+        if (text.error().sys_errno == ENOENT) return store;
+        return text.error();
     }
-    if (!error->empty()) return nullptr;
-    auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
+    auto parsed = nlohmann::ordered_json::parse(text.value(), nullptr, false);
     if (!parsed.is_discarded() && parsed.is_object()) {
         store->values_ = std::move(parsed);
         return store;
@@ -32,10 +31,8 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& path, std:
         std::fclose(f);
         aside = path + ".broken-" + stamp + "-" + std::to_string(n);
     }
-    if (std::rename(path.c_str(), aside.c_str()) != 0) {
-        *error = "cannot set aside the unreadable store file " + path;
-        return nullptr;
-    }
+    if (std::rename(path.c_str(), aside.c_str()) != 0)
+        return fail("cannot set aside the unreadable store file " + path, errno);
     store->set_aside_ = aside;
     return store;
 }
@@ -79,7 +76,7 @@ void SettingsStore::clear() {
     values_ = nlohmann::ordered_json::object();
 }
 
-std::optional<std::string> SettingsStore::save() const {
+Status SettingsStore::save() const {
     std::string text;
     {
         std::lock_guard lock(mutex_);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "services/result.h"
+
 namespace ravn::host {
 
 class SettingsStore {
@@ -16,8 +18,8 @@ public:
     // Opens the file at `path`; a missing file gives an empty store. A file that is not a
     // JSON object is never overwritten: it is renamed to "<name>.broken-<time>" beside it,
     // the store starts empty, and set_aside() names where the old file went.
-    // Returns nullptr and sets `error` when the file cannot be read or set aside.
-    static std::unique_ptr<SettingsStore> open(const std::string& path, std::string* error);
+    // Fails when the file cannot be read or set aside.
+    static Result<std::unique_ptr<SettingsStore>> open(const std::string& path);
 
     std::optional<nlohmann::ordered_json> get(const std::string& key) const;
     void set(const std::string& key, nlohmann::ordered_json value);
@@ -26,7 +28,7 @@ public:
     std::vector<std::string> keys() const;
     size_t size() const;
     void clear();
-    std::optional<std::string> save() const;  // error text, or nothing on success
+    Status save() const;
 
     const std::string& path() const { return path_; }
     const std::string& set_aside() const { return set_aside_; }

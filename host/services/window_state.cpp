@@ -1,9 +1,9 @@
-#include "window_state.h"
+#include "services/window_state.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "files.h"
+#include "services/files.h"
 
 namespace ravn::host {
 
@@ -11,10 +11,9 @@ using json = nlohmann::ordered_json;
 
 WindowStates load_window_states(const std::string& path, int min_width, int min_height) {
     WindowStates out;
-    std::string error;
-    std::string text = read_file(path, &error);
-    if (!error.empty()) return out;
-    json doc = json::parse(text, nullptr, false);
+    auto text = read_file(path);
+    if (!text) return out;
+    json doc = json::parse(text.value(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return out;
     constexpr int kLimit = 1 << 15;  // X11 coordinates are 16-bit
     for (auto it = doc.begin(); it != doc.end(); ++it) {
@@ -48,7 +47,7 @@ WindowStates load_window_states(const std::string& path, int min_width, int min_
     return out;
 }
 
-std::optional<std::string> save_window_states(const std::string& path, const WindowStates& states) {
+Status save_window_states(const std::string& path, const WindowStates& states) {
     json doc = json::object();
     for (const auto& [label, g] : states) {
         json e = {{"width", g.width},     {"height", g.height},       {"maximized", g.maximized},

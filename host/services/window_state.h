@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "services/result.h"
+
 namespace ravn::host {
 
 struct WindowGeometry {
@@ -25,7 +27,7 @@ using WindowStates = std::map<std::string, WindowGeometry>;
 // no entry (the window then opens with its defaults). Sizes below the minimum are raised.
 WindowStates load_window_states(const std::string& path, int min_width, int min_height);
 
-// Writes the file atomically. Returns an error text, or nothing on success.
-std::optional<std::string> save_window_states(const std::string& path, const WindowStates& states);
+// Writes the file atomically.
+Status save_window_states(const std::string& path, const WindowStates& states);
 
 }  // namespace ravn::host

@@ -1,5 +1,5 @@
 // The compiled-in asset table against the website build it was made from.
-#include "assets.h"
+#include "services/assets.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
 // The bridge without a window: one answer per request, the permission check before any
 // effect, and the services behind it on real files.
-#include "bridge.h"
+#include "bridge/bridge.h"
 
 #include <sys/stat.h>
 
@@ -85,9 +85,9 @@ public:
 class RecordingOpener : public Opener {
 public:
     std::vector<std::string> opened;
-    std::optional<std::string> open_url(const std::string& url) override {
+    Status open_url(const std::string& url) override {
         opened.push_back(url);
-        return std::nullopt;
+        return success();
     }
 };
 
@@ -182,8 +182,9 @@ TEST_F(BridgeTest, MalformedMessages) {
                   "unknown store handle"),
               std::string::npos);
     EXPECT_NE(call("store.reset", {{"handle", 1}})["error"].get<std::string>().find(
-                  "unknown store handle"),
-              std::string::npos);
+                  "missing right store:allow-reset"),
+              std::string::npos)
+        << "no command, so no right";
     EXPECT_NE(call("window.title")["error"].get<std::string>().find("unknown command"),
               std::string::npos);
     EXPECT_EQ(call("app.version")["value"], "0.1.3");

@@ -1,9 +1,9 @@
 // The HTTP client against real loopback servers: scope before connecting and on every
 // redirect, redirect rules, header checks.
-#include "http_client.h"
+#include "services/http_client.h"
 
+#include "bridge/scope.h"
 #include "net_util.h"
-#include "scope.h"
 #include "test_util.h"
 
 namespace ravn::host {
@@ -27,8 +27,8 @@ TEST(HttpClient, RefusesAnAddressOutsideTheScopeBeforeConnecting) {
     TinyServer server([](const std::string&) { return http_answer("200 OK", "", "hello"); });
     auto r =
         http_fetch({"GET", server.base() + "/x", {}, {}}, scope_of({"https://*.googleapis.com/*"}));
-    ASSERT_TRUE(std::holds_alternative<std::string>(r));
-    EXPECT_NE(std::get<std::string>(r).find("not allowed"), std::string::npos);
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error_text().find("not allowed"), std::string::npos);
     EXPECT_EQ(server.connections(), 0);
 }
 
@@ -43,8 +43,8 @@ TEST(HttpClient, SendsMethodHeadersAndBody) {
                     {{"Authorization", "Bearer t0k"}, {"Content-Type", "application/json"}},
                     std::string("{\"name\":\"ravn-backup.json\"}")};
     auto r = http_fetch(req, scope_of({server.base() + "/*"}));
-    ASSERT_TRUE(std::holds_alternative<HttpResponse>(r)) << std::get<std::string>(r);
-    auto& res = std::get<HttpResponse>(r);
+    ASSERT_TRUE(r) << r.error_text();
+    auto& res = r.value();
     EXPECT_EQ(res.status, 201);
     EXPECT_EQ(res.status_text, "Created");
     EXPECT_EQ(res.body, "{\"id\":\"abc\"}");
@@ -81,12 +81,11 @@ TEST(HttpClient, FollowsRedirectsOnlyInsideTheScope) {
         auto r = http_fetch({"GET", first.base() + "/start", {}, {}},
                             scope_of({first.base() + "/*", target.base() + "/*"}));
         if (c.allowed) {
-            ASSERT_TRUE(std::holds_alternative<HttpResponse>(r))
-                << c.what << ": " << std::get<std::string>(r);
-            EXPECT_EQ(std::get<HttpResponse>(r).body, "landed") << c.what;
+            ASSERT_TRUE(r) << c.what << ": " << r.error_text();
+            EXPECT_EQ(r.value().body, "landed") << c.what;
         } else {
-            ASSERT_TRUE(std::holds_alternative<std::string>(r)) << c.what;
-            EXPECT_NE(std::get<std::string>(r).find("not allowed"), std::string::npos) << c.what;
+            ASSERT_FALSE(r) << c.what;
+            EXPECT_NE(r.error_text().find("not allowed"), std::string::npos) << c.what;
         }
         EXPECT_EQ(hops, 1) << c.what;
     }
@@ -122,7 +121,7 @@ TEST(HttpClient, RedirectRules) {
                              {{"Content-Type", "text/plain"}},
                              std::string("BODY")},
                             scope_of({server.base() + "/*"}));
-        ASSERT_TRUE(std::holds_alternative<HttpResponse>(r)) << c.status;
+        ASSERT_TRUE(r) << c.status;
         EXPECT_EQ(second.rfind(std::string(c.next_method) + " /second", 0), 0u) << c.status << "\n"
                                                                                 << second;
         EXPECT_EQ(second.find("BODY") != std::string::npos, c.keeps_body) << c.status;
@@ -140,7 +139,7 @@ TEST(HttpClient, DropsAuthorizationWhenTheOriginChanges) {
     });
     auto r = http_fetch({"GET", first.base() + "/", {{"Authorization", "Bearer secret"}}, {}},
                         scope_of({first.base() + "/*", target.base() + "/*"}));
-    ASSERT_TRUE(std::holds_alternative<HttpResponse>(r));
+    ASSERT_TRUE(r);
     EXPECT_EQ(seen.find("secret"), std::string::npos) << seen;
 }
 
@@ -148,7 +147,7 @@ TEST(HttpClient, StopsEndlessRedirects) {
     TinyServer loop(
         [](const std::string&) { return http_answer("302 Found", "Location: /again\r\n", ""); });
     auto r = http_fetch({"GET", loop.base() + "/", {}, {}}, scope_of({loop.base() + "/*"}));
-    ASSERT_TRUE(std::holds_alternative<std::string>(r));
+    ASSERT_FALSE(r);
     EXPECT_EQ(loop.connections(), 11);
 }
 
@@ -162,7 +161,7 @@ TEST(HttpClient, RefusesHeaderAndMethodInjection) {
     };
     for (const auto& req : bad) {
         auto r = http_fetch(req, scope_of({server.base() + "/*"}));
-        EXPECT_TRUE(std::holds_alternative<std::string>(r));
+        EXPECT_FALSE(r);
     }
     EXPECT_EQ(server.connections(), 0);
 }
@@ -175,8 +174,8 @@ TEST(HttpClient, ReportsAnUnreachableServer) {
     }
     std::string base = "http://127.0.0.1:" + std::to_string(port);
     auto r = http_fetch({"GET", base + "/", {}, {}}, scope_of({base + "/*"}));
-    ASSERT_TRUE(std::holds_alternative<std::string>(r));
-    EXPECT_FALSE(std::get<std::string>(r).empty());
+    ASSERT_FALSE(r);
+    EXPECT_FALSE(r.error_text().empty());
 }
 
 }  // namespace

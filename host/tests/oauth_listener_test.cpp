@@ -1,5 +1,5 @@
 // The loopback sign-in listener, over real sockets.
-#include "oauth_listener.h"
+#include "services/oauth_listener.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -39,8 +39,8 @@ struct Events {
 
 uint16_t listen_or_fail(Events& events, int timeout_ms = 10000) {
     auto r = oauth_listen(events.sink(), timeout_ms);
-    EXPECT_TRUE(std::holds_alternative<uint16_t>(r));
-    return std::holds_alternative<uint16_t>(r) ? std::get<uint16_t>(r) : 0;
+    EXPECT_TRUE(r) << r.error_text();
+    return r ? r.value() : 0;
 }
 
 const std::string kBody =

@@ -1,8 +1,10 @@
 // The permission table and its scopes, as allowed and refused calls.
-#include "permissions.h"
+#include "bridge/permissions.h"
 
 #include <filesystem>
+#include <set>
 
+#include "bridge/commands.h"
 #include "test_util.h"
 
 namespace ravn::host {
@@ -311,7 +313,7 @@ TEST_F(PermissionsTest, AllowsAndRefusesCalls) {
          "outside the scope"},
     };
     for (const Case& c : cases) {
-        CallCheck r = p.check(c.label, c.cmd, c.args);
+        CallCheck r = check_call(p, c.label, c.cmd, c.args);
         EXPECT_EQ(r.allowed, c.allowed) << c.what << ": " << r.error;
         if (!c.allowed)
             EXPECT_NE(r.error.find(c.error_part), std::string::npos) << c.what << ": " << r.error;
@@ -321,13 +323,14 @@ TEST_F(PermissionsTest, AllowsAndRefusesCalls) {
 TEST_F(PermissionsTest, FileCallsCarryTheResolvedPath) {
     Permissions p(app_permission_data(docs), docs);
     std::string real_docs = *resolve_path(docs);
-    EXPECT_EQ(
-        p.check("main", "fs.read_text_file", {{"path", docs + "/sub/./deeper/../deeper/b.json"}})
-            .resolved_path,
-        real_docs + "/sub/deeper/b.json");
-    EXPECT_EQ(p.check("main", "fs.write_text_file", {{"path", "e.json"}, {"baseDir", "Document"}})
+    EXPECT_EQ(check_call(p, "main", "fs.read_text_file",
+                         {{"path", docs + "/sub/./deeper/../deeper/b.json"}})
                   .resolved_path,
-              real_docs + "/e.json");
+              real_docs + "/sub/deeper/b.json");
+    EXPECT_EQ(
+        check_call(p, "main", "fs.write_text_file", {{"path", "e.json"}, {"baseDir", "Document"}})
+            .resolved_path,
+        real_docs + "/e.json");
 }
 
 TEST_F(PermissionsTest, DocumentsFolderReachedThroughALink) {
@@ -335,9 +338,10 @@ TEST_F(PermissionsTest, DocumentsFolderReachedThroughALink) {
     std::string link = tmp / "DocsLink";
     std::filesystem::create_directory_symlink(docs, link);
     Permissions p(app_permission_data(link), link);
-    EXPECT_TRUE(p.check("main", "fs.read_text_file", {{"path", link + "/a.json"}}).allowed);
+    EXPECT_TRUE(check_call(p, "main", "fs.read_text_file", {{"path", link + "/a.json"}}).allowed);
     EXPECT_FALSE(
-        p.check("main", "fs.read_text_file", {{"path", link + "/escape/secret.json"}}).allowed);
+        check_call(p, "main", "fs.read_text_file", {{"path", link + "/escape/secret.json"}})
+            .allowed);
 }
 
 TEST(RightNames, FollowServiceAndOperation) {
@@ -348,6 +352,42 @@ TEST(RightNames, FollowServiceAndOperation) {
         {"window_state.filename", "window_state:allow-filename"},
     };
     for (auto [cmd, right] : cases) EXPECT_EQ(Permissions::right_for(cmd), right) << cmd;
+}
+
+// A right with no command behind it would only widen what a compromised page could reach.
+TEST(CommandTable, EveryGrantedRightNamesACommand) {
+    Permissions p(app_permission_data("/nonexistent-documents"), "/nonexistent-documents");
+    for (const std::string& right : p.granted()) {
+        bool found = false;
+        for (const Command& c : commands()) found = found || c.right == right;
+        EXPECT_TRUE(found) << right << " is granted, but no command needs it";
+    }
+}
+
+TEST(CommandTable, RowsAreUniqueFollowTheNamingAndHaveHandlers) {
+    std::set<std::string_view> names;
+    for (const Command& c : commands()) {
+        EXPECT_TRUE(names.insert(c.name).second) << c.name << " twice";
+        EXPECT_EQ(c.right, Permissions::right_for(c.name)) << c.name;
+        EXPECT_NE(c.handler, nullptr) << c.name;
+        EXPECT_EQ(find_command(c.name), &c);
+    }
+    EXPECT_EQ(find_command("store.reset"), nullptr);
+}
+
+TEST(CommandTable, ScopedCommandsCarryTheirScope) {
+    const std::pair<const char*, ScopeKind> cases[] = {
+        {"http.fetch", ScopeKind::http_url},
+        {"opener.open_url", ScopeKind::opener_url},
+        {"fs.read_text_file", ScopeKind::fs_path},
+        {"fs.write_text_file", ScopeKind::fs_path},
+        {"store.set", ScopeKind::none},
+    };
+    for (auto [name, scope] : cases) {
+        const Command* c = find_command(name);
+        ASSERT_NE(c, nullptr) << name;
+        EXPECT_EQ(c->scope, scope) << name;
+    }
 }
 
 TEST(PathPatterns, StarStaysInsideOneSegment) {

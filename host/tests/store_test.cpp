@@ -1,12 +1,12 @@
 // Settings store and atomic file replacement, on real files.
-#include "store.h"
+#include "services/store.h"
 
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <filesystem>
 
-#include "files.h"
+#include "services/files.h"
 #include "test_util.h"
 
 namespace ravn::host {
@@ -20,9 +20,9 @@ using testing::write_text;
 TEST(SettingsStore, KeepsValuesAcrossSaveAndOpen) {
     TempDir tmp;
     std::string path = tmp / "ravn.json";
-    std::string error;
-    auto store = SettingsStore::open(path, &error);
-    ASSERT_TRUE(store) << error;
+    auto opened = SettingsStore::open(path);
+    ASSERT_TRUE(opened) << opened.error_text();
+    auto& store = opened.value();
     EXPECT_EQ(store->size(), 0u);
     EXPECT_FALSE(std::filesystem::exists(path)) << "nothing is written before save";
     json data = {{"v", 3},
@@ -33,10 +33,11 @@ TEST(SettingsStore, KeepsValuesAcrossSaveAndOpen) {
     store->set("gone", nullptr);
     EXPECT_TRUE(store->remove("gone"));
     EXPECT_FALSE(store->remove("gone"));
-    ASSERT_FALSE(store->save());
+    ASSERT_TRUE(store->save());
 
-    auto again = SettingsStore::open(path, &error);
-    ASSERT_TRUE(again) << error;
+    auto reopened = SettingsStore::open(path);
+    ASSERT_TRUE(reopened) << reopened.error_text();
+    auto& again = reopened.value();
     EXPECT_EQ(again->get("data"), data);
     EXPECT_EQ(again->get("secret:google_refresh"), json("1//token"));
     EXPECT_FALSE(again->get("gone"));
@@ -48,11 +49,11 @@ TEST(SettingsStore, FileIsReadableByItsOwnerOnly) {
     std::string path = tmp / "ravn.json";
     write_text(path, "{}");
     chmod(path.c_str(), 0644);  // an older file with loose rights is tightened on save
-    std::string error;
-    auto store = SettingsStore::open(path, &error);
-    ASSERT_TRUE(store);
+    auto opened = SettingsStore::open(path);
+    ASSERT_TRUE(opened);
+    auto& store = opened.value();
     store->set("secret:google_refresh", "x");
-    ASSERT_FALSE(store->save());
+    ASSERT_TRUE(store->save());
     struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -64,14 +65,14 @@ TEST(SettingsStore, UnreadableFileIsSetAsideNotOverwritten) {
         TempDir tmp;
         std::string path = tmp / "ravn.json";
         write_text(path, bad);
-        std::string error;
-        auto store = SettingsStore::open(path, &error);
-        ASSERT_TRUE(store) << error;
+        auto opened = SettingsStore::open(path);
+        ASSERT_TRUE(opened) << opened.error_text();
+        auto& store = opened.value();
         EXPECT_EQ(store->size(), 0u);
         ASSERT_FALSE(store->set_aside().empty()) << "for " << bad;
         EXPECT_EQ(read_text(store->set_aside()), bad) << "the old bytes are kept as they were";
         store->set("data", 1);
-        ASSERT_FALSE(store->save());
+        ASSERT_TRUE(store->save());
         EXPECT_EQ(read_text(store->set_aside()), bad);
         EXPECT_EQ(json::parse(read_text(path)), json({{"data", 1}}));
     }
@@ -79,13 +80,13 @@ TEST(SettingsStore, UnreadableFileIsSetAsideNotOverwritten) {
 
 TEST(SettingsStore, SaveReportsAnUnwritableFolder) {
     TempDir tmp;
-    std::string error;
-    auto store = SettingsStore::open(tmp / "missing/ravn.json", &error);
-    ASSERT_TRUE(store);
+    auto opened = SettingsStore::open(tmp / "missing/ravn.json");
+    ASSERT_TRUE(opened);
+    auto& store = opened.value();
     store->set("a", 1);
-    auto e = store->save();
-    ASSERT_TRUE(e);
-    EXPECT_NE(e->find("missing"), std::string::npos) << *e;
+    auto saved = store->save();
+    ASSERT_FALSE(saved);
+    EXPECT_NE(saved.error_text().find("missing"), std::string::npos) << saved.error_text();
 }
 
 // A writer killed at any moment leaves either the old or the new file, and no torn mix.
@@ -94,13 +95,13 @@ TEST(AtomicWrite, SurvivesAKilledWriter) {
     std::string path = tmp / "state.json";
     std::string old_text = json({{"version", "old"}, {"pad", std::string(1 << 20, 'o')}}).dump();
     std::string new_text = json({{"version", "new"}, {"pad", std::string(3 << 20, 'n')}}).dump();
-    ASSERT_FALSE(write_file_atomic(path, old_text, 0600));
+    ASSERT_TRUE(write_file_atomic(path, old_text, 0600));
     int seen_new = 0;
     for (int round = 0; round < 12; ++round) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (;;) write_file_atomic(path, new_text, 0600);
+            for (;;) (void)write_file_atomic(path, new_text, 0600);
         }
         usleep(2000 + round * 3000);
         kill(child, SIGKILL);
@@ -109,7 +110,7 @@ TEST(AtomicWrite, SurvivesAKilledWriter) {
         ASSERT_TRUE(now == old_text || now == new_text)
             << "torn file of " << now.size() << " bytes";
         seen_new += now == new_text;
-        ASSERT_FALSE(write_file_atomic(path, old_text, 0600));
+        ASSERT_TRUE(write_file_atomic(path, old_text, 0600));
     }
     EXPECT_GT(seen_new, 0) << "the writer never finished a file; the test proves nothing";
 }
@@ -118,7 +119,7 @@ TEST(AtomicWrite, ReplacesALinkInsteadOfFollowingIt) {
     TempDir tmp;
     write_text(tmp / "target", "keep");
     std::filesystem::create_symlink(tmp / "target", tmp / "link");
-    ASSERT_FALSE(write_file_atomic(tmp / "link", "new", 0600));
+    ASSERT_TRUE(write_file_atomic(tmp / "link", "new", 0600));
     EXPECT_EQ(read_text(tmp / "target"), "keep");
     EXPECT_FALSE(std::filesystem::is_symlink(tmp / "link"));
     EXPECT_EQ(read_text(tmp / "link"), "new");

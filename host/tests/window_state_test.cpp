@@ -1,5 +1,5 @@
 // The saved window geometry file.
-#include "window_state.h"
+#include "services/window_state.h"
 
 #include "test_util.h"
 
@@ -19,7 +19,7 @@ TEST(WindowState, RoundTrip) {
     g.y = -20;  // partly off screen on the left monitor
     g.maximized = true;
     states["main"] = g;
-    ASSERT_FALSE(save_window_states(tmp / ".window-state.json", states));
+    ASSERT_TRUE(save_window_states(tmp / ".window-state.json", states));
     auto back = load_window_states(tmp / ".window-state.json", 360, 480);
     ASSERT_EQ(back.count("main"), 1u);
     const auto& b = back["main"];

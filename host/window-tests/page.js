@@ -24,9 +24,9 @@ const call = (cmd, args = {}) =>
     setTimeout(() => resolve({ ok: false, error: 'no answer' }), 10000);
   });
 
-// The page boots: it draws its menu only after the WebAssembly core has loaded and started
-// (a failure would leave "Failed to start: " instead).
-const drawn = () => document.querySelector('#app nav.tabs');
+// The page boots: it draws its menu at once and the screen once the WebAssembly core has
+// loaded and started (a failure would leave "Failed to start: " instead).
+const drawn = () => document.querySelector('#app main.content:not([aria-busy]) ') && document.querySelector('#app nav.tabs');
 for (let i = 0; i < 400 && !drawn(); i++) await sleep(25);
 const booted = !!drawn() && document.querySelectorAll('#app nav.tabs .tab').length === 13;
 // On failure, what the page shows instead ("Failed to start: ..."), cut by characters so no

@@ -1,0 +1,296 @@
+#include "bridge/commands.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "services/files.h"
+#include "services/http_client.h"
+#include "services/identity.h"
+#include "services/oauth_listener.h"
+
+namespace ravn::host {
+
+using json = nlohmann::ordered_json;
+
+// ---- Open stores -----------------------------------------------------------------------
+
+Result<int> StoreRegistry::open(const std::string& path) {
+    {
+        std::lock_guard lock(mutex_);
+        auto known = handle_by_path_.find(path);
+        if (known != handle_by_path_.end()) return known->second;
+    }
+    size_t slash = path.rfind('/');
+    if (!make_private_dirs(path.substr(0, slash)))
+        return fail("cannot create the folder of " + path);
+    auto store = SettingsStore::open(path);
+    if (!store) return store.error();
+    if (!store.value()->set_aside().empty()) {
+        std::cerr << "ravn-generator: " << path << " could not be read; it was kept as "
+                  << store.value()->set_aside() << " and a new store was started\n";
+    }
+    std::lock_guard lock(mutex_);
+    int handle = next_handle_++;
+    stores_[handle] = std::shared_ptr<SettingsStore>(std::move(store.value()));
+    handle_by_path_[path] = handle;
+    return handle;
+}
+
+std::shared_ptr<SettingsStore> StoreRegistry::find(const json& handle) const {
+    if (!handle.is_number_integer()) return nullptr;
+    std::lock_guard lock(mutex_);
+    auto s = stores_.find(handle.get<int>());
+    return s == stores_.end() ? nullptr : s->second;
+}
+
+void CommandContext::emit(const std::string& event, const json& payload) const {
+    if (deps.send_event) deps.send_event(event_message(event, payload));
+}
+
+namespace {
+
+std::optional<std::string> text(const json& args, const char* key) {
+    auto it = args.find(key);
+    if (it == args.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+std::string prefix(const Call& call) { return std::string(call.name) + ": "; }
+
+// ---- Settings store --------------------------------------------------------------------
+
+// A store file name: relative to the data folder, never leaving it.
+bool valid_store_name(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name.find('\0') != std::string::npos) return false;
+    size_t i = 0;
+    while (i <= name.size()) {
+        size_t j = name.find('/', i);
+        if (j == std::string::npos) j = name.size();
+        std::string seg = name.substr(i, j - i);
+        if (seg.empty() || seg == "." || seg == "..") return false;
+        i = j + 1;
+    }
+    return true;
+}
+
+void store_load(CommandContext& ctx, const Call& call, Reply reply) {
+    auto name = text(call.args, "path");
+    if (!name || !valid_store_name(*name))
+        return reply.fail(prefix(call) +
+                          "the store name must be a relative file name in the data folder");
+    ctx.deps.loop->run_io([&ctx, path = ctx.deps.dirs.data + "/" + *name, reply] {
+        reply.answer(ctx.stores.open(path), "store.load: ", [](int h) { return json(h); });
+    });
+}
+
+// Runs `fn(store, key)` for a store command that names a store and a key.
+template <class Fn>
+void with_store_key(CommandContext& ctx, const Call& call, const Reply& reply, Fn fn) {
+    auto store = ctx.stores.find(call.args.value("handle", json()));
+    if (!store) return reply.fail(prefix(call) + "unknown store handle");
+    auto key = text(call.args, "key");
+    if (!key) return reply.fail(prefix(call) + "the key must be text");
+    fn(*store, *key);
+}
+
+template <class Fn>
+void with_store(CommandContext& ctx, const Call& call, const Reply& reply, Fn fn) {
+    auto store = ctx.stores.find(call.args.value("handle", json()));
+    if (!store) return reply.fail(prefix(call) + "unknown store handle");
+    fn(store);
+}
+
+void store_get(CommandContext& ctx, const Call& call, Reply reply) {
+    with_store_key(ctx, call, reply, [&](SettingsStore& s, const std::string& key) {
+        auto v = s.get(key);
+        reply.ok(v ? json::array({true, *v}) : json::array({false, nullptr}));
+    });
+}
+
+void store_set(CommandContext& ctx, const Call& call, Reply reply) {
+    with_store_key(ctx, call, reply, [&](SettingsStore& s, const std::string& key) {
+        auto v = call.args.find("value");
+        s.set(key, v == call.args.end() ? json(nullptr) : *v);
+        reply.ok(nullptr);
+    });
+}
+
+void store_has(CommandContext& ctx, const Call& call, Reply reply) {
+    with_store_key(ctx, call, reply,
+                   [&](SettingsStore& s, const std::string& key) { reply.ok(s.has(key)); });
+}
+
+void store_delete(CommandContext& ctx, const Call& call, Reply reply) {
+    with_store_key(ctx, call, reply,
+                   [&](SettingsStore& s, const std::string& key) { reply.ok(s.remove(key)); });
+}
+
+void store_keys(CommandContext& ctx, const Call& call, Reply reply) {
+    with_store(ctx, call, reply, [&](auto s) { reply.ok(s->keys()); });
+}
+
+void store_length(CommandContext& ctx, const Call& call, Reply reply) {
+    with_store(ctx, call, reply, [&](auto s) { reply.ok(s->size()); });
+}
+
+void store_clear(CommandContext& ctx, const Call& call, Reply reply) {
+    with_store(ctx, call, reply, [&](auto s) {
+        s->clear();
+        reply.ok(nullptr);
+    });
+}
+
+void store_save(CommandContext& ctx, const Call& call, Reply reply) {
+    with_store(ctx, call, reply, [&](auto s) {
+        ctx.deps.loop->run_io([s, reply] { reply.answer(s->save(), "store.save: "); });
+    });
+}
+
+// ---- Opener, HTTP client, dialogs, file system -----------------------------------------
+
+void opener_open_url(CommandContext& ctx, const Call& call, Reply reply) {
+    reply.answer(ctx.deps.opener->open_url(*text(call.args, "url")), prefix(call));
+}
+
+void http_fetch_command(CommandContext& ctx, const Call& call, Reply reply) {
+    HttpRequest req;
+    req.url = *text(call.args, "url");
+    req.method = text(call.args, "method").value_or("GET");
+    if (auto b = text(call.args, "body")) req.body = *b;
+    auto hs = call.args.find("headers");
+    if (hs != call.args.end() && hs->is_object()) {
+        for (auto it = hs->begin(); it != hs->end(); ++it) {
+            if (!it->is_string()) return reply.fail(prefix(call) + "header values must be text");
+            req.headers.emplace_back(it.key(), it->get<std::string>());
+        }
+    }
+    ctx.deps.loop->run_thread([&ctx, req = std::move(req), reply] {
+        auto result = http_fetch(
+            req, [&ctx](const std::string& url) { return ctx.permissions.http_allows(url); });
+        reply.answer(result, "http.fetch: ", [](const HttpResponse& r) {
+            json headers = json::object();
+            for (auto& [k, v] : r.headers) headers[k] = v;
+            return json{{"status", r.status},
+                        {"statusText", r.status_text},
+                        {"url", r.url},
+                        {"headers", headers},
+                        {"body", r.body}};
+        });
+    });
+}
+
+void dialog_command(CommandContext& ctx, const Call& call, Reply reply) {
+    json filters = call.args.value("filters", json::array());
+    auto done = [&ctx, reply](std::optional<std::string> picked) {
+        if (!picked) return reply.ok(nullptr);
+        // Exactly the picked path becomes usable; its name is never read as a pattern.
+        if (auto canonical = resolve_path(*picked)) ctx.permissions.grant_picked_path(*canonical);
+        reply.ok(*picked);
+    };
+    if (call.name == "dialog.open") return ctx.deps.dialogs->open(filters, done);
+    ctx.deps.dialogs->save(text(call.args, "defaultPath"), filters, done);
+}
+
+void fs_read_text_file(CommandContext& ctx, const Call& call, Reply reply) {
+    ctx.deps.loop->run_io([path = call.resolved_path, reply] {
+        reply.answer(read_file(path), "fs.read_text_file: ", [](const std::string& content) {
+            return json(content);
+        });
+    });
+}
+
+void fs_write_text_file(CommandContext& ctx, const Call& call, Reply reply) {
+    auto content = text(call.args, "text");
+    if (!content) return reply.fail(prefix(call) + "the text must be text");
+    ctx.deps.loop->run_io([path = call.resolved_path, content = *content, reply] {
+        struct stat st {};
+        mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+        reply.answer(write_file_atomic(path, content, mode), "fs.write_text_file: ");
+    });
+}
+
+// ---- Window state, sign-in listener, application facts, events, window -----------------
+
+void window_state_filename(CommandContext&, const Call&, Reply reply) {
+    reply.ok(kWindowStateFile);
+}
+
+void oauth_listen_command(CommandContext& ctx, const Call& call, Reply reply) {
+    auto result = oauth_listen([&ctx](std::string query) {
+        ctx.deps.loop->to_main(
+            [&ctx, query = std::move(query)] { ctx.emit("oauth-redirect", query); });
+    });
+    reply.answer(result, prefix(call), [](uint16_t port) { return json(port); });
+}
+
+void app_name(CommandContext&, const Call&, Reply reply) { reply.ok(kProductName); }
+void app_version(CommandContext&, const Call&, Reply reply) { reply.ok(kVersion); }
+void app_identifier(CommandContext&, const Call&, Reply reply) { reply.ok(kAppId); }
+
+void event_listen(CommandContext&, const Call& call, Reply reply) {
+    if (!text(call.args, "event")) return reply.fail(prefix(call) + "the event name must be text");
+    reply.ok(nullptr);  // the host sends every event; the page keeps its listeners
+}
+
+void window_command(CommandContext& ctx, const Call& call, Reply reply) {
+    std::optional<json> answer;
+    if (ctx.deps.window) answer = ctx.deps.window(std::string(call.name));
+    if (!answer) return reply.fail("unknown command: " + std::string(call.name));
+    reply.ok(*answer);
+}
+
+using enum ScopeKind;
+
+constexpr Command kCommands[] = {
+    {"store.load", "store:allow-load", none, store_load},
+    {"store.get", "store:allow-get", none, store_get},
+    {"store.set", "store:allow-set", none, store_set},
+    {"store.has", "store:allow-has", none, store_has},
+    {"store.delete", "store:allow-delete", none, store_delete},
+    {"store.keys", "store:allow-keys", none, store_keys},
+    {"store.length", "store:allow-length", none, store_length},
+    {"store.clear", "store:allow-clear", none, store_clear},
+    {"store.save", "store:allow-save", none, store_save},
+    {"opener.open_url", "opener:allow-open-url", opener_url, opener_open_url},
+    {"http.fetch", "http:allow-fetch", http_url, http_fetch_command},
+    {"dialog.open", "dialog:allow-open", none, dialog_command},
+    {"dialog.save", "dialog:allow-save", none, dialog_command},
+    {"fs.read_text_file", "fs:allow-read-text-file", fs_path, fs_read_text_file},
+    {"fs.write_text_file", "fs:allow-write-text-file", fs_path, fs_write_text_file},
+    {"window_state.filename", "window_state:allow-filename", none, window_state_filename},
+    {"oauth_listen", "allow-oauth-listen", none, oauth_listen_command},
+    {"app.name", "app:allow-name", none, app_name},
+    {"app.version", "app:allow-version", none, app_version},
+    {"app.identifier", "app:allow-identifier", none, app_identifier},
+    {"event.listen", "event:allow-listen", none, event_listen},
+    {"event.unlisten", "event:allow-unlisten", none, event_listen},
+    {"window.title", "window:allow-title", none, window_command},
+    {"window.inner_size", "window:allow-inner-size", none, window_command},
+    {"window.scale_factor", "window:allow-scale-factor", none, window_command},
+    {"window.is_maximized", "window:allow-is-maximized", none, window_command},
+    {"window.is_fullscreen", "window:allow-is-fullscreen", none, window_command},
+    {"window.is_focused", "window:allow-is-focused", none, window_command},
+    {"window.is_visible", "window:allow-is-visible", none, window_command},
+    {"window.toggle_maximize", "window:allow-toggle-maximize", none, window_command},
+};
+
+}  // namespace
+
+std::span<const Command> commands() { return kCommands; }
+
+const Command* find_command(std::string_view name) {
+    auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
+                           [&](const Command& c) { return c.name == name; });
+    return it == std::end(kCommands) ? nullptr : &*it;
+}
+
+CallCheck check_call(const Permissions& permissions, std::string_view label, std::string_view name,
+                     const json& args) {
+    if (const Command* c = find_command(name))
+        return permissions.check(label, c->name, c->right, c->scope, args);
+    return permissions.check(label, name, Permissions::right_for(name), ScopeKind::none, args);
+}
+
+}  // namespace ravn::host
