@@ -2,13 +2,18 @@
 // The website as a folder that any static web host can serve: the page built with its
 // base path (every asset address absolute under it), a copy of the page under each tool
 // route so deep links work without server rules, 404.html for hosts that answer unknown
-// paths with it (other spellings of the routes), and the notices with the data licences.
+// paths with it (other spellings of the routes), the notices with the data licences, and
+// the screenshots that the desktop program's AppStream record names, taken of this very
+// build in Debian's chromium at the window's default size.
 //   node tools/build-site.mjs BASE OUT_DIR     e.g. /generator/ build/site
 // The WebAssembly core must already be built ($RAVN_OUT/wasm, make wasm).
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { createServer } from 'vite';
+import { serveStatic } from './static-server.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const [baseArg, outArg] = process.argv.slice(2);
@@ -30,7 +35,9 @@ execFileSync('npx', ['vite', 'build', '--logLevel', 'warn', '--base', base, '--o
 });
 
 // Every word the page routes to a tool: its key and its aliases, from the screens' registry.
-const { SCREENS } = await import(join(root, 'shell/screens/index.js'));
+// The registry imports page modules that only resolve through the Vite configuration.
+const loader = await createServer({ configFile: join(root, 'vite.config.js'), logLevel: 'warn', server: { middlewareMode: true, hmr: false, ws: false } });
+const { SCREENS } = await loader.ssrLoadModule('/screens/index.js').finally(() => loader.close());
 const words = SCREENS.flatMap((/** @type {{ key: string, aliases?: string[] }} */ s) => [s.key, ...(s.aliases ?? [])]);
 // Deeper copies name the base in the page itself, so the icons and the manifest, which the
 // page links by relative address, are found before the page's script sets the same base.
@@ -44,4 +51,26 @@ for (const word of words) {
 writeFileSync(join(out, '404.html'), based);
 
 writeFileSync(join(out, 'notices.txt'), readFileSync(join(root, 'packaging/copyright')));
+
+// Screenshots, named as packaging/app.ravn.generator.metainfo.xml.in names them.
+const SHOTS = { passwords: 'pass/', nicknames: 'nick/', qr: 'qr/' };
+mkdirSync(join(out, 'screenshots'), { recursive: true });
+const server = await serveStatic(out, base);
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox', '--disable-gpu'] });
+try {
+  const context = await browser.newContext({ locale: 'en-GB', viewport: { width: 1000, height: 720 }, colorScheme: 'dark' });
+  const page = await context.newPage();
+  for (const [name, path] of Object.entries(SHOTS)) {
+    await page.goto(server.origin + base + path);
+    await page.locator('nav.tabs .tab').first().waitFor();
+    // A screen with results says more than an empty form.
+    const generate = page.getByRole('button', { name: 'Generate', exact: true });
+    if ((await generate.count()) === 1) await generate.click();
+    await page.waitForTimeout(300); // let the answers and fonts settle
+    await page.screenshot({ path: join(out, 'screenshots', `${name}.png`) });
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
 console.log(`${out} (base ${base}; ${words.length} routes)`);

@@ -6,21 +6,15 @@
 // tool, and every file the page asks for is found. Prints "N passed, N failed".
 //   node tools/test-site.mjs          (the WebAssembly core must be built: make wasm)
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
-import { createServer } from 'node:http';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, extname, join, normalize, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { serveStatic } from './static-server.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const BASE = '/tools/ravn-generator/';
-const TYPES = {
-  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.png': 'image/png', '.ico': 'image/x-icon', '.svg': 'image/svg+xml', '.txt': 'text/plain',
-  '.webmanifest': 'application/manifest+json',
-};
-
 let passed = 0;
 let failed = 0;
 /** @param {string} name @param {boolean} good @param {string} [detail] */
@@ -31,33 +25,15 @@ function expect(name, good, detail = '') {
 }
 
 const dir = mkdtempSync(join(tmpdir(), 'ravn-test-site-'));
-/** @type {import('node:http').Server | undefined} */
+/** @type {Awaited<ReturnType<typeof serveStatic>> | undefined} */
 let server;
 /** @type {import('playwright-core').Browser | undefined} */
 let browser;
 try {
   execFileSync('node', [join(root, 'tools/build-site.mjs'), BASE, dir], { cwd: root, stdio: ['ignore', 'ignore', 'inherit'] });
 
-  // The static host: BASE maps to the folder; a folder address answers with its index.html.
-  server = createServer((req, res) => {
-    const path = decodeURIComponent(new URL(req.url ?? '/', 'http://x').pathname);
-    /** @param {number} status @param {string} file */
-    const send = (status, file) => {
-      res.writeHead(status, { 'Content-Type': TYPES[/** @type {keyof TYPES} */ (extname(file))] ?? 'application/octet-stream' });
-      res.end(readFileSync(file));
-    };
-    if (path.startsWith(BASE)) {
-      let file = normalize(join(dir, path.slice(BASE.length)));
-      try {
-        if (file.startsWith(dir) && statSync(file).isDirectory()) file = join(file, 'index.html');
-        if (file.startsWith(dir) && statSync(file).isFile()) return send(200, file);
-      } catch {}
-    }
-    send(404, join(dir, '404.html'));
-  });
-  await new Promise((ok) => server?.listen(0, '127.0.0.1', () => ok(undefined)));
-  const address = /** @type {import('node:net').AddressInfo} */ (server.address());
-  const origin = `http://127.0.0.1:${address.port}`;
+  server = await serveStatic(dir, BASE);
+  const origin = server.origin;
 
   browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox', '--disable-gpu'] });
   // [address below BASE, tool whose menu entry is current, document status]
@@ -91,6 +67,18 @@ try {
     expect(`${BASE}${path} shows ${tool} (${current})`, current === tool);
     expect(`${BASE}${path} finds every file it asks for`, missing.length === 0, missing.join(', '));
     await context.close();
+  }
+  // The screenshots the AppStream record names are in the site, at the size it states.
+  const metainfo = readFileSync(join(root, 'packaging/app.ravn.generator.metainfo.xml.in'), 'utf8');
+  const shots = [...metainfo.matchAll(/width="(\d+)" height="(\d+)">@SITE_URL@\/([^<]+)</g)];
+  expect('the AppStream record names screenshots', shots.length > 0);
+  for (const [, width, height, file] of shots) {
+    let size = 'missing';
+    try {
+      const png = readFileSync(join(dir, file));
+      size = `${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`;
+    } catch {}
+    expect(`${file} is in the site at ${width}x${height}`, size === `${width}x${height}`, size);
   }
   const notices = readFileSync(join(dir, 'notices.txt'), 'utf8');
   expect('notices.txt names the data sets and their licences',
