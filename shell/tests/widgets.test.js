@@ -271,7 +271,7 @@ describe('copyText', () => {
       const { chipGrid } = await load('/ui/results.js');
       document.body.append(chipGrid([{ value: 'Skyra' }]));
     });
-    await page.focus('.chip-item');
+    await page.focus('.chip-item .v');
     await page.keyboard.press('Enter');
     await poll(() => page.evaluate(() => document.querySelector('.chip-item')?.classList.contains('copied'))).toBe(true);
     expect(await page.evaluate(() => navigator.clipboard.readText())).toBe('Skyra');

@@ -164,21 +164,24 @@ export function copyAllRow(values) {
 }
 
 /**
- * A grid of chips; a click (or Enter / Space) copies the value.
+ * A grid of chips; a click anywhere on a chip (or Enter / Space on its value) copies the
+ * value. The value is the chip's button rather than the whole chip, because the chip also
+ * holds the look-up buttons and a button must not contain other buttons.
  * @param {ResultItem[]} items
  * @param {LookupMode} [lookup]
  */
 export function chipGrid(items, lookup = 'google') {
   const grid = buildElement('div', { class: 'chip-grid' });
   for (const item of items) {
-    const chip = buildElement('div', { class: 'chip-item', title: translate('clickCopy'), role: 'button', tabindex: '0' });
+    const chip = buildElement('div', { class: 'chip-item', title: translate('clickCopy') });
     const copy = async () => {
       if (!(await copyText(item.value))) return;
       chip.classList.add('copied');
       setTimeout(() => chip.classList.remove('copied'), CHIP_COPIED_MS);
     };
     chip.addEventListener('click', () => void copy());
-    chip.addEventListener('keydown', (e) => {
+    const value = buildElement('span', { class: 'v', role: 'button', tabindex: '0' }, item.value);
+    value.addEventListener('keydown', (e) => {
       if (e.key === 'Enter' || e.key === ' ') {
         e.preventDefault();
         void copy();
@@ -190,7 +193,7 @@ export function chipGrid(items, lookup = 'google') {
       b.addEventListener('click', (e) => e.stopPropagation());
     }
     chip.append(
-      buildElement('span', { class: 'v' }, item.value),
+      value,
       item.note ? buildElement('span', { class: 'note', title: translate('readsAsCyr') }, item.note) : '',
       ...buttons,
     );
@@ -198,7 +201,6 @@ export function chipGrid(items, lookup = 'google') {
   }
   return grid;
 }
-
 
 /**
  * Chip grids under group headings: one heading ("title · count") and one grid per group that
