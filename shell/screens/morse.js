@@ -80,7 +80,7 @@ function output(c) {
     buildElement('p', { class: 'muted small morse-direction' }, direction),
     buildElement('div', { class: c.decoding ? 'morse-out' : 'morse-out code' }, c.result || '—'),
     c.answer.unknown.length > 0
-      ? buildElement('p', { class: 'bad morse-unknown' }, `${translate('morseUnknown')}: ${c.answer.unknown.join('  ')}`)
+      ? buildElement('p', { class: 'morse-unknown' }, `${translate('morseUnknown')}: ${c.answer.unknown.join('  ')}`)
       : null,
   ].filter((e) => e !== null);
 }
