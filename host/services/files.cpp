@@ -1,13 +1,19 @@
 #include "services/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
 namespace ravn::host {
+
+static constexpr std::string_view kTemporaryMark = ".tmp-";
+static constexpr size_t kTemporaryRandom = 6;  // the XXXXXX of mkostemp
 
 static Error sys_error(const std::string& what) {
     return Error{what + ": " + std::strerror(errno), errno};
@@ -16,7 +22,7 @@ static Error sys_error(const std::string& what) {
 Status write_file_atomic(const std::string& path, std::string_view bytes, mode_t mode) {
     size_t slash = path.rfind('/');
     std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    std::string tmp = path + ".tmp-XXXXXX";
+    std::string tmp = path + std::string(kTemporaryMark) + "XXXXXX";
     int fd = mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) return sys_error("cannot create a file in " + dir);
     auto fail = [&](const std::string& what) {
@@ -51,6 +57,30 @@ Status write_file_atomic(const std::string& path, std::string_view bytes, mode_t
         close(dfd);
     }
     return success();
+}
+
+int remove_stale_temporaries(const std::string& path) {
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    std::string prefix =
+        (slash == std::string::npos ? path : path.substr(slash + 1)) + std::string(kTemporaryMark);
+    DIR* d = opendir(dir.c_str());
+    if (!d) return 0;
+    int removed = 0;
+    while (dirent* e = readdir(d)) {
+        std::string_view name(e->d_name);
+        if (name.size() != prefix.size() + kTemporaryRandom ||
+            name.substr(0, prefix.size()) != prefix)
+            continue;
+        std::string_view tail = name.substr(prefix.size());
+        if (!std::all_of(tail.begin(), tail.end(),
+                         [](unsigned char c) { return std::isalnum(c) != 0; }))
+            continue;
+        // unlinkat removes a link itself, never what it points to.
+        if (unlinkat(dirfd(d), e->d_name, 0) == 0) ++removed;
+    }
+    closedir(d);
+    return removed;
 }
 
 Result<std::string> read_file(const std::string& path) {

@@ -15,6 +15,13 @@ namespace ravn::host {
 // mix. A symbolic link at `path` is replaced, not followed.
 Status write_file_atomic(const std::string& path, std::string_view bytes, mode_t mode);
 
+// Removes the temporaries that write_file_atomic left beside `path` when it was killed
+// between writing and renaming: siblings named "<name>.tmp-" and six characters of
+// mkstemp's alphabet. They may hold a copy of the file's contents (secrets included), and
+// nothing else would ever remove them. Only call it while no other writer of `path` is
+// running. Returns how many were removed.
+int remove_stale_temporaries(const std::string& path);
+
 // Reads a whole regular file (a symbolic link as the last name is refused). A missing
 // file fails with sys_errno ENOENT.
 Result<std::string> read_file(const std::string& path);

@@ -10,6 +10,8 @@ namespace ravn::host {
 
 Result<std::unique_ptr<SettingsStore>> SettingsStore::open(const std::string& path) {
     std::unique_ptr<SettingsStore> store(new SettingsStore(path));
+    // A save killed before its rename left a temporary copy, perhaps with a secret in it.
+    remove_stale_temporaries(path);
     auto text = read_file(path);
     if (!text) {
         if (text.error().sys_errno == ENOENT) return store;
@@ -84,7 +86,11 @@ Status SettingsStore::save() const {
         // replaced rather than thrown on.
         text = values_.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     }
-    return write_file_atomic(path_, text, 0600);
+    // One save at a time, so a sweep after a failure never takes another save's temporary.
+    std::lock_guard writing(write_mutex_);
+    Status written = write_file_atomic(path_, text, 0600);
+    if (!written) remove_stale_temporaries(path_);
+    return written;
 }
 
 }  // namespace ravn::host

@@ -1,6 +1,7 @@
 // Settings store: named JSON values kept in one JSON object file. Nothing is written until
-// save(); the file is replaced atomically and is readable by its owner only (mode 0600),
-// since it may hold a secret. Thread-safe.
+// save(); the file is replaced atomically and is readable by its owner only (mode 0600).
+// Temporaries of a save that was killed before its rename are removed when the store
+// opens and after a failed save. One process writes a store file at a time. Thread-safe.
 #pragma once
 #include <memory>
 #include <mutex>
@@ -37,7 +38,8 @@ private:
     explicit SettingsStore(std::string path) : path_(std::move(path)) {}
     std::string path_;
     std::string set_aside_;
-    mutable std::mutex mutex_;
+    mutable std::mutex mutex_;        // the values
+    mutable std::mutex write_mutex_;  // the file
     nlohmann::ordered_json values_ = nlohmann::ordered_json::object();
 };
 
