@@ -12,14 +12,22 @@ const shell = resolve('shell');
 /**
  * Website routes live under path segments (…/pass/, …/passwords/). The page itself fixes
  * its base address; the server answers a tool path with the page and a file under a tool
- * path with that file, as the site's own server does.
+ * path with that file, as the site's own server does. Files under assets/ carry a hash in
+ * their names, so they are cached for good (the page itself is revalidated every time).
  * @returns {import('vite').Plugin}
  */
 function toolPaths() {
+  const IMMUTABLE = 'public, max-age=31536000, immutable';
   /** @param {import('vite').Connect.Server} middlewares @param {string} root */
   const install = (middlewares, root) => {
-    middlewares.use((req, _res, next) => {
+    middlewares.use((req, res, next) => {
       const url = new URL(req.url ?? '/', 'http://localhost');
+      if (url.pathname.includes('/assets/')) {
+        // The static file server sets its own "no-cache"; the hashed files keep this one.
+        const setHeader = res.setHeader.bind(res);
+        res.setHeader = (name, value) => setHeader(name, name.toLowerCase() === 'cache-control' ? IMMUTABLE : value);
+        setHeader('Cache-Control', IMMUTABLE);
+      }
       const parts = url.pathname.split('/').filter(Boolean);
       if (parts.length > 0 && !existsSync(resolve(root, ...parts.map(decodeURIComponent)))) {
         // Drop leading segments until the rest names a file; a folder path gets the page.

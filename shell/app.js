@@ -1,6 +1,6 @@
-// Start-up: wires the page together. Core first, then the stored state, language and theme,
-// routes (website build), the first drawing and the listeners. Any failure leaves only
-// "Failed to start: " and the error.
+// Start-up: wires the page together. The core loads while the stored state is read and the
+// frame drawn; the screen follows once the core has started; then the listeners. Any
+// failure leaves only "Failed to start: " and the error.
 
 import { onKeyDown, render, setupRouting } from './frame.js';
 import { flushSave, loadState, setAppState } from './model/state.js';
@@ -15,9 +15,15 @@ async function start() {
   } else {
     startAnalytics();
   }
-  await loadCore();
+  // The core's file streams in and compiles while the stored state is read and the frame
+  // is drawn; the screen follows once the core has started. A failure still ends in
+  // "Failed to start: " below.
+  const core = loadCore();
+  core.catch(() => {}); // handled by the await below; no unhandled-rejection report meanwhile
   setAppState(await loadState());
   if (!isDesktop) setupRouting();
+  render();
+  await core;
   render();
 
   window.addEventListener('pagehide', flushSave);

@@ -7,6 +7,7 @@ import { appState, scheduleSave } from './model/state.js';
 import { countedTools } from './model/tools.js';
 import { reportPageView, trackEvent } from './platform/analytics.js';
 import { isDesktop } from './platform/build.js';
+import { coreReady } from './platform/loader.js';
 import { SCREENS, screenOf, toolFromWord } from './screens/index.js';
 import { formatNumber, setLanguage, translate } from './texts.js';
 import { applyTheme } from './theme.js';
@@ -204,14 +205,15 @@ export function render() {
     ),
     buildElement(
       'main',
-      { class: 'content' },
+      { class: 'content', 'aria-busy': coreReady() ? null : 'true' },
       buildElement(
         'div',
         { class: 'title-row' },
         buildElement('h1', null, title),
         buildElement('span', { class: 'tab-count', id: 'tab-count' }),
       ),
-      tool.view(),
+      // Until the core has started the frame stands alone (start-up draws again then).
+      coreReady() ? tool.view() : buildElement('p', { class: 'muted loading' }, translate('loading')),
     ),
   );
   refreshSideStats();

@@ -352,6 +352,8 @@ export default {
   reset: 'Reset settings',
   // Settings: an imported file that is no state record is refused.
   importNotState: 'This file is not a Ravn Generator export. Nothing was changed.',
+  // Start-up: the frame is drawn while the core is still loading.
+  loading: 'Loading…',
   // Strength check: a word typed with the keyboard switched to the other language.
   k_layout: 'typed in the other layout',
 };

@@ -352,6 +352,8 @@ export default {
   reset: 'Сбросить настройки',
   // Settings: an imported file that is no state record is refused.
   importNotState: 'Этот файл не является экспортом Ravn Generator. Ничего не изменено.',
+  // Start-up: the frame is drawn while the core is still loading.
+  loading: 'Загрузка…',
   // Strength check: a word typed with the keyboard switched to the other language.
   k_layout: 'набрано в другой раскладке',
 };

@@ -352,6 +352,8 @@ export default {
   reset: 'Скинути налаштування',
   // Settings: an imported file that is no state record is refused.
   importNotState: 'Цей файл не є експортом Ravn Generator. Нічого не змінено.',
+  // Start-up: the frame is drawn while the core is still loading.
+  loading: 'Завантаження…',
   // Strength check: a word typed with the keyboard switched to the other language.
   k_layout: 'набрано в іншій розкладці',
 };

@@ -29,6 +29,11 @@ export function loadCore() {
   return loading;
 }
 
+/** Whether the core has started (screens are drawn only then). */
+export function coreReady() {
+  return core !== null;
+}
+
 /**
  * The core's operations, each a synchronous call on text (e.g. coreOps().nato_spell('Ab')).
  * Only valid after loadCore has finished, which start-up awaits before the first drawing.

@@ -117,7 +117,8 @@ export async function openSite(browser, site, options = {}) {
     if (m.type() === 'error') errors.push(m.text());
   });
   await page.goto(site.url + path);
-  await page.locator('nav.tabs .tab').first().waitFor({ state: 'attached' });
+  // The frame comes first; the screen once the core has started (main is no longer busy).
+  await page.locator('#app main.content:not([aria-busy])').waitFor({ state: 'attached' });
   return { context, page, errors, foreign };
 }
 
