@@ -475,7 +475,7 @@ describe('accessibility and keyboard', () => {
     expect(await accessibilityViolations(page)).toEqual([]);
   });
 
-  it('the keyboard alone reaches Generate code, and on the Morse screen plays and stops the sound', async () => {
+  it('the keyboard alone reaches Generate code and picks a code, and on the Morse screen plays and stops the sound', async () => {
     const page = await openWithAudio('nato');
     await page.getByLabel('Text', { exact: true }).focus();
     let steps = 0;
@@ -486,6 +486,15 @@ describe('accessibility and keyboard', () => {
     await page.keyboard.press('Enter');
     const [entry] = await historyOf(page, 1);
     expect(await page.getByLabel('Text', { exact: true }).inputValue()).toBe(entry.values[0]);
+    // Onwards to the second code, which Enter picks.
+    let values = 0;
+    while (values < 2) {
+      await page.keyboard.press('Tab');
+      if (await page.evaluate(() => document.activeElement?.matches('.result .value[role="button"]'))) values++;
+      if (++steps > 60) throw new Error('the codes are not reachable by Tab');
+    }
+    await page.keyboard.press('Enter');
+    expect(await page.getByLabel('Text', { exact: true }).inputValue()).toBe(entry.values[1]);
 
     await page.locator('nav .tab[href$="/morse/"]').click();
     await page.locator('main textarea').focus();

@@ -82,6 +82,18 @@ export function resultList(items, nato = false, onPick = null, lookup = false) {
           class: 'value',
           title: translate(onPick ? 'clickPick' : 'clickCopy'),
           onclick: () => (onPick ? onPick(item.value) : void copyText(item.value)),
+          // Picking has no button of its own, so the value itself is one for the keyboard
+          // (copying has the Copy button beside it).
+          role: onPick ? 'button' : null,
+          tabindex: onPick ? '0' : null,
+          onkeydown: onPick
+            ? (/** @type {KeyboardEvent} */ e) => {
+                if (e.key === 'Enter' || e.key === ' ') {
+                  e.preventDefault();
+                  onPick(item.value);
+                }
+              }
+            : null,
         },
         item.value,
       ),
