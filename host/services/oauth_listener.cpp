@@ -1,20 +1,24 @@
 #include "services/oauth_listener.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <deque>
 #include <thread>
 #include <vector>
 
 namespace ravn::host {
 namespace {
 
-constexpr size_t kReceiveBuffer = 8192;
 constexpr int kBacklog = 128;
 
 void append_utf8(std::string& out, uint32_t cp) {
@@ -92,39 +96,142 @@ bool is_white_space(uint32_t c) {
            c == 0x205F || c == 0x3000;
 }
 
-void serve(int listener, std::function<void(std::string)> on_redirect, int read_timeout_ms) {
-    int conn;
-    do {
-        conn = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    } while (conn < 0 && errno == EINTR);
-    if (conn < 0) {
-        close(listener);
-        return;
+// Splits the first line of `head` (decoded) at runs of white space.
+std::vector<std::u32string> first_line_pieces(std::string_view head) {
+    std::vector<uint32_t> text = decode_lossy(head);
+    size_t end = 0;
+    while (end < text.size() && text[end] != '\n') ++end;
+    if (end > 0 && end < text.size() && text[end - 1] == '\r') --end;
+    std::vector<std::u32string> pieces;
+    size_t i = 0;
+    while (i < end) {
+        while (i < end && is_white_space(text[i])) ++i;
+        size_t s = i;
+        while (i < end && !is_white_space(text[i])) ++i;
+        if (i > s) pieces.emplace_back(text.begin() + s, text.begin() + i);
     }
-    timeval tv{};
-    tv.tv_sec = read_timeout_ms / 1000;
-    tv.tv_usec = (read_timeout_ms % 1000) * 1000;
-    setsockopt(conn, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);  // a failure is ignored
+    return pieces;
+}
 
-    std::vector<char> buf(kReceiveBuffer, 0);
-    ssize_t n;
-    do {
-        n = recv(conn, buf.data(), buf.size(), 0);
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) n = 0;  // an error or the time-out reads as nothing
-    std::string query =
-        oauth_query_from_request(std::string_view(buf.data(), static_cast<size_t>(n)));
+std::string status_only(const char* status) {
+    return std::string("HTTP/1.1 ") + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+}
 
-    std::string response = oauth_response();
+// Writes what fits without waiting (a few hundred bytes always fit a fresh socket's
+// buffer); a peer that went away is no concern of the listener's.
+void send_now(int fd, const std::string& bytes) {
     size_t done = 0;
-    while (done < response.size()) {
-        ssize_t w = send(conn, response.data() + done, response.size() - done, MSG_NOSIGNAL);
+    while (done < bytes.size()) {
+        ssize_t w = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) break;  // the page still gets its event
+        if (w <= 0) break;
         done += static_cast<size_t>(w);
     }
-    if (on_redirect) on_redirect(std::move(query));
-    close(conn);
+}
+
+// The end of a request head ("\r\n\r\n", or bare "\n\n"), or npos.
+size_t head_end(std::string_view buf) {
+    size_t crlf = buf.find("\r\n\r\n");
+    size_t lf = buf.find("\n\n");
+    if (crlf != std::string_view::npos && (lf == std::string_view::npos || crlf + 2 <= lf))
+        return crlf + 4;
+    return lf == std::string_view::npos ? lf : lf + 2;
+}
+
+using Clock = std::chrono::steady_clock;
+
+struct Connection {
+    int fd;
+    Clock::time_point deadline;
+    std::string head;
+};
+
+void serve(int listener, std::function<void(std::string)> on_redirect, ListenerLimits limits) {
+    const auto give_up = Clock::now() + std::chrono::milliseconds(limits.wait_ms);
+    std::deque<Connection> open;
+    auto drop = [&](size_t k) {
+        // Unread bytes at close() would reset the connection and could destroy an answer
+        // already written: end our side, take what has arrived, then close.
+        shutdown(open[k].fd, SHUT_WR);
+        char sink[4096];
+        for (int i = 0; i < 16 && recv(open[k].fd, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
+        }
+        close(open[k].fd);
+        open.erase(open.begin() + static_cast<long>(k));
+    };
+    bool redirected = false;
+    while (!redirected) {
+        auto now = Clock::now();
+        if (now >= give_up) break;
+        for (size_t k = open.size(); k-- > 0;)
+            if (open[k].deadline <= now) drop(k);  // silent or too slow: closed unanswered
+        auto wake = give_up;
+        for (const auto& c : open) wake = std::min(wake, c.deadline);
+        int wait_ms =
+            static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wake - now).count());
+
+        std::vector<pollfd> fds;
+        fds.push_back({listener, POLLIN, 0});
+        for (const auto& c : open) fds.push_back({c.fd, POLLIN, 0});
+        int ready = poll(fds.data(), fds.size(), std::max(wait_ms, 0));
+        if (ready < 0 && errno != EINTR) break;
+        if (ready <= 0) continue;
+
+        // Requests first, in the order their connections came.
+        for (size_t k = fds.size() - 1; k >= 1; --k) {
+            if (!fds[k].revents) continue;
+            Connection& c = open[k - 1];
+            char buf[2048];
+            size_t room = limits.max_request + 1 - c.head.size();
+            ssize_t n = recv(c.fd, buf, std::min(room, sizeof buf), 0);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+            if (n <= 0) {  // closed or failed before its head ended
+                drop(k - 1);
+                continue;
+            }
+            c.head.append(buf, static_cast<size_t>(n));
+            size_t end = head_end(c.head);
+            if (end == std::string::npos) {
+                if (c.head.size() > limits.max_request) {
+                    send_now(c.fd, status_only("431 Request Header Fields Too Large"));
+                    drop(k - 1);
+                }
+                continue;
+            }
+            std::string_view head(c.head.data(), end);
+            switch (classify_request(head)) {
+                case RedirectRequest::redirect: {
+                    std::string query = oauth_query_from_request(head);
+                    send_now(c.fd, oauth_response());
+                    drop(k - 1);
+                    if (on_redirect) on_redirect(std::move(query));
+                    redirected = true;
+                    break;
+                }
+                case RedirectRequest::elsewhere:
+                    send_now(c.fd, status_only("404 Not Found"));
+                    drop(k - 1);
+                    break;
+                case RedirectRequest::malformed:
+                    send_now(c.fd, status_only("400 Bad Request"));
+                    drop(k - 1);
+                    break;
+            }
+            if (redirected) break;
+        }
+        if (redirected) break;
+
+        if (fds[0].revents & POLLIN) {
+            for (;;) {
+                int conn = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+                if (conn < 0) break;  // EAGAIN: all taken; other errors: try again next turn
+                open.push_back(
+                    {conn, Clock::now() + std::chrono::milliseconds(limits.read_timeout_ms), {}});
+                if (open.size() > limits.max_connections) drop(0);
+            }
+        }
+    }
+    while (!open.empty()) drop(0);
     close(listener);
 }
 
@@ -184,7 +291,18 @@ std::string oauth_query_from_request(std::string_view bytes) {
     return query;
 }
 
-Result<uint16_t> oauth_listen(std::function<void(std::string)> on_redirect, int read_timeout_ms) {
+RedirectRequest classify_request(std::string_view head) {
+    auto pieces = first_line_pieces(head);
+    if (pieces.size() != 3 || pieces[0] != U"GET" || pieces[2].rfind(U"HTTP/1.", 0) != 0 ||
+        pieces[1].empty() || pieces[1][0] != U'/')
+        return RedirectRequest::malformed;
+    const std::u32string& target = pieces[1];
+    size_t q = target.find(U'?');
+    if (q != 1 || q + 1 == target.size()) return RedirectRequest::elsewhere;
+    return RedirectRequest::redirect;
+}
+
+Result<uint16_t> oauth_listen(std::function<void(std::string)> on_redirect, ListenerLimits limits) {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return fail(std::strerror(errno), errno);
     sockaddr_in addr{};
@@ -200,7 +318,14 @@ Result<uint16_t> oauth_listen(std::function<void(std::string)> on_redirect, int 
         return e;
     }
     uint16_t port = ntohs(addr.sin_port);
-    std::thread(serve, fd, std::move(on_redirect), read_timeout_ms).detach();
+    // The accepting socket never blocks: one poll loop serves every connection.
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
+        Error e{std::strerror(errno), errno};
+        close(fd);
+        return e;
+    }
+    std::thread(serve, fd, std::move(on_redirect), limits).detach();
     return port;
 }
 

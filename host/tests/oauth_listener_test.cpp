@@ -37,8 +37,8 @@ struct Events {
     }
 };
 
-uint16_t listen_or_fail(Events& events, int timeout_ms = 10000) {
-    auto r = oauth_listen(events.sink(), timeout_ms);
+uint16_t listen_or_fail(Events& events, ListenerLimits limits = {}) {
+    auto r = oauth_listen(events.sink(), limits);
     EXPECT_TRUE(r) << r.error_text();
     return r ? r.value() : 0;
 }
@@ -60,7 +60,17 @@ const std::string kExpectedResponse =
     "\r\n" +
     kBody;
 
-TEST(OAuthListener, ServesOneRequestAndReportsItsQuery) {
+// Sends one request on a new connection and returns the whole answer.
+std::string exchange(uint16_t port, const std::string& request) {
+    int fd = connect_loopback(port);
+    if (fd < 0) return "no connection";
+    send_all(fd, request);
+    std::string answer = read_all(fd);
+    close(fd);
+    return answer;
+}
+
+TEST(OAuthListener, ServesTheRedirectAndReportsItsQuery) {
     const struct {
         const char* what;
         std::string request;
@@ -69,29 +79,141 @@ TEST(OAuthListener, ServesOneRequestAndReportsItsQuery) {
         {"two parameters",
          "GET /?code=4%2F0Ab%20c&state=xyz_-1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",
          "code=4%2F0Ab%20c&state=xyz_-1"},
-        {"bare slash", "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", ""},
-        {"path without query", "GET /callback HTTP/1.1\r\n\r\n", ""},
         {"two question marks", "GET /?a=1?b=2 HTTP/1.1\r\n\r\n", "a=1?b=2"},
         {"invalid UTF-8", "GET /?state=\xff\xc3x HTTP/1.1\r\n\r\n",
          "state=\xEF\xBF\xBD\xEF\xBF\xBDx"},
         {"cut UTF-8 sequence", "GET /?s=\xe2\x82 HTTP/1.1\r\n\r\n", "s=\xEF\xBF\xBD"},
-        {"no line feed", "GET /?a=1", "a=1"},
-        {"only a method", "GET\r\n\r\n", ""},
-        {"tabs and runs of spaces", "GET \t  /?x=y   HTTP/1.1\r\n", "x=y"},
-        {"query on a later line only", "GET / HTTP/1.1\r\nReferer: /?a=1\r\n\r\n", ""},
+        {"tabs and runs of spaces", "GET \t  /?x=y   HTTP/1.1\r\n\r\n", "x=y"},
+        {"bare line feeds", "GET /?x=y HTTP/1.0\nHost: a\n\n", "x=y"},
     };
     for (const auto& c : cases) {
         Events events;
         uint16_t port = listen_or_fail(events);
-        int fd = connect_loopback(port);
-        ASSERT_GE(fd, 0) << c.what;
-        send_all(fd, c.request);
-        EXPECT_EQ(read_all(fd), kExpectedResponse) << c.what;
-        close(fd);
+        EXPECT_EQ(exchange(port, c.request), kExpectedResponse) << c.what;
         auto q = events.wait();
         ASSERT_TRUE(q) << c.what;
         EXPECT_EQ(*q, c.query) << c.what;
     }
+}
+
+TEST(OAuthListener, RequestsClassified) {
+    const std::pair<const char*, RedirectRequest> cases[] = {
+        {"GET /?code=1 HTTP/1.1\r\n\r\n", RedirectRequest::redirect},
+        {"GET /?a HTTP/1.0\r\n\r\n", RedirectRequest::redirect},
+        {"GET / HTTP/1.1\r\n\r\n", RedirectRequest::elsewhere},
+        {"GET /? HTTP/1.1\r\n\r\n", RedirectRequest::elsewhere},
+        {"GET /callback?code=1 HTTP/1.1\r\n\r\n", RedirectRequest::elsewhere},
+        {"GET /favicon.ico HTTP/1.1\r\n\r\n", RedirectRequest::elsewhere},
+        {"GET / HTTP/1.1\r\nReferer: /?a=1\r\n\r\n", RedirectRequest::elsewhere},
+        {"POST /?code=1 HTTP/1.1\r\n\r\n", RedirectRequest::malformed},
+        {"get /?code=1 HTTP/1.1\r\n\r\n", RedirectRequest::malformed},
+        {"GET /?code=1\r\n\r\n", RedirectRequest::malformed},
+        {"GET /?code=1 HTTP/2 x\r\n\r\n", RedirectRequest::malformed},
+        {"GET ?code=1 HTTP/1.1\r\n\r\n", RedirectRequest::malformed},
+        {"GET\r\n\r\n", RedirectRequest::malformed},
+        {"\r\n\r\n", RedirectRequest::malformed},
+        {"\x16\x03\x01\x02\x00\r\n\r\n", RedirectRequest::malformed},
+    };
+    for (auto [head, kind] : cases) EXPECT_EQ(classify_request(head), kind) << head;
+}
+
+// Any local process can connect first; none of these may end or stall the wait.
+TEST(OAuthListener, OtherConnectionsNeitherEndNorStallTheWait) {
+    const std::string not_found =
+        "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    const std::string bad =
+        "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    const struct {
+        const char* what;
+        std::string request;
+        std::string answer;
+    } cases[] = {
+        {"bare slash", "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", not_found},
+        {"path without query", "GET /callback HTTP/1.1\r\n\r\n", not_found},
+        {"the browser's icon", "GET /favicon.ico HTTP/1.1\r\n\r\n", not_found},
+        {"query on a later line only", "GET / HTTP/1.1\r\nReferer: /?a=1\r\n\r\n", not_found},
+        {"only a method", "GET\r\n\r\n", bad},
+        {"garbage", std::string("\x16\x03\x01\x00\xa5\x01\x00\x00\xa1\r\n\r\n", 13), bad},
+        {"too long", "GET /?" + std::string(9000, 'a'),
+         "HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Length: 0\r\nConnection: "
+         "close\r\n\r\n"},
+        {"closed before its head ended", "GET /?code=early", ""},
+    };
+    Events events;
+    uint16_t port = listen_or_fail(events);
+    for (const auto& c : cases) {
+        int fd = connect_loopback(port);
+        ASSERT_GE(fd, 0) << c.what;
+        send_all(fd, c.request);
+        if (c.answer.empty()) shutdown(fd, SHUT_WR);
+        EXPECT_EQ(read_all(fd), c.answer) << c.what;
+        close(fd);
+    }
+    EXPECT_EQ(exchange(port, "GET /?code=real&state=s HTTP/1.1\r\n\r\n"), kExpectedResponse);
+    EXPECT_EQ(events.wait(), "code=real&state=s");
+    std::lock_guard lock(events.m);
+    EXPECT_EQ(events.queries.size(), 1u);
+}
+
+TEST(OAuthListener, RequestInSeveralWrites) {
+    Events events;
+    uint16_t port = listen_or_fail(events);
+    int fd = connect_loopback(port);
+    ASSERT_GE(fd, 0);
+    for (const char* part : {"GET /?code=1&st", "ate=2 HTTP/1.1\r\nHost: 127.0.0.1\r", "\n\r\n"}) {
+        send_all(fd, part);
+        usleep(50000);  // separate segments, each read on its own
+    }
+    EXPECT_EQ(read_all(fd), kExpectedResponse);
+    close(fd);
+    EXPECT_EQ(events.wait(), "code=1&state=2");
+}
+
+// A connection that sends nothing is closed unanswered at its time-out, and meanwhile the
+// redirect on another connection is served.
+TEST(OAuthListener, SilentConnectionIsDroppedWithoutHoldingUpTheRedirect) {
+    {
+        Events events;
+        ListenerLimits limits;
+        limits.read_timeout_ms = 300;
+        uint16_t port = listen_or_fail(events, limits);
+        int silent = connect_loopback(port);
+        ASSERT_GE(silent, 0);
+        EXPECT_EQ(read_all(silent), "") << "closed without an answer";
+        close(silent);
+        EXPECT_EQ(exchange(port, "GET /?after=silence HTTP/1.1\r\n\r\n"), kExpectedResponse);
+        EXPECT_EQ(events.wait(), "after=silence");
+    }
+    {
+        // A silent connection that would outlast the test: the redirect still comes first.
+        Events events;
+        ListenerLimits limits;
+        limits.read_timeout_ms = 120000;
+        uint16_t port = listen_or_fail(events, limits);
+        int silent = connect_loopback(port);
+        ASSERT_GE(silent, 0);
+        EXPECT_EQ(exchange(port, "GET /?beside=silence HTTP/1.1\r\n\r\n"), kExpectedResponse);
+        EXPECT_EQ(events.wait(), "beside=silence");
+        EXPECT_EQ(read_all(silent), "") << "closed with the listener";
+        close(silent);
+    }
+}
+
+TEST(OAuthListener, EndsWhenTheWaitIsOver) {
+    Events events;
+    ListenerLimits limits;
+    limits.wait_ms = 200;
+    uint16_t port = listen_or_fail(events, limits);
+    int fd = -1;
+    for (int i = 0; i < 100; ++i) {  // until the listener has closed
+        fd = connect_loopback(port);
+        if (fd < 0) break;
+        close(fd);
+        usleep(20000);
+    }
+    EXPECT_LT(fd, 0);
+    EXPECT_EQ(errno, ECONNREFUSED);
+    EXPECT_FALSE(events.wait(0));
 }
 
 TEST(OAuthListener, TwoCallsGiveTwoListeners) {
@@ -130,20 +252,6 @@ TEST(OAuthListener, SecondConnectionIsRefused) {
     EXPECT_EQ(errno, ECONNREFUSED);
 }
 
-TEST(OAuthListener, SilentConnectionIsAnsweredAfterTheTimeout) {
-    Events events;
-    uint16_t port = listen_or_fail(events, 1500);
-    auto start = std::chrono::steady_clock::now();
-    int fd = connect_loopback(port);
-    ASSERT_GE(fd, 0);
-    std::string answer = read_all(fd);
-    auto waited = std::chrono::steady_clock::now() - start;
-    close(fd);
-    EXPECT_EQ(answer, kExpectedResponse);
-    EXPECT_GE(waited, std::chrono::milliseconds(1400)) << "answered before the read time-out";
-    EXPECT_EQ(events.wait(), "");
-}
-
 TEST(OAuthListener, PeerThatLeavesEarlyStillGivesTheEvent) {
     Events events;
     uint16_t port = listen_or_fail(events);
@@ -167,10 +275,10 @@ TEST(OAuthListener, ListensOnLoopbackOnly) {
     close(fd);
     int ok = connect_loopback(port);  // release the listener's thread
     ASSERT_GE(ok, 0);
-    send_all(ok, "GET / HTTP/1.1\r\n\r\n");
+    send_all(ok, "GET /?release=1 HTTP/1.1\r\n\r\n");
     read_all(ok);
     close(ok);
-    events.wait();
+    EXPECT_EQ(events.wait(), "release=1");
 }
 
 TEST(OAuthListener, ResponseBytes) { EXPECT_EQ(oauth_response(), kExpectedResponse); }
