@@ -11,7 +11,7 @@
 #include <string>
 #include <type_traits>
 
-#include "api/random.h"
+#include "base/random.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "brand/chacha.h"
+#include "base/chacha.h"
 
 namespace ravn {
 

@@ -13,7 +13,7 @@
 #include <array>
 #include <cstdint>
 
-#include "api/random.h"
+#include "base/random.h"
 
 namespace ravn {
 

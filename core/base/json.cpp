@@ -1,6 +1,7 @@
-#include "api/json.h"
+#include "base/json.h"
 
-#include "api/number.h"
+#include "base/number.h"
+#include "base/utf8_check.h"
 
 #include <cassert>
 #include <cmath>
@@ -39,18 +40,8 @@ void append_json_string(std::string& out, std::string_view s) {
             continue;
         }
         // Copy one well-formed UTF-8 sequence, or write U+FFFD for one bad byte.
-        size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-        bool ok = len > 0 && c <= 0xF4 && i + len <= s.size();
-        for (size_t k = 1; ok && k < len; ++k)
-            ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-        if (ok && len >= 3) {
-            unsigned char c1 = static_cast<unsigned char>(s[i + 1]);
-            if (c == 0xE0 && c1 < 0xA0) ok = false;   // overlong
-            if (c == 0xED && c1 >= 0xA0) ok = false;  // surrogate
-            if (c == 0xF0 && c1 < 0x90) ok = false;   // overlong
-            if (c == 0xF4 && c1 >= 0x90) ok = false;  // above U+10FFFF
-        }
-        if (ok) {
+        const size_t len = utf8_valid_length(s, i);
+        if (len > 0) {
             out.append(s.substr(i, len));
             i += len;
         } else {

@@ -109,6 +109,10 @@ private:
 
 Request read_request(std::string_view json, std::initializer_list<Field> record);
 
+// The shared `count` of the list generators once read: 0 counts as 1, above 100 as 100.
+inline constexpr uint32_t kMaxCount = 100;
+inline uint32_t clamp_count(uint32_t count) { return count < 1 ? 1 : count > kMaxCount ? kMaxCount : count; }
+
 // Reads a JSON array of strings (the user-word list of check_password, for instance).
 // Anything else, including an array holding a non-string, gives false and leaves out empty.
 bool read_string_array(std::string_view json, std::vector<std::string>& out);

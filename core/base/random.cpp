@@ -1,4 +1,4 @@
-#include "api/random.h"
+#include "base/random.h"
 
 #include <cassert>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "blend/blend.h"
+#include "brand/blend.h"
 
 #include <algorithm>
 #include <array>

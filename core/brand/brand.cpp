@@ -2,7 +2,7 @@
 
 #include <unordered_set>
 
-#include "api/json.h"
+#include "base/json.h"
 #include "brand/rules.h"
 
 namespace ravn {
@@ -39,14 +39,6 @@ std::string gen_brands(std::string_view request_json, RandomSource& random) {
         out.push_back(std::move(name));
     }
     return json_string_array(out);
-}
-
-OpResult op_gen_brands(Args args, Env& env) {
-    return OpResult::of_text(gen_brands(arg(args, 0), env.random));
-}
-
-OpResult op_estimate_brands(Args args, Env&) {
-    return OpResult::of_text(estimate_brands(arg(args, 0)));
 }
 
 }  // namespace ravn

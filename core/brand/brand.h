@@ -14,7 +14,7 @@
 //   lang       text ["en"]      two- and three-word names: "uk", "ru", anything else English
 //   joined     bool [false]     English phrases written as one word (BlackLotus)
 //   filter     bool [true]      reject names the block-list test finds rude
-// A request that cannot be read runs on the defaults as a whole (api/json.h).
+// A request that cannot be read runs on the defaults as a whole (base/json.h).
 //
 // Neither operation reports an error. Names are compared after full lower-casing.
 #pragma once
@@ -22,8 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "api/operations.h"
-#include "api/random.h"
+#include "base/random.h"
 
 namespace ravn {
 
@@ -43,8 +42,5 @@ std::string estimate_brands(std::string_view request_json);
 // korala, Lake -> lak, Bee -> be).
 std::string blend_sound_key(std::string_view name);
 
-// The operation table's entries.
-OpResult op_gen_brands(Args args, Env& env);
-OpResult op_estimate_brands(Args args, Env& env);
 
 }  // namespace ravn

@@ -8,10 +8,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "api/json.h"
-#include "blend/blend.h"
+#include "base/json.h"
+#include "brand/blend.h"
 #include "brand/brand.h"
-#include "brand/chacha.h"
+#include "base/chacha.h"
 #include "brand/rules.h"
 
 namespace ravn {

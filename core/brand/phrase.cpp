@@ -1,4 +1,4 @@
-#include "phrase/phrase.h"
+#include "brand/phrase.h"
 
 #include <array>
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "api/random.h"
+#include "base/random.h"
 
 namespace ravn {
 

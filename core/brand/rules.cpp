@@ -4,9 +4,10 @@
 #include <cmath>
 #include <span>
 
-#include "api/json.h"
-#include "blend/blend.h"
-#include "phrase/phrase.h"
+#include "base/json.h"
+#include "brand/blend.h"
+#include "brand/phrase.h"
+#include "brand/words.h"
 #include "text/filter.h"
 #include "text/scripts.h"
 #include "text/utf8.h"
@@ -15,67 +16,6 @@
 namespace ravn::brand {
 
 namespace {
-
-// ---- Word lists of brand names ------------------------------------------------------
-
-constexpr std::string_view kPrefixes[] = {"Neo",  "Omni", "Hyper", "Meta", "Nova", "Ultra",
-                                          "Smart", "Open", "True", "Next", "Pro",  "Bright"};
-constexpr std::string_view kSuffixes[] = {
-    "Labs",  "Works", "Forge", "Hub",   "Soft",  "Tech",  "Systems", "Studio", "Cloud", "Logic",
-    "Point", "Wave",  "Stack", "Craft", "Ware",  "Flow",  "Mind",    "Sense",  "Base",  "Line",
-    "Nest",  "Spark", "Shift", "Bridge", "Grid", "Path",  "Core",    "Gate",   "Loop",  "Pilot"};
-constexpr std::string_view kShortEndings[] = {"ify", "ly", "io", "ex", "ora", "ova", "ix", "on",
-                                              "able", "era", "ia", "ium", "us", "eo", "a", "o"};
-constexpr std::string_view kStartSyllables[] = {
-    "Ka",  "Zen", "Lu",  "Mi",  "No",  "Ra",  "Vo",  "Ta", "Lo",   "Ve",  "Sol",
-    "Nex", "Tri", "Al",  "Ex",  "Or",  "Neo", "Zo",  "Ri", "Ar",   "El",  "Bri",
-    "Cor", "Dra", "Fla", "Gro", "Hel", "Jo",  "Kel", "Mar", "Nor", "Pra", "Quin",
-    "Sky", "Tor", "Ul",  "Ver", "Wil", "Xan", "Yo",  "Zy", "Ven",  "Lum", "Ori"};
-constexpr std::string_view kMiddleSyllables[] = {"ta", "ra", "lo", "ni", "va", "do", "ri", "me",
-                                                 "sa", "ko", "li", "ne", "vi", "to", "ma", "na"};
-constexpr std::string_view kEndSyllables[] = {"ra", "ro", "na", "nix", "tex", "lia", "via", "ion",
-                                              "ex", "ix", "on", "is",  "um",  "ar",  "en",  "o",
-                                              "a",  "fy", "ly", "io",  "ora", "ova", "eo"};
-constexpr std::string_view kPhraseAdjectives[] = {
-    "New",    "Global", "Prime",  "Smart",  "Bright", "Open",   "United", "First", "True",
-    "Bold",   "Swift",  "Pure",   "Modern", "Future", "Grand",  "Royal",  "Wild",  "Quiet",
-    "Simple", "Solid",  "Lucky",  "Happy",  "Fresh",  "Big",    "Little", "Rapid", "Next",
-    "Noble",  "Brave",  "Deep",   "High",   "Wise",   "Vivid",  "Clear"};
-constexpr std::string_view kColourWords[] = {
-    "Red",      "Blue",     "Green",    "Black",   "White",   "Golden",  "Silver",   "Amber",
-    "Coral",    "Velvet",   "Iron",     "Crystal", "Copper",  "Northern", "Southern", "Eastern",
-    "Western",  "Digital",  "Urban",    "Cosmic",  "Solar",   "Lunar",   "Polar",    "Electric",
-    "Atomic",   "Ocean",    "Mountain", "Forest",  "Hidden",  "Ancient"};
-constexpr std::string_view kPhraseNouns[] = {
-    "Square", "Bridge", "Harbor",  "Lighthouse", "Arrow",  "Anchor",   "Fox",     "Owl",
-    "Wolf",   "Bear",   "Falcon",  "Lion",       "Elephant", "Whale",  "Oak",     "Maple",
-    "Cedar",  "Pine",   "River",   "Ocean",      "Mountain", "Valley", "Stone",   "Wave",
-    "Star",   "Sun",    "Moon",    "Comet",      "Orbit",  "Planet",   "Horizon", "Compass",
-    "Key",    "Gate",   "Door",    "House",      "Garden", "Field",    "Forest",  "Island",
-    "Tower",  "Castle", "Crown",   "Shield",     "Torch",  "Spark",    "Flame",   "Pixel",
-    "Signal", "Vector", "Prism",   "Pulse",      "Line",   "Point",    "Circle",  "Cube",
-    "Kite",   "Lantern", "Mill",   "Hive",       "Nest",   "Path",     "Road",    "Wind",
-    "Cloud",  "Leaf",   "Seed",    "Root",       "Apple",  "Pepper",   "Salt",    "Ink",
-    "Paper",  "Engine", "Rocket",  "Atlas",      "Echo",   "Sail"};
-constexpr std::string_view kCompanyWords[] = {
-    "Technologies", "Solutions", "Systems",  "Labs",       "Studio",     "Group",
-    "Partners",     "Media",     "Digital",  "Works",      "Consulting", "Agency",
-    "Capital",      "Ventures",  "Industries", "Logistics", "Design",    "Software",
-    "Networks",     "Holdings",  "Company",  "Collective", "Factory",    "Foundry"};
-constexpr std::string_view kPlaceWords[] = {"House", "Garden", "Bureau", "Studio",  "Guild",
-                                            "Workshop", "School", "Kingdom", "Land", "World",
-                                            "Club", "Atelier", "Society", "Lab", "Academy"};
-constexpr std::string_view kThemeWords[] = {"Ideas",  "Code",    "Light",   "Colors",  "Dreams",
-                                            "Wonders", "Craft",  "Sound",   "Taste",   "Words",
-                                            "Stories", "Numbers", "Games",  "Flavors", "Things",
-                                            "Shapes", "Wheels",  "Coffee",  "Tea",     "Bread"};
-
-static_assert(std::size(kPrefixes) == 12 && std::size(kSuffixes) == 30 &&
-              std::size(kShortEndings) == 16 && std::size(kStartSyllables) == 44 &&
-              std::size(kMiddleSyllables) == 16 && std::size(kEndSyllables) == 23 &&
-              std::size(kPhraseAdjectives) == 34 && std::size(kColourWords) == 30 &&
-              std::size(kPhraseNouns) == 78 && std::size(kCompanyWords) == 24 &&
-              std::size(kPlaceWords) == 15 && std::size(kThemeWords) == 20);
 
 template <typename T, size_t N>
 std::string pick(RandomSource& rng, const T (&list)[N]) {
@@ -86,13 +26,6 @@ std::string pick(RandomSource& rng, const std::array<T, N>& list) {
     return std::string(list[random_below(rng, N)]);
 }
 bool coin(RandomSource& rng) { return random_bool(rng, 0.5); }
-
-// The Unicode White_Space set.
-bool is_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
-}
 
 bool strippable_tail(char c) {
     switch (c) {
@@ -122,7 +55,7 @@ Form read_form(std::string_view json) {
               : style == "keyword"  ? Style::keyword
               : style == "blend"    ? Style::blend
                                     : Style::mixed;
-    f.count = std::clamp<uint32_t>(r.u32("count"), 1, 100);
+    f.count = clamp_count(r.u32("count"));
     f.max_length = r.u32("max_length");
     f.cyr_look = parse_script(r.text("script")) == Script::cyr_look;
     f.no_repeat = r.flag("no_repeat");
@@ -141,7 +74,7 @@ Keywords split_keywords(std::string_view text, Lang lang) {
     for (size_t i = 0; i < text.size();) {
         const size_t at = i;
         const char32_t c = utf8_next(text, i);
-        if (c == U',' || is_space(c)) {
+        if (c == U',' || is_white_space(c)) {
             if (!piece.empty()) pieces.push_back(std::move(piece));
             piece.clear();
         } else {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "api/random.h"
-#include "phrase/phrase.h"
+#include "base/random.h"
+#include "brand/phrase.h"
 #include "word/word.h"
 
 namespace ravn::brand {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "api/operations.h"
+#include "ops/operations.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {

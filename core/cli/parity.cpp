@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "api/json.h"
-#include "api/operations.h"
+#include "base/json.h"
+#include "ops/operations.h"
 
 namespace {
 int g_year = 2026;

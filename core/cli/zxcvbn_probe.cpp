@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "password/zxcvbn.h"
+#include "password/strength/estimator.h"
 #include "text/utf8.h"
 
 int main() {

@@ -1,8 +1,8 @@
-#include "nato/morse.h"
+#include "morse/morse.h"
 
 #include <algorithm>
 
-#include "api/json.h"
+#include "base/json.h"
 #include "text/utf8.h"
 
 namespace ravn {
@@ -67,13 +67,6 @@ char32_t find_char(std::span<const MorseRow> rows, std::string_view code) {
     for (const auto& r : rows)
         if (r.code == code) return r.ch;
     return 0;
-}
-
-// The White_Space property of the Unicode character database.
-bool is_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
 }
 
 // First character of the full upper-case form: the simple mapping, plus the few
@@ -160,7 +153,7 @@ MorseResult morse_encode(std::string_view text) {
         word.clear();
     };
     for (char32_t c : s) {
-        if (is_space(c)) {
+        if (is_white_space(c)) {
             end_word();
             continue;
         }
@@ -216,7 +209,7 @@ MorseResult morse_decode(std::string_view code, MorseAlphabet alphabet) {
         spaces = c == U' ' ? spaces + 1 : 0;
         if (c == U'/' || c == U'\n' || spaces == 3) {
             end_word();
-        } else if (is_space(c)) {
+        } else if (is_white_space(c)) {
             end_code();
         } else {
             utf8_append(sym, c);

@@ -1,7 +1,7 @@
 #include "nato/nato.h"
 
-#include "api/json.h"
-#include "nato/morse.h"
+#include "base/json.h"
+#include "morse/morse.h"
 #include "text/scripts.h"
 #include "text/utf8.h"
 
@@ -115,21 +115,5 @@ std::string nato_table_json() {
     w.end_array();
     return w.take();
 }
-
-// ---- Core operations ------------------------------------------------------------------
-
-OpResult op_nato_spell(Args a, Env&) { return OpResult::of_text(nato_spell_json(arg(a, 0))); }
-OpResult op_nato_table(Args, Env&) { return OpResult::of_text(nato_table_json()); }
-OpResult op_morse_encode(Args a, Env&) {
-    return OpResult::of_text(morse_result_json(morse_encode(arg(a, 0))));
-}
-OpResult op_morse_decode(Args a, Env&) {
-    return OpResult::of_text(
-        morse_result_json(morse_decode(arg(a, 0), parse_morse_alphabet(arg(a, 1)))));
-}
-OpResult op_morse_table(Args a, Env&) {
-    return OpResult::of_text(morse_table_json(parse_morse_alphabet(arg(a, 0))));
-}
-OpResult op_looks_like_morse(Args a, Env&) { return OpResult::of_bool(looks_like_morse(arg(a, 0))); }
 
 }  // namespace ravn

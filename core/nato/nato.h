@@ -22,7 +22,6 @@
 #include <string_view>
 #include <vector>
 
-#include "api/operations.h"
 
 namespace ravn {
 
@@ -42,13 +41,5 @@ std::string nato_spell_json(std::string_view text);
 // JSON array of the 36 rows [character, NATO word as stored, Latin Morse code],
 // A to Z then 0 to 9: [["A","Alfa",".-"],...,["9","Nine","----."]].
 std::string nato_table_json();
-
-// ---- Core operations ------------------------------------------------------------------
-OpResult op_nato_spell(Args args, Env& env);       // text
-OpResult op_nato_table(Args args, Env& env);       // none
-OpResult op_morse_encode(Args args, Env& env);     // text
-OpResult op_morse_decode(Args args, Env& env);     // code text, alphabet name
-OpResult op_morse_table(Args args, Env& env);      // alphabet name
-OpResult op_looks_like_morse(Args args, Env& env); // text -> boolean
 
 }  // namespace ravn

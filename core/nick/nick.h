@@ -31,8 +31,7 @@
 #include <string_view>
 #include <vector>
 
-#include "api/operations.h"
-#include "api/random.h"
+#include "base/random.h"
 
 namespace ravn {
 
@@ -76,7 +75,5 @@ using NickRaise = std::function<float(uint32_t)>;
 std::string gen_nicknames_with(std::string_view request_json, RandomSource& random,
                                const NickRaise& raise, bool lazy);
 
-// The operation table's entry: gen_nicknames(request).
-OpResult op_gen_nicknames(Args args, Env& env);
 
 }  // namespace ravn

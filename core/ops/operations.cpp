@@ -1,17 +1,21 @@
-#include "api/operations.h"
+#include "ops/operations.h"
 
 #include <ctime>
 
-#include "api/wallet.h"
 #include "brand/brand.h"
+#include "morse/morse.h"
 #include "nato/nato.h"
 #include "nick/nick.h"
 #include "password/generator.h"
-#include "password/strength.h"
+#include "password/strength/check.h"
 #include "qr/qr.h"
 #include "randnick/randnick.h"
 #include "text/scripts.h"
+#include "wallet/wallet.h"
 #include "word/word.h"
+
+// The project version, configured from the build's project version.
+#include "ravn_version.h"
 
 #ifdef __EMSCRIPTEN__
 // Provided by the page: the current year of the user's local calendar.
@@ -23,37 +27,49 @@ namespace ravn {
 
 namespace {
 
-constexpr std::string_view kCoreVersion = "0.1.3";
+OpResult text(std::string s) { return OpResult::of_text(std::move(s)); }
 
-OpResult op_core_version(Args, Env&) { return OpResult::of_text(std::string(kCoreVersion)); }
-OpResult op_transliterate(Args a, Env&) { return OpResult::of_text(transliterate(arg(a, 0))); }
-OpResult op_read_as_cyrillic(Args a, Env&) {
-    return OpResult::of_text(read_as_cyrillic(arg(a, 0)));
-}
-
-// The 21 operations, one line each; each unit's header declares the function it adds here.
+// The 21 operations, one row each: the row reads its text arguments, adapts them to the
+// tool's typed function and wraps the answer. Tools know nothing of Args and Env.
 constexpr Operation kOperations[] = {
-    {"gen_nicknames", 1, op_gen_nicknames},
-    {"gen_random_nicks", 1, op_gen_random_nicks},
-    {"gen_words", 1, op_gen_words},
-    {"gen_brands", 1, op_gen_brands},
-    {"estimate_brands", 1, op_estimate_brands},
-    {"gen_passwords", 1, op_gen_passwords},
-    {"check_password", 2, op_check_password},
-    {"gen_wallet", 1, op_gen_wallet},
-    {"validate_mnemonic", 1, op_validate_mnemonic},
-    {"nato_spell", 1, op_nato_spell},
-    {"nato_table", 0, op_nato_table},
-    {"morse_encode", 1, op_morse_encode},
-    {"morse_decode", 2, op_morse_decode},
-    {"morse_table", 1, op_morse_table},
-    {"looks_like_morse", 1, op_looks_like_morse},
-    {"read_as_cyrillic", 1, op_read_as_cyrillic},
-    {"transliterate", 1, op_transliterate},
-    {"qr_matrix", 2, op_qr_matrix},
-    {"qr_wifi", 4, op_qr_wifi},
-    {"qr_vcard", 5, op_qr_vcard},
-    {"core_version", 0, op_core_version},
+    {"gen_nicknames", 1, [](Args a, Env& e) { return text(gen_nicknames(arg(a, 0), e.random)); }},
+    {"gen_random_nicks", 1,
+     [](Args a, Env& e) { return text(gen_random_nicks(arg(a, 0), e.random)); }},
+    {"gen_words", 1, [](Args a, Env& e) { return text(gen_words(arg(a, 0), e.random)); }},
+    {"gen_brands", 1, [](Args a, Env& e) { return text(gen_brands(arg(a, 0), e.random)); }},
+    {"estimate_brands", 1, [](Args a, Env&) { return text(estimate_brands(arg(a, 0))); }},
+    {"gen_passwords", 1, [](Args a, Env& e) { return text(gen_passwords(arg(a, 0), e.random)); }},
+    {"check_password", 2,
+     [](Args a, Env& e) { return text(check_password(arg(a, 0), arg(a, 1), e.current_year)); }},
+    {"gen_wallet", 1, [](Args a, Env& e) { return text(gen_wallet(arg(a, 0), e.random)); }},
+    {"validate_mnemonic", 1,
+     [](Args a, Env&) { return OpResult::of_bool(validate_mnemonic(arg(a, 0))); }},
+    {"nato_spell", 1, [](Args a, Env&) { return text(nato_spell_json(arg(a, 0))); }},
+    {"nato_table", 0, [](Args, Env&) { return text(nato_table_json()); }},
+    {"morse_encode", 1,
+     [](Args a, Env&) { return text(morse_result_json(morse_encode(arg(a, 0)))); }},
+    {"morse_decode", 2,
+     [](Args a, Env&) {
+         return text(morse_result_json(morse_decode(arg(a, 0), parse_morse_alphabet(arg(a, 1)))));
+     }},
+    {"morse_table", 1,
+     [](Args a, Env&) { return text(morse_table_json(parse_morse_alphabet(arg(a, 0)))); }},
+    {"looks_like_morse", 1,
+     [](Args a, Env&) { return OpResult::of_bool(looks_like_morse(arg(a, 0))); }},
+    {"read_as_cyrillic", 1, [](Args a, Env&) { return text(read_as_cyrillic(arg(a, 0))); }},
+    {"transliterate", 1, [](Args a, Env&) { return text(transliterate(arg(a, 0))); }},
+    {"qr_matrix", 2,
+     [](Args a, Env&) { return text(qr_matrix_json(arg(a, 0), parse_qr_level(arg(a, 1)))); }},
+    {"qr_wifi", 4,
+     [](Args a, Env&) {
+         return text(qr_wifi(arg(a, 0), arg(a, 1), parse_wifi_security(arg(a, 2)),
+                             parse_wifi_hidden(arg(a, 3))));
+     }},
+    {"qr_vcard", 5,
+     [](Args a, Env&) {
+         return text(qr_vcard(arg(a, 0), arg(a, 1), arg(a, 2), arg(a, 3), arg(a, 4)));
+     }},
+    {"core_version", 0, [](Args, Env&) { return text(std::string(kRavnVersion)); }},
 };
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "api/random.h"
+#include "base/random.h"
 
 namespace ravn {
 

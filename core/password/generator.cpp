@@ -5,9 +5,9 @@
 #include <span>
 #include <vector>
 
-#include "api/json.h"
-#include "api/random.h"
-#include "crypto/nfkd.h"
+#include "base/json.h"
+#include "base/random.h"
+#include "text/nfkd.h"
 #include "text/scripts.h"
 #include "text/utf8.h"
 #include "text/wordlists.h"
@@ -22,7 +22,7 @@ constexpr std::u32string_view kDigits = U"0123456789";
 constexpr std::u32string_view kDefaultSymbols = U"!@#$%^&*-_=+?";
 constexpr std::u32string_view kAmbiguous = U"Il1O0o|`'\"";
 
-constexpr uint32_t kMaxCount = 100, kMaxLength = 256, kMaxWords = 4, kMaxDigits = 4;
+constexpr uint32_t kMaxLength = 256, kMaxWords = 4, kMaxDigits = 4;
 constexpr int kFirstYear = 1950, kLastYear = 2035;
 constexpr int kMaxRebuilds = 200;
 
@@ -195,7 +195,7 @@ std::string gen_passwords(std::string_view request, RandomSource& random) {
                   Field::boolean("exclude_ambiguous", true), Field::u32("words", 2),
                   Field::boolean("add_symbol", true), Field::u32("digit_count", 2),
                   Field::str("script", "any"), Field::boolean("no_repeat", false)});
-    const uint32_t count = std::clamp<uint32_t>(req.u32("count"), 1, kMaxCount);
+    const uint32_t count = clamp_count(req.u32("count"));
     const Script script = parse_script(req.text("script"));
     // Readable English words cannot avoid the letters "no_cyr" forbids.
     const bool random_mode = req.text("mode") == "random" || script == Script::no_cyr;
@@ -225,10 +225,6 @@ std::string gen_passwords(std::string_view request, RandomSource& random) {
     }
     w.end_array();
     return w.take();
-}
-
-OpResult op_gen_passwords(Args args, Env& env) {
-    return OpResult::of_text(gen_passwords(arg(args, 0), env.random));
 }
 
 }  // namespace ravn

@@ -28,12 +28,12 @@
 #include <string>
 #include <string_view>
 
-#include "api/operations.h"
+#include "base/random.h"
+
 
 namespace ravn {
 
 std::string gen_passwords(std::string_view request, RandomSource& random);
 
-OpResult op_gen_passwords(Args args, Env& env);
 
 }  // namespace ravn

@@ -8,19 +8,11 @@ namespace ravn {
 
 namespace {
 
-// The White_Space property of the Unicode character database, and the byte-order mark
-// that pasted text often starts with.
-bool is_blank(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000 || c == 0xFEFF;
-}
-
 std::string_view trim(std::string_view s) {
     size_t begin = s.size(), end = s.size();
     for (size_t i = 0; i < s.size();) {
         const size_t at = i;
-        if (is_blank(utf8_next(s, i))) continue;
+        if (is_white_space_or_bom(utf8_next(s, i))) continue;
         if (begin == s.size()) begin = at;
         end = i;  // just past the last character that is not blank
     }
@@ -51,15 +43,15 @@ std::string vcard_escape(std::string_view s) {
     return out;
 }
 
-bool hidden_flag(std::string_view s) {
-    const std::string t(trim(s));
+}  // namespace
+
+bool parse_wifi_hidden(std::string_view flag) {
+    const std::string t(trim(flag));
     if (t.empty() || t == "false") return false;
     char* end = nullptr;
     const double d = std::strtod(t.c_str(), &end);
     return !(end == t.c_str() + t.size() && d == 0);
 }
-
-}  // namespace
 
 QrEcc parse_qr_level(std::string_view level) {
     if (level.empty()) return QrEcc::medium;
@@ -127,19 +119,6 @@ std::string qr_vcard(std::string_view name, std::string_view phone, std::string_
     }
     out += "END:VCARD";
     return out;
-}
-
-// ---- Core operations ------------------------------------------------------------------
-
-OpResult op_qr_matrix(Args a, Env&) {
-    return OpResult::of_text(qr_matrix_json(arg(a, 0), parse_qr_level(arg(a, 1))));
-}
-OpResult op_qr_wifi(Args a, Env&) {
-    return OpResult::of_text(
-        qr_wifi(arg(a, 0), arg(a, 1), parse_wifi_security(arg(a, 2)), hidden_flag(arg(a, 3))));
-}
-OpResult op_qr_vcard(Args a, Env&) {
-    return OpResult::of_text(qr_vcard(arg(a, 0), arg(a, 1), arg(a, 2), arg(a, 3), arg(a, 4)));
 }
 
 }  // namespace ravn

@@ -14,7 +14,6 @@
 #include <string>
 #include <string_view>
 
-#include "api/operations.h"
 #include "qr/encoder.h"
 
 namespace ravn {
@@ -43,11 +42,8 @@ std::string qr_wifi(std::string_view ssid, std::string_view password, WifiSecuri
 std::string qr_vcard(std::string_view name, std::string_view phone, std::string_view email,
                      std::string_view organisation, std::string_view url);
 
-// ---- Core operations ------------------------------------------------------------------
-OpResult op_qr_matrix(Args args, Env& env);  // payload text, level
-// SSID, password, security type, hidden flag: a number text; empty, "false" and any
-// number equal to zero mean visible, everything else hidden.
-OpResult op_qr_wifi(Args args, Env& env);
-OpResult op_qr_vcard(Args args, Env& env);   // name, phone, e-mail, organisation, web address
+// The hidden flag of qr_wifi as the caller passes it: a number text. Empty (after trimming
+// Unicode whitespace), "false" and any number equal to zero mean visible; anything else hidden.
+bool parse_wifi_hidden(std::string_view flag);
 
 }  // namespace ravn

@@ -4,7 +4,7 @@
 #include <span>
 #include <unordered_set>
 
-#include "api/json.h"
+#include "base/json.h"
 #include "text/filter.h"
 #include "text/utf8.h"
 #include "text/wordlists.h"
@@ -13,7 +13,6 @@ namespace ravn {
 
 namespace {
 
-constexpr uint32_t kMaxCount = 100;
 constexpr size_t kMaxBytes = 18;
 constexpr uint32_t kExcludeAttemptsPerName = 40;
 constexpr uint32_t kAttemptsPerName = 60;
@@ -162,7 +161,7 @@ std::string gen_random_nicks(std::string_view request_json, RandomSource& random
     Request req =
         read_request(request_json, {Field::str("style", "classic"), Field::u32("count", 24),
                                     Field::boolean("filter", true), Field::list("exclude")});
-    const uint32_t n = std::clamp<uint32_t>(req.u32("count"), 1, kMaxCount);
+    const uint32_t n = clamp_count(req.u32("count"));
     const std::string& style = req.text("style");
     const bool filter = req.flag("filter");
     const std::vector<std::string_view> pool_words = classic_pool();
@@ -186,10 +185,6 @@ std::string gen_random_nicks(std::string_view request_json, RandomSource& random
         names.push_back(std::move(name));
     }
     return json_string_array(names);
-}
-
-OpResult op_gen_random_nicks(Args args, Env& env) {
-    return OpResult::of_text(gen_random_nicks(arg(args, 0), env.random));
 }
 
 }  // namespace ravn

@@ -21,8 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "api/operations.h"
-#include "api/random.h"
+#include "base/random.h"
 
 namespace ravn {
 
@@ -45,7 +44,5 @@ std::string hacker_leet(std::string_view word, RandomSource& random);
 // gen_random_nicks: JSON request in, JSON array of names out.
 std::string gen_random_nicks(std::string_view request_json, RandomSource& random);
 
-// The operation table's entry: gen_random_nicks(request).
-OpResult op_gen_random_nicks(Args args, Env& env);
 
 }  // namespace ravn

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "blend/blend.h"
+#include "brand/blend.h"
 
 namespace ravn {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "blend/blend.h"
+#include "brand/blend.h"
 #include "brand/brand.h"
 #include "brand/rules.h"
 #include "text/filter.h"

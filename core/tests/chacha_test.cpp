@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "brand/chacha.h"
+#include "base/chacha.h"
 
 namespace ravn {
 namespace {

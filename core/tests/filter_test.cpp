@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "api/random.h"
+#include "base/random.h"
 #include "bip39_english.h"
 #include "text/scripts.h"
 #include "text/utf8.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "nato/morse.h"
+#include "morse/morse.h"
 #include "text/utf8.h"
 
 namespace ravn {

@@ -1,7 +1,8 @@
 // NFKD normalisation against utf8proc (same Unicode version as the tables): every code
 // point alone, then random mixtures of marks, Hangul and compatibility characters that
 // exercise the canonical reordering.
-#include "crypto/nfkd.h"
+#include "text/nfkd.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 #include <utf8proc.h>

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "api/operations.h"
+#include "ops/operations.h"
 
 namespace ravn {
 namespace {

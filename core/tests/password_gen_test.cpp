@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "api/random.h"
+#include "base/random.h"
 #include "password/generator.h"
 #include "text/scripts.h"
 #include "text/utf8.h"

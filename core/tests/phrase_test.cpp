@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "phrase/phrase.h"
+#include "brand/phrase.h"
 #include "text/utf8.h"
 
 namespace ravn {

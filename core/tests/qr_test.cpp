@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "api/operations.h"
+#include "ops/operations.h"
 #include "qr/qr.h"
 #include "text/utf8.h"
 

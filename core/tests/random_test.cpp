@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "api/random.h"
+#include "base/random.h"
 
 namespace ravn {
 namespace {

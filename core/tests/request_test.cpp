@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "api/json.h"
+#include "base/json.h"
 
 namespace ravn {
 namespace {

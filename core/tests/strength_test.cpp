@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "api/json.h"
-#include "password/strength.h"
+#include "base/json.h"
+#include "password/strength/check.h"
 
 namespace ravn {
 namespace {

@@ -1,6 +1,6 @@
 // Recovery phrases and private keys: the standard BIP39 vectors, the request rules of
 // gen_wallet, the seed against OpenSSL's PBKDF2, phrase checking, and the key redraw.
-#include "api/wallet.h"
+#include "wallet/wallet.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "api/random.h"
+#include "base/random.h"
 
 namespace ravn {
 namespace {
@@ -45,7 +45,7 @@ struct Vector {
 };
 
 std::vector<Vector> load_vectors() {
-    std::ifstream in(RAVN_SHARED_TESTDATA "/bip39-vectors.json");
+    std::ifstream in(RAVN_SOURCE_DIR "/core/tests/data/bip39-vectors.json");
     std::stringstream text;
     text << in.rdbuf();
     auto j = nlohmann::json::parse(text.str());

@@ -1,4 +1,4 @@
-#include "crypto/nfkd.h"
+#include "text/nfkd.h"
 
 #include <algorithm>
 #include <iterator>
@@ -96,12 +96,6 @@ std::string nfkd_utf8(std::string_view text) {
     secure_wipe(decoded);
     secure_wipe(normal);
     return out;
-}
-
-bool is_white_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
 }
 
 }  // namespace ravn

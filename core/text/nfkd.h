@@ -21,10 +21,4 @@ std::string nfkd_utf8(std::string_view text);
 // The canonical combining class of c (0 for starters and unassigned code points).
 uint8_t combining_class(char32_t c);
 
-// The White_Space property: the 25 characters Unicode counts as spaces (tab, line feed,
-// vertical tab, form feed, carriage return, space, U+0085, no-break space, U+1680,
-// U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000). Used to split and trim text
-// around normalisation.
-bool is_white_space(char32_t c);
-
 }  // namespace ravn

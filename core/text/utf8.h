@@ -1,5 +1,6 @@
 // UTF-8 decoding and encoding, and the Unicode character properties the core needs.
-// Malformed input never fails: each bad byte decodes as U+FFFD.
+// Malformed input never fails: each bad byte decodes as U+FFFD (well-formedness is the
+// one check of base/utf8_check.h).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,14 @@ char32_t utf8_next(std::string_view s, size_t& i);
 std::u32string utf8_decode(std::string_view s);
 void utf8_append(std::string& out, char32_t c);
 std::string utf8_encode(std::u32string_view s);
+// The White_Space property of the Unicode character database: the 25 characters Unicode
+// counts as spaces (tab, line feed, vertical tab, form feed, carriage return, space, U+0085,
+// no-break space, U+1680, U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000).
+bool is_white_space(char32_t c);
+// The same plus U+FEFF, the byte-order mark that pasted text often starts with: what the
+// tools that trim user fields (word sets, QR fields, the strength check's own words) skip.
+inline bool is_white_space_or_bom(char32_t c) { return c == 0xFEFF || is_white_space(c); }
+
 // Number of code points (characters) in s.
 size_t utf8_length(std::string_view s);
 

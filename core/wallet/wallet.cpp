@@ -1,11 +1,11 @@
-#include "api/wallet.h"
+#include "wallet/wallet.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "api/json.h"
+#include "base/json.h"
 #include "bip39_english.h"
-#include "crypto/nfkd.h"
+#include "text/nfkd.h"
 #include "crypto/sha2.h"
 #include "crypto/wipe.h"
 #include "text/utf8.h"
@@ -210,14 +210,6 @@ std::string gen_wallet(std::string_view request, RandomSource& random) {
     }
     if (!passphrase.empty()) secure_wipe(passphrase);
     return out;
-}
-
-OpResult op_gen_wallet(Args args, Env& env) {
-    return OpResult::of_text(gen_wallet(arg(args, 0), env.random));
-}
-
-OpResult op_validate_mnemonic(Args args, Env&) {
-    return OpResult::of_bool(validate_mnemonic(arg(args, 0)));
 }
 
 }  // namespace ravn

@@ -32,7 +32,8 @@
 #include <string>
 #include <string_view>
 
-#include "api/operations.h"
+#include "base/random.h"
+
 
 namespace ravn {
 
@@ -52,7 +53,5 @@ std::string gen_wallet(std::string_view request, RandomSource& random);
 // Whether the 32 big-endian bytes are a valid secp256k1 private key: 0 < k < n.
 bool is_valid_private_key(std::span<const uint8_t, 32> key);
 
-OpResult op_gen_wallet(Args args, Env& env);
-OpResult op_validate_mnemonic(Args args, Env& env);
 
 }  // namespace ravn

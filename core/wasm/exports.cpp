@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "api/operations.h"
+#include "ops/operations.h"
 #include "crypto/wipe.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "api/json.h"
+#include "base/json.h"
 #include "text/filter.h"
 #include "text/utf8.h"
 #include "text/wordlists.h"
@@ -13,18 +13,11 @@ namespace ravn {
 namespace {
 
 constexpr uint32_t kMaxLength = 128;
-constexpr uint32_t kMaxCount = 100;
 constexpr int kNoRepeatRetries = 200;
 constexpr int kFilterRetries = 50;
 
 constexpr std::u32string_view kStrictConsonants = U"bdfghklmnprstvz";
 constexpr std::u32string_view kSoftSmall = U"nrlstdk";
-
-bool is_space(char32_t c) {
-    return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000 || c == 0xFEFF;
-}
 
 bool is_letter(char32_t c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= 0x80 && is_alpha(c));
@@ -236,7 +229,7 @@ WordClasses make_word_classes(const WordRequest& request) {
         k.set = U"0123456789";
     } else if (charset == "custom") {
         for (char32_t c : utf8_decode(request.custom)) {
-            if (is_space(c)) continue;
+            if (is_white_space_or_bom(c)) continue;
             bool ascii_letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
             if (script != Script::any && ascii_letter && !in(pool, to_lower(c))) continue;
             k.set.push_back(c);
@@ -296,15 +289,11 @@ std::string generate_word(const WordRequest& request, const WordClasses& classes
 std::string gen_words(std::string_view request_json, RandomSource& random) {
     const WordRequest request = read_word_request(request_json);
     const WordClasses classes = make_word_classes(request);
-    const uint32_t count = std::clamp<uint32_t>(request.count, 1, kMaxCount);
+    const uint32_t count = clamp_count(request.count);
     std::vector<std::string> words;
     words.reserve(count);
     for (uint32_t i = 0; i < count; ++i) words.push_back(generate_word(request, classes, random));
     return json_string_array(words);
-}
-
-OpResult op_gen_words(Args args, Env& env) {
-    return OpResult::of_text(gen_words(arg(args, 0), env.random));
 }
 
 }  // namespace ravn

@@ -26,8 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "api/operations.h"
-#include "api/random.h"
+#include "base/random.h"
 #include "text/scripts.h"
 
 namespace ravn {
@@ -57,7 +56,7 @@ struct WordClasses {
     std::u32string others;  // characters of the set that are not letters
 };
 
-// Reads the JSON record above (reading rules of api/json.h; clamps not yet applied).
+// Reads the JSON record above (reading rules of base/json.h; clamps not yet applied).
 WordRequest read_word_request(std::string_view json);
 
 // Builds the letter pool, the character set and its classes for `request`.
@@ -81,7 +80,5 @@ std::string generate_word(const WordRequest& request, const WordClasses& classes
 // gen_words: JSON request in, JSON array of exactly `count` words out.
 std::string gen_words(std::string_view request_json, RandomSource& random);
 
-// The operation table's entry: gen_words(request).
-OpResult op_gen_words(Args args, Env& env);
 
 }  // namespace ravn

@@ -1,4 +1,4 @@
-#include "password/strength.h"
+#include "password/strength/check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <map>
 #include <vector>
 
-#include "api/json.h"
+#include "base/json.h"
 #include "case_props.h"
-#include "password/zxcvbn.h"
+#include "password/strength/estimator.h"
 #include "text/utf8.h"
 
 namespace ravn {
@@ -52,12 +52,6 @@ bool in_ranges(const case_props::CaseRange (&table)[N], char32_t c) {
 // The Unicode Lowercase and Uppercase properties (ß, ª and ⓐ are lower case, Ⅻ upper).
 bool is_lower_case(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 128 && in_ranges(case_props::kLowercase, c)); }
 bool is_upper_case(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 128 && in_ranges(case_props::kUppercase, c)); }
-
-bool is_trim_space(char32_t c) {
-    return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000 || c == 0xFEFF;
-}
 
 struct Kinds {
     bool lower = false, upper = false, digits = false, symbols = false, other = false, high = false;
@@ -214,8 +208,8 @@ std::vector<std::u32string> read_inputs(std::string_view json) {
     for (const auto& s : raw) {
         std::u32string w = utf8_decode(s);
         size_t a = 0, b = w.size();
-        while (a < b && is_trim_space(w[a])) ++a;
-        while (b > a && is_trim_space(w[b - 1])) --b;
+        while (a < b && is_white_space_or_bom(w[a])) ++a;
+        while (b > a && is_white_space_or_bom(w[b - 1])) --b;
         w = w.substr(a, b - a);
         if (utf8_encode(w).size() >= 2) out.push_back(std::move(w));
     }
@@ -304,10 +298,6 @@ std::string check_password(std::string_view password, std::string_view user_inpu
     if (pw.size() > kEstimatorLength) figure += double(pw.size() - kEstimatorLength) * std::log10(pool);
     write_answer(out, pw.size(), figure, naive_bits, kinds, best, false);
     return out.take();
-}
-
-OpResult op_check_password(Args args, Env& env) {
-    return OpResult::of_text(check_password(arg(args, 0), arg(args, 1), env.current_year));
 }
 
 }  // namespace ravn

@@ -4,7 +4,7 @@
 // own words. Text that is not an array of strings counts as an empty list; each word is
 // trimmed of whitespace at both ends and dropped when then shorter than 2 bytes.
 //
-// The figure: the zxcvbn estimate (password/zxcvbn.h) of the first 100 characters, with
+// The figure: the zxcvbn estimate (password/strength/estimator.h) of the first 100 characters, with
 // every brute-force stretch priced by the characters it uses instead of 10 per character;
 // then the same text split into runs (letters and digits against symbols; then letters,
 // digits and symbols), each run rated alone and a repeated symbol run priced at one bit,
@@ -24,7 +24,6 @@
 #include <string>
 #include <string_view>
 
-#include "api/operations.h"
 
 namespace ravn {
 
@@ -34,6 +33,5 @@ std::string check_password(std::string_view password, std::string_view user_inpu
 // Score from the final figure F (log10 of guesses): below 6, 12, 16, 20 gives 0..3, else 4.
 int strength_score(double figure);
 
-OpResult op_check_password(Args args, Env& env);
 
 }  // namespace ravn

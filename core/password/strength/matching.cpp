@@ -1,0 +1,764 @@
+// Matching: every dictionary word (plain, reversed, l33t), keyboard pattern, repeat,
+// sequence, recent year and date in the password, as the package finds them.
+#include <algorithm>
+#include <array>
+#include <tuple>
+#include <type_traits>
+
+#include "password/strength/stages.h"
+
+namespace ravn::zxcvbn {
+
+UserWords make_user_words(std::span<const std::u32string> inputs) {
+    // Rank = place in the list from 1; a word given twice keeps its last place.
+    std::vector<std::pair<std::u32string, uint32_t>> all;
+    for (size_t k = 0; k < inputs.size(); ++k) {
+        std::u32string w(inputs[k]);
+        for (auto& c : w) c = to_lower(c);
+        if (!w.empty()) all.emplace_back(std::move(w), static_cast<uint32_t>(k + 1));
+    }
+    std::stable_sort(all.begin(), all.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    UserWords out;
+    for (auto& [w, r] : all) {
+        if (!out.words.empty() && out.words.back() == w) {
+            out.ranks.back() = r;
+        } else {
+            out.words.push_back(std::move(w));
+            out.ranks.push_back(r);
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// ---- Word tables: the generated dictionaries and the caller's words, both sorted, searched as
+// an implicit trie (the words sharing a prefix form one index range).
+
+struct StaticWords {
+    static size_t size() { return data::kWordCount; }
+    static size_t length(size_t w) { return data::kWordStart[w + 1] - data::kWordStart[w]; }
+    // The d-th character of word w, or -1 past its end (so shorter words sort first).
+    static int64_t char_at(size_t w, size_t d) {
+        return d < length(w) ? static_cast<unsigned char>(data::kWordText[data::kWordStart[w] + d])
+                             : -1;
+    }
+    static Dictionary dictionary(size_t w) { return Dictionary(data::kWordEntries[w] >> 16); }
+    static uint32_t rank(size_t w) { return data::kWordEntries[w] & 0xFFFF; }
+};
+
+
+// Narrows [lo, hi), whose words share a prefix of d characters, to those whose next
+// character is c. The first two steps over the static words are table lookups; later
+// ranges are small, so the end is found by galloping from the start.
+template <class Table>
+std::pair<size_t, size_t> narrow(const Table& t, size_t lo, size_t hi, size_t d, char32_t c) {
+    if constexpr (std::is_same_v<Table, StaticWords>) {
+        if (d == 0) {
+            if (c >= 128) return {0, 0};
+            return {data::kFirstCharStart[c], data::kFirstCharStart[c + 1]};
+        }
+        if (d == 1 && lo < hi) {
+            const auto c0 = static_cast<size_t>(t.char_at(lo, 0));
+            if (lo == data::kFirstCharStart[c0] && hi == data::kFirstCharStart[c0 + 1]) {
+                if (c >= 128) return {lo, lo};
+                const uint32_t* row = &data::kSecondCharStart[c0 * 130];
+                return {row[c + 1], row[c + 2]};
+            }
+        }
+    }
+    const int64_t key = c;
+    if (lo == hi || t.char_at(lo, d) > key || t.char_at(hi - 1, d) < key) return {lo, lo};
+    size_t a = lo, b = hi;
+    while (a < b) {
+        size_t mid = a + (b - a) / 2;
+        if (t.char_at(mid, d) < key) a = mid + 1;
+        else b = mid;
+    }
+    const size_t first = a;
+    if (first == hi || t.char_at(first, d) != key) return {first, first};
+    size_t step = 1;
+    size_t below = first;  // char_at(below) == key
+    while (below + step < hi && t.char_at(below + step, d) == key) {
+        below += step;
+        step *= 2;
+    }
+    a = below + 1;
+    b = std::min(below + step, hi);
+    while (a < b) {
+        size_t mid = a + (b - a) / 2;
+        if (t.char_at(mid, d) == key) a = mid + 1;
+        else b = mid;
+    }
+    return {first, a};
+}
+
+// ---- Keyboard graphs
+
+struct GraphIndex {
+    const data::GraphData* graph = nullptr;
+    const data::GraphKey* key[128] = {};
+};
+
+constexpr GraphIndex index_graph(const data::GraphData& g) {
+    GraphIndex x{};
+    x.graph = &g;
+    for (int k = 0; k < g.key_count; ++k) x.key[g.keys[k].key] = &g.keys[k];
+    return x;
+}
+
+constexpr GraphIndex kGraphs[] = {index_graph(data::kQwertyGraph), index_graph(data::kDvorakGraph),
+                                  index_graph(data::kKeypadGraph),
+                                  index_graph(data::kMacKeypadGraph)};
+
+bool is_shifted(char32_t c) {
+    constexpr std::u32string_view kShifted = U"~!@#$%^&*()_+QWERTYUIOP{}|ASDFGHJKL:\"ZXCVBNM<>?";
+    return kShifted.find(c) != std::u32string_view::npos;
+}
+
+// ---- l33t table: letter -> the characters that stand for it, in the package's order
+
+struct L33tRow {
+    char32_t letter;
+    std::u32string_view subs;
+};
+constexpr L33tRow kL33tTable[] = {
+    {'a', U"4@"}, {'b', U"8"},   {'c', U"({[<"}, {'e', U"3"},  {'g', U"69"}, {'i', U"1!|"},
+    {'l', U"1|7"}, {'o', U"0"}, {'s', U"$5"},  {'t', U"+7"}, {'x', U"%"}, {'z', U"2"},
+};
+constexpr std::u32string_view kL33tChars = U"4@8({[<3691!|70$5+%2";  // index = slot
+
+int l33t_slot(char32_t c) {
+    size_t at = kL33tChars.find(c);
+    return at == std::u32string_view::npos ? -1 : static_cast<int>(at);
+}
+constexpr size_t kL33tSlots = kL33tChars.size();
+
+// ---- Matchers
+
+Match dictionary_match_at(std::u32string_view pw, int i, int j, Dictionary d, uint32_t rank) {
+    Match m;
+    m.pattern = Pattern::dictionary;
+    m.i = i;
+    m.j = j;
+    m.token.assign(pw.substr(i, j - i + 1));
+    m.dictionary = d;
+    m.rank = rank;
+    return m;
+}
+
+template <class Table>
+void dictionary_scan(std::u32string_view pw, std::u32string_view lower, const Table& t,
+                     std::vector<Match>& out) {
+    const size_t n = lower.size();
+    for (size_t i = 0; i < n; ++i) {
+        size_t lo = 0, hi = t.size();
+        for (size_t d = 0; i + d < n; ++d) {
+            std::tie(lo, hi) = narrow(t, lo, hi, d, lower[i + d]);
+            if (lo == hi) break;
+            if (t.length(lo) == d + 1)
+                out.push_back(dictionary_match_at(pw, int(i), int(i + d), t.dictionary(lo), t.rank(lo)));
+        }
+    }
+}
+
+void sort_by_position(std::vector<Match>& ms) {
+    std::stable_sort(ms.begin(), ms.end(), [](const Match& a, const Match& b) {
+        return a.i != b.i ? a.i < b.i : a.j < b.j;
+    });
+}
+
+std::vector<Match> dictionary_match(std::u32string_view pw, const Context& ctx) {
+    std::u32string lower = lower_of(pw);
+    std::vector<Match> out;
+    dictionary_scan(pw, lower, StaticWords{}, out);
+    dictionary_scan(pw, lower, ctx.user, out);
+    sort_by_position(out);
+    return out;
+}
+
+std::vector<Match> reverse_dictionary_match(std::u32string_view pw, const Context& ctx) {
+    std::u32string rev(pw.rbegin(), pw.rend());
+    std::vector<Match> out = dictionary_match(rev, ctx);
+    const int n = static_cast<int>(pw.size());
+    for (auto& m : out) {
+        int i = n - 1 - m.j, j = n - 1 - m.i;
+        m.i = i;
+        m.j = j;
+        m.token.assign(pw.substr(i, j - i + 1));
+        m.reversed = true;
+    }
+    sort_by_position(out);
+    return out;
+}
+
+// --- l33t --------------------------------------------------------------------------------
+
+struct RelevantRow {
+    char32_t letter;
+    std::u32string subs;  // the letter's substitutes that the password holds
+};
+
+using Sub = std::vector<std::pair<char32_t, char32_t>>;  // (substitute, letter), ordered
+
+// The package's enumeration of substitution tables: for each letter in turn, each of its
+// substitutes either joins every table so far or, where a table already maps that
+// substitute, takes it over in a copy (the original stays too). A table equal to an
+// earlier one pair by pair, in the same order, is dropped.
+std::vector<Sub> enumerate_l33t_subs(const std::vector<RelevantRow>& table) {
+    std::vector<Sub> subs(1);
+    for (const auto& row : table) {
+        std::vector<Sub> next;
+        for (char32_t l33t : row.subs) {
+            for (const Sub& sub : subs) {
+                auto dup = std::find_if(sub.begin(), sub.end(),
+                                        [&](const auto& p) { return p.first == l33t; });
+                if (dup == sub.end()) {
+                    Sub ext = sub;
+                    ext.emplace_back(l33t, row.letter);
+                    next.push_back(std::move(ext));
+                } else {
+                    Sub alt = sub;
+                    alt.erase(alt.begin() + (dup - sub.begin()));
+                    alt.emplace_back(l33t, row.letter);
+                    next.push_back(sub);
+                    next.push_back(std::move(alt));
+                }
+            }
+        }
+        std::vector<Sub> deduped;
+        deduped.reserve(next.size());
+        std::vector<size_t> order(next.size());
+        for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+        // Stable sort by content finds the repeats; the first of each is kept in place.
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return next[a] < next[b]; });
+        std::vector<bool> keep(next.size(), true);
+        for (size_t k = 1; k < order.size(); ++k)
+            if (next[order[k]] == next[order[k - 1]]) keep[order[k]] = false;
+        for (size_t k = 0; k < next.size(); ++k)
+            if (keep[k]) deduped.push_back(std::move(next[k]));
+        subs = std::move(deduped);
+    }
+    return subs;
+}
+
+struct L33tOption {
+    char32_t letter;               // 0: the character stays as it is
+    std::vector<uint64_t> tables;  // bit t: substitution table t treats it so
+};
+
+struct L33tFound {
+    int i, j;
+    size_t first_table;
+    Dictionary dictionary;
+    uint32_t rank;
+    Sub sub;
+};
+
+// Walks the dictionaries from every start position, trying at each substitute every way
+// some table treats it, and keeping only choices that one table makes together. A word
+// reached this way is exactly a word the package finds in the password translated by one of
+// its tables; the first such table fixes where the package lists it.
+class L33tSearch {
+public:
+    L33tSearch(std::u32string_view pw, std::u32string_view lower,
+               const std::vector<std::array<char32_t, 32>>& tables)
+        : pw_(pw), lower_(lower), words_((tables.size() + 63) / 64) {
+        for (size_t slot = 0; slot < kL33tSlots; ++slot) {
+            for (size_t t = 0; t < tables.size(); ++t) {
+                char32_t letter = tables[t][slot];
+                auto it = std::find_if(options_[slot].begin(), options_[slot].end(),
+                                       [&](const L33tOption& o) { return o.letter == letter; });
+                if (it == options_[slot].end()) {
+                    options_[slot].push_back({letter, std::vector<uint64_t>(words_)});
+                    it = options_[slot].end() - 1;
+                }
+                it->tables[t / 64] |= uint64_t{1} << (t % 64);
+            }
+        }
+        live_.assign((pw.size() + 2) * words_, 0);
+        for (size_t t = 0; t < tables.size(); ++t) live_[t / 64] |= uint64_t{1} << (t % 64);
+        chosen_.fill(-1);
+    }
+
+    template <class Table>
+    void run(const Table& t, std::vector<L33tFound>& out) {
+        out_ = &out;
+        for (size_t i = 0; i < pw_.size(); ++i) walk(t, int(i), 0, 0, t.size(), false);
+    }
+
+private:
+    template <class Table>
+    void walk(const Table& t, int i, size_t d, size_t lo, size_t hi, bool subbed) {
+        size_t p = i + d;
+        if (p >= pw_.size()) return;
+        int slot = l33t_slot(pw_[p]);
+        if (slot < 0) {
+            auto [a, b] = narrow(t, lo, hi, d, lower_[p]);
+            if (a == b) return;
+            std::copy_n(&live_[d * words_], words_, &live_[(d + 1) * words_]);
+            step(t, i, d, a, b, subbed);
+            return;
+        }
+        const auto& opts = options_[slot];
+        for (size_t o = 0; o < opts.size(); ++o) {
+            if (chosen_[slot] >= 0 && chosen_[slot] != int(o)) continue;
+            char32_t c = opts[o].letter ? opts[o].letter : lower_[p];
+            auto [a, b] = narrow(t, lo, hi, d, c);
+            if (a == b) continue;
+            bool any = false;
+            for (size_t w = 0; w < words_; ++w) {
+                uint64_t v = live_[d * words_ + w] & opts[o].tables[w];
+                live_[(d + 1) * words_ + w] = v;
+                any |= v != 0;
+            }
+            if (!any) continue;
+            int before = chosen_[slot];
+            chosen_[slot] = int(o);
+            step(t, i, d, a, b, subbed || opts[o].letter != 0);
+            chosen_[slot] = before;
+        }
+    }
+
+    template <class Table>
+    void step(const Table& t, int i, size_t d, size_t lo, size_t hi, bool subbed) {
+        // Only words that need a substitution, and never single characters ('1' is not "i").
+        if (subbed && d >= 1 && t.length(lo) == d + 1) {
+            L33tFound f{i, int(i + d), first_table(d + 1), t.dictionary(lo), t.rank(lo), {}};
+            for (size_t slot = 0; slot < kL33tSlots; ++slot) {
+                if (chosen_[slot] < 0) continue;
+                char32_t letter = options_[slot][chosen_[slot]].letter;
+                if (letter) f.sub.emplace_back(kL33tChars[slot], letter);
+            }
+            out_->push_back(std::move(f));
+        }
+        walk(t, i, d + 1, lo, hi, subbed);
+    }
+
+    size_t first_table(size_t depth) const {
+        for (size_t w = 0; w < words_; ++w) {
+            uint64_t v = live_[depth * words_ + w];
+            if (v) return w * 64 + static_cast<size_t>(__builtin_ctzll(v));
+        }
+        return 0;
+    }
+
+    std::u32string_view pw_;
+    std::u32string_view lower_;
+    size_t words_;
+    std::array<std::vector<L33tOption>, kL33tSlots> options_;
+    std::vector<uint64_t> live_;  // per depth: the tables consistent with the choices so far
+    std::array<int, kL33tSlots> chosen_;
+    std::vector<L33tFound>* out_ = nullptr;
+};
+
+std::vector<Match> l33t_match(std::u32string_view pw, const Context& ctx) {
+    std::vector<RelevantRow> relevant;
+    for (const auto& row : kL33tTable) {
+        RelevantRow r{row.letter, {}};
+        for (char32_t c : row.subs)
+            if (pw.find(c) != std::u32string_view::npos) r.subs.push_back(c);
+        if (!r.subs.empty()) relevant.push_back(std::move(r));
+    }
+    if (relevant.empty()) return {};
+
+    // Distinct tables in order of first appearance, as substitute slot -> letter (0: none).
+    std::vector<std::array<char32_t, 32>> tables;
+    for (const Sub& sub : enumerate_l33t_subs(relevant)) {
+        std::array<char32_t, 32> t{};
+        for (auto [l33t, letter] : sub) t[l33t_slot(l33t)] = letter;
+        if (std::find(tables.begin(), tables.end(), t) == tables.end()) tables.push_back(t);
+    }
+
+    std::u32string lower = lower_of(pw);
+    std::vector<L33tFound> found;
+    L33tSearch search(pw, lower, tables);
+    search.run(StaticWords{}, found);
+    search.run(ctx.user, found);
+    std::stable_sort(found.begin(), found.end(), [](const L33tFound& a, const L33tFound& b) {
+        if (a.i != b.i) return a.i < b.i;
+        if (a.j != b.j) return a.j < b.j;
+        if (a.first_table != b.first_table) return a.first_table < b.first_table;
+        return a.dictionary < b.dictionary;
+    });
+    std::vector<Match> out;
+    out.reserve(found.size());
+    for (auto& f : found) {
+        Match m = dictionary_match_at(pw, f.i, f.j, f.dictionary, f.rank);
+        m.l33t = true;
+        m.sub = std::move(f.sub);
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+// --- keyboard patterns -------------------------------------------------------------------
+
+void spatial_match_helper(std::u32string_view pw, int g, std::vector<Match>& out) {
+    const GraphIndex& graph = kGraphs[g];
+    const int n = static_cast<int>(pw.size());
+    int i = 0;
+    while (i < n - 1) {
+        int j = i + 1;
+        int last_direction = -2;  // none yet
+        int turns = 0;
+        int shifted_count = (g < 2 && is_shifted(pw[i])) ? 1 : 0;
+        for (;;) {
+            char32_t prev = pw[j - 1];
+            bool found = false;
+            int found_direction = -1;
+            int cur_direction = -1;
+            const data::GraphKey* key = prev < 128 ? graph.key[prev] : nullptr;
+            if (j < n && key) {
+                char32_t cur = pw[j];
+                for (int d = 0; d < graph.graph->directions; ++d) {
+                    ++cur_direction;
+                    const char* adj = key->neighbours[d];
+                    if (!adj) continue;
+                    int at = -1;
+                    for (int k = 0; adj[k]; ++k)
+                        if (static_cast<unsigned char>(adj[k]) == cur) {
+                            at = k;
+                            break;
+                        }
+                    if (at < 0) continue;
+                    found = true;
+                    found_direction = cur_direction;
+                    if (at == 1) ++shifted_count;  // the shifted character of that key
+                    if (last_direction != found_direction) {
+                        ++turns;  // every pattern starts with a turn
+                        last_direction = found_direction;
+                    }
+                    break;
+                }
+            }
+            if (found) {
+                ++j;
+                continue;
+            }
+            if (j - i > 2) {
+                Match m;
+                m.pattern = Pattern::spatial;
+                m.i = i;
+                m.j = j - 1;
+                m.token.assign(pw.substr(i, j - i));
+                m.graph = g;
+                m.turns = turns;
+                m.shifted_count = shifted_count;
+                out.push_back(std::move(m));
+            }
+            i = j;
+            break;
+        }
+    }
+}
+
+std::vector<Match> spatial_match(std::u32string_view pw, const Context&) {
+    std::vector<Match> out;
+    for (int g = 0; g < 4; ++g) spatial_match_helper(pw, g, out);
+    sort_by_position(out);
+    return out;
+}
+
+// --- repeats -------------------------------------------------------------------------------
+
+// Repetitions of the base s[p, p+len) from p, the base itself included.
+size_t repeats_at(std::u32string_view s, size_t p, size_t len) {
+    size_t count = 1;
+    while (p + (count + 1) * len <= s.size() &&
+           s.compare(p + count * len, len, s.substr(p, len)) == 0)
+        ++count;
+    return count;
+}
+
+std::vector<Match> repeat_match(std::u32string_view pw, const Context& ctx) {
+    std::vector<Match> out;
+    const size_t n = pw.size();
+    size_t last_index = 0;
+    while (last_index < n) {
+        // /(.+)\1+/g and /(.+?)\1+/g from last_index: the first start where some base
+        // repeats; greedy takes the longest such base, lazy the shortest.
+        size_t p = last_index, greedy_len = 0, lazy_len = 0;
+        bool matched = false;
+        for (; p < n && !matched; ++p) {
+            size_t run = 0;
+            while (p + run < n && !is_line_terminator(pw[p + run])) ++run;
+            for (size_t len = 1; len <= run && p + 2 * len <= n; ++len) {
+                if (pw.compare(p + len, len, pw.substr(p, len)) == 0) {
+                    if (!matched) lazy_len = len;
+                    greedy_len = len;
+                    matched = true;
+                }
+            }
+            if (matched) break;
+        }
+        if (!matched) break;
+        size_t greedy_total = greedy_len * repeats_at(pw, p, greedy_len);
+        size_t lazy_total = lazy_len * repeats_at(pw, p, lazy_len);
+        size_t total, base_len;
+        if (greedy_total > lazy_total) {
+            // The greedy base may itself repeat (aabaab in aabaabaabaab): take the shortest
+            // base that the whole match is made of.
+            total = greedy_total;
+            base_len = total;
+            for (size_t len = 1; len <= total / 2; ++len) {
+                if (total % len) continue;
+                if (repeats_at(pw.substr(p, total), 0, len) * len == total) {
+                    base_len = len;
+                    break;
+                }
+            }
+        } else {
+            total = lazy_total;
+            base_len = lazy_len;
+        }
+        std::u32string base(pw.substr(p, base_len));
+        std::vector<Match> base_matches = omnimatch(base, ctx);
+        double base_guesses = most_guessable_guesses(base, base_matches, ctx, nullptr);
+        Match m;
+        m.pattern = Pattern::repeat;
+        m.i = static_cast<int>(p);
+        m.j = static_cast<int>(p + total - 1);
+        m.token.assign(pw.substr(p, total));
+        m.base_length = base_len;
+        m.base_guesses = base_guesses;
+        out.push_back(std::move(m));
+        last_index = p + total;
+    }
+    return out;
+}
+
+// --- sequences -----------------------------------------------------------------------------
+
+std::vector<Match> sequence_match(std::u32string_view pw, const Context&) {
+    std::vector<Match> out;
+    const int n = static_cast<int>(pw.size());
+    if (n <= 1) return out;
+    auto update = [&](int i, int j, int64_t delta) {
+        int64_t size = delta < 0 ? -delta : delta;
+        if (j - i > 1 || size == 1) {
+            if (size > 0 && size <= kMaxSequenceDelta) {
+                Match m;
+                m.pattern = Pattern::sequence;
+                m.i = i;
+                m.j = j;
+                m.token.assign(pw.substr(i, j - i + 1));
+                m.ascending = delta > 0;
+                out.push_back(std::move(m));
+            }
+        }
+    };
+    int i = 0;
+    bool have_last = false;
+    int64_t last_delta = 0;
+    for (int k = 1; k < n; ++k) {
+        int64_t delta = int64_t(pw[k]) - int64_t(pw[k - 1]);
+        if (!have_last) {
+            last_delta = delta;
+            have_last = true;
+        }
+        if (delta == last_delta) continue;
+        int j = k - 1;
+        update(i, j, last_delta);
+        i = j;
+        last_delta = delta;
+    }
+    update(i, n - 1, last_delta);
+    return out;
+}
+
+// --- recent years --------------------------------------------------------------------------
+
+std::vector<Match> regex_match(std::u32string_view pw, const Context&) {
+    // /19\d\d|200\d|201\d/g
+    std::vector<Match> out;
+    const size_t n = pw.size();
+    size_t p = 0;
+    while (p + 4 <= n) {
+        char32_t a = pw[p], b = pw[p + 1], c = pw[p + 2], d = pw[p + 3];
+        bool hit = (a == '1' && b == '9' && is_digit(c) && is_digit(d)) ||
+                   (a == '2' && b == '0' && (c == '0' || c == '1') && is_digit(d));
+        if (!hit) {
+            ++p;
+            continue;
+        }
+        Match m;
+        m.pattern = Pattern::regex;
+        m.i = static_cast<int>(p);
+        m.j = static_cast<int>(p + 3);
+        m.token.assign(pw.substr(p, 4));
+        m.year = int(a - '0') * 1000 + int(b - '0') * 100 + int(c - '0') * 10 + int(d - '0');
+        out.push_back(std::move(m));
+        p += 4;
+    }
+    return out;
+}
+
+// --- dates ---------------------------------------------------------------------------------
+
+struct Dmy {
+    int year, month, day;
+};
+
+bool map_ints_to_dm(int a, int b, int& day, int& month) {
+    for (auto [d, m] : {std::pair{a, b}, std::pair{b, a}}) {
+        if (1 <= d && d <= 31 && 1 <= m && m <= 12) {
+            day = d;
+            month = m;
+            return true;
+        }
+    }
+    return false;
+}
+
+int two_to_four_digit_year(int year) {
+    if (year > 99) return year;
+    if (year > 50) return year + 1900;  // 87 -> 1987
+    return year + 2000;                 // 15 -> 2015
+}
+
+bool map_ints_to_dmy(const int ints[3], Dmy& out) {
+    if (ints[1] > 31 || ints[1] <= 0) return false;
+    int over_12 = 0, over_31 = 0, under_1 = 0;
+    for (int k = 0; k < 3; ++k) {
+        int v = ints[k];
+        if ((99 < v && v < kDateMinYear) || v > kDateMaxYear) return false;
+        if (v > 31) ++over_31;
+        if (v > 12) ++over_12;
+        if (v <= 0) ++under_1;
+    }
+    if (over_31 >= 2 || over_12 == 3 || under_1 >= 2) return false;
+    const int splits[2][3] = {{ints[2], ints[0], ints[1]}, {ints[0], ints[1], ints[2]}};
+    for (const auto& s : splits) {
+        if (kDateMinYear <= s[0] && s[0] <= kDateMaxYear) {
+            int day, month;
+            // A four-digit year whose rest is no day and month is not a date.
+            if (!map_ints_to_dm(s[1], s[2], day, month)) return false;
+            out = {s[0], month, day};
+            return true;
+        }
+    }
+    for (const auto& s : splits) {
+        int day, month;
+        if (map_ints_to_dm(s[1], s[2], day, month)) {
+            out = {two_to_four_digit_year(s[0]), month, day};
+            return true;
+        }
+    }
+    return false;
+}
+
+int parse_digits(std::u32string_view s) {
+    int v = 0;
+    for (char32_t c : s) v = v * 10 + int(c - '0');
+    return v;
+}
+
+std::vector<Match> date_match(std::u32string_view pw, const Context& ctx) {
+    // How far a year lies from the reference year; the candidate nearest it wins.
+    std::vector<Match> matches;
+    const int n = static_cast<int>(pw.size());
+    auto push = [&](int i, int j, int year, bool separator) {
+        Match m;
+        m.pattern = Pattern::date;
+        m.i = i;
+        m.j = j;
+        m.token.assign(pw.substr(i, j - i + 1));
+        m.year = year;
+        m.separator = separator;
+        matches.push_back(std::move(m));
+    };
+    static constexpr int kSplits[9][4][2] = {
+        {}, {}, {}, {},
+        {{1, 2}, {2, 3}},
+        {{1, 3}, {2, 3}},
+        {{1, 2}, {2, 4}, {4, 5}},
+        {{1, 3}, {2, 3}, {4, 5}, {4, 6}},
+        {{2, 4}, {4, 6}},
+    };
+    static constexpr int kSplitCount[9] = {0, 0, 0, 0, 2, 2, 3, 4, 2};
+    // Without separators: 4 to 8 digits.
+    for (int i = 0; i + 4 <= n; ++i) {
+        for (int j = i + 3; j <= i + 7 && j < n; ++j) {
+            std::u32string_view token = pw.substr(i, j - i + 1);
+            if (!std::all_of(token.begin(), token.end(), is_digit)) continue;
+            int len = j - i + 1;
+            bool have = false;
+            Dmy best{};
+            int best_distance = 0;
+            for (int s = 0; s < kSplitCount[len]; ++s) {
+                int k = kSplits[len][s][0], l = kSplits[len][s][1];
+                int ints[3] = {parse_digits(token.substr(0, k)), parse_digits(token.substr(k, l - k)),
+                               parse_digits(token.substr(l))};
+                Dmy dmy;
+                if (!map_ints_to_dmy(ints, dmy)) continue;
+                int distance = std::abs(dmy.year - ctx.reference_year);
+                if (!have || distance < best_distance) {
+                    best = dmy;
+                    best_distance = distance;
+                    have = true;
+                }
+            }
+            if (have) push(i, j, best.year, false);
+        }
+    }
+    // With separators: 6 to 10 characters, digits sep digits sep digits.
+    for (int i = 0; i + 6 <= n; ++i) {
+        for (int j = i + 5; j <= i + 9 && j < n; ++j) {
+            std::u32string_view t = pw.substr(i, j - i + 1);
+            size_t a = 0;
+            while (a < t.size() && is_digit(t[a])) ++a;
+            if (a < 1 || a > 4 || a >= t.size()) continue;
+            char32_t sep = t[a];
+            if (!(is_js_space(sep) || sep == '/' || sep == '\\' || sep == '_' || sep == '.' ||
+                  sep == '-'))
+                continue;
+            size_t b = a + 1;
+            while (b < t.size() && is_digit(t[b])) ++b;
+            if (b - a - 1 < 1 || b - a - 1 > 2 || b >= t.size() || t[b] != sep) continue;
+            size_t c = b + 1;
+            size_t e = c;
+            while (e < t.size() && is_digit(t[e])) ++e;
+            if (e != t.size() || e - c < 1 || e - c > 4) continue;
+            int ints[3] = {parse_digits(t.substr(0, a)), parse_digits(t.substr(a + 1, b - a - 1)),
+                           parse_digits(t.substr(c))};
+            Dmy dmy;
+            if (!map_ints_to_dmy(ints, dmy)) continue;
+            push(i, j, dmy.year, true);
+        }
+    }
+    // Drop dates that lie inside another date ("2015_06_04" holds "15_06_04", ...).
+    std::vector<Match> out;
+    for (size_t a = 0; a < matches.size(); ++a) {
+        bool inside = false;
+        for (size_t b = 0; b < matches.size() && !inside; ++b)
+            inside = a != b && matches[b].i <= matches[a].i && matches[b].j >= matches[a].j;
+        if (!inside) out.push_back(matches[a]);
+    }
+    sort_by_position(out);
+    return out;
+}
+
+// --- all matchers --------------------------------------------------------------------------
+
+
+// The matchers, in the order their matches are merged (the order breaks ties between
+// matches over the same span). A new kind of pattern is one more function and one more row.
+constexpr Matcher kMatchers[] = {
+    dictionary_match, reverse_dictionary_match, l33t_match, spatial_match,
+    repeat_match,     sequence_match,           regex_match, date_match,
+};
+
+}  // namespace
+
+std::vector<Match> omnimatch(std::u32string_view pw, const Context& ctx) {
+    std::vector<Match> all;
+    for (Matcher matcher : kMatchers)
+        for (auto& m : matcher(pw, ctx)) all.push_back(std::move(m));
+    sort_by_position(all);
+    return all;
+}
+
+}  // namespace ravn::zxcvbn

@@ -1,0 +1,126 @@
+// The estimator's stages and what they share: matching (matching.cpp) finds every pattern in
+// the password, scoring (scoring.cpp) prices each match in guesses, search (search.cpp) finds
+// the most guessable sequence of matches, feedback (feedback.cpp) turns it into a warning and
+// suggestions. estimator.cpp runs them in that order. Only the estimator's files include this.
+#pragma once
+
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "password/strength/estimator.h"
+#include "text/utf8.h"
+#include "zxcvbn_tables.h"
+
+namespace ravn::zxcvbn {
+
+namespace data = ravn::zxcvbn_data;
+
+// ---- Constants of the method ----------------------------------------------------------------
+
+inline constexpr double kBruteforceCardinality = 10;
+inline constexpr double kMinGuessesBeforeGrowingSequence = 10000;
+inline constexpr double kMinSubmatchGuessesSingleChar = 10;
+inline constexpr double kMinSubmatchGuessesMultiChar = 50;
+inline constexpr int kMinYearSpace = 20;
+inline constexpr int kDateMinYear = 1000;
+inline constexpr int kDateMaxYear = 2050;
+inline constexpr int kMaxSequenceDelta = 5;
+
+// ---- The caller's words: sorted, lower-cased, ranked by their place in the list -------------
+
+struct UserWords {
+    std::vector<std::u32string> words;  // sorted, distinct, not empty
+    std::vector<uint32_t> ranks;
+    size_t size() const { return words.size(); }
+    size_t length(size_t w) const { return words[w].size(); }
+    int64_t char_at(size_t w, size_t d) const { return d < words[w].size() ? words[w][d] : -1; }
+    Dictionary dictionary(size_t) const { return Dictionary::user_inputs; }
+    uint32_t rank(size_t w) const { return ranks[w]; }
+};
+
+UserWords make_user_words(std::span<const std::u32string> inputs);
+
+// What every stage may read besides the password.
+struct Context {
+    const UserWords& user;
+    int reference_year;
+};
+
+// ---- Character tests with the package's (ASCII) regular-expression meaning ------------------
+
+
+inline bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
+inline bool is_lower_ascii(char32_t c) { return c >= 'a' && c <= 'z'; }
+inline bool is_upper_ascii(char32_t c) { return c >= 'A' && c <= 'Z'; }
+// What "." does not match.
+inline bool is_line_terminator(char32_t c) { return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029; }
+// JavaScript's \s.
+inline bool is_js_space(char32_t c) {
+    return c == '\t' || c == '\n' || c == 0x0B || c == 0x0C || c == '\r' || c == ' ' || c == 0xA0 ||
+           c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
+           c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
+}
+
+inline std::u32string lower_of(std::u32string_view s) {
+    std::u32string out(s);
+    for (auto& c : out) c = to_lower(c);
+    return out;
+}
+
+// ---- Arithmetic helpers, in the package's order of operations (its figures are doubles) -----
+
+inline double n_ck(double n, double k) {
+    if (k > n) return 0;
+    if (k == 0) return 1;
+    double r = 1;
+    for (double d = 1; d <= k; ++d) {
+        r *= n;
+        r /= d;
+        n -= 1;
+    }
+    return r;
+}
+
+inline double factorial(int n) {
+    if (n < 2) return 1;
+    double f = 1;
+    for (int i = 2; i <= n; ++i) f *= i;
+    return f;
+}
+
+inline double log10_of(double x) { return std::log(x) / std::log(10.0); }
+
+// ---- Matching --------------------------------------------------------------------------------
+
+// A matcher: every match of one kind of pattern, sorted by position. omnimatch runs the
+// matchers of kMatchers (matching.cpp) in their order and merges their lists.
+using Matcher = std::vector<Match> (*)(std::u32string_view pw, const Context& ctx);
+std::vector<Match> omnimatch(std::u32string_view pw, const Context& ctx);
+
+// ---- Scoring ---------------------------------------------------------------------------------
+
+// The guesses of a match (kept in m.guesses and m.guesses_log10; a priced match is not
+// priced again), at least the floor for its length within a password of password_length.
+double estimate_guesses(Match& m, size_t password_length, const Context& ctx);
+// base^exponent; small integral powers of ten are exact.
+double power(double base, double exponent);
+double bruteforce_guesses(size_t length);
+double min_guesses_for(size_t length, size_t password_length);
+// /^[A-Z][^A-Z]+$/ and /^[^a-z]+$/ over ASCII letters.
+bool start_upper(std::u32string_view w);
+bool all_upper(std::u32string_view w);
+
+// ---- Search ----------------------------------------------------------------------------------
+
+// The figure of the most guessable sequence of `matches` covering pw; the sequence itself
+// in *sequence when asked. Prices the matches it uses (estimate_guesses).
+double most_guessable_guesses(std::u32string_view pw, std::vector<Match>& matches,
+                              const Context& ctx, std::vector<Match>* sequence);
+
+// ---- Feedback --------------------------------------------------------------------------------
+
+// Sets out.warning and out.suggestions from out.guesses and out.sequence.
+void feedback(Estimate& out);
+
+}  // namespace ravn::zxcvbn
