@@ -23,6 +23,7 @@ PermissionData app_permission_data(const std::string& documents) {
         // File system (scoped).
         "fs:allow-read-text-file",
         "fs:allow-write-text-file",
+        "fs:allow-write-file",
         // HTTP client (scoped): one command sends the request and reads the whole answer.
         "http:allow-fetch",
         // Opener (scoped).
@@ -117,6 +118,11 @@ CallCheck Permissions::check(std::string_view label, std::string_view command,
             std::string url = text_arg(args, "url");
             if (!opener_open_url_scope_.allows(url) && !opener_scope_.allows(url))
                 return outside(url);
+            if (mailto_asks_for_attachment(url)) {
+                r.error = std::string(command) + " not allowed: \"" + url +
+                          "\" asks the mail program to attach a file";
+                return r;
+            }
             break;
         }
         case ScopeKind::fs_path: {

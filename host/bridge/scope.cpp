@@ -105,6 +105,15 @@ std::optional<UrlParts> parse_hierarchical(std::string_view url) {
     return out;
 }
 
+// A '%' in the authority: libcurl decodes some of these and not others, so a host is only
+// ever matched as written in plain characters.
+bool encoded_authority(std::string_view url) {
+    size_t start = url.find("://");
+    if (start == std::string_view::npos) return false;
+    std::string_view rest = url.substr(start + 3);
+    return rest.substr(0, rest.find_first_of("/?#")).find('%') != std::string_view::npos;
+}
+
 }  // namespace
 
 std::optional<UrlPattern> UrlPattern::parse(std::string_view pattern) {
@@ -143,6 +152,7 @@ bool UrlPattern::matches(std::string_view url) const {
     std::string scheme = scheme_of(url);
     if (scheme != scheme_) return false;
     if (opaque_) return glob_match(rest_, url.substr(scheme.size() + 1));
+    if (encoded_authority(url)) return false;
     auto parts = parse_hierarchical(url);
     if (!parts || parts->scheme != scheme_ || (port_ != kAnyPort && parts->port != port_))
         return false;
@@ -206,6 +216,37 @@ bool PathPattern::matches(std::string_view canonical_path) const {
 bool PathScope::allows(std::string_view canonical_path) const {
     return std::any_of(patterns_.begin(), patterns_.end(),
                        [&](const PathPattern& p) { return p.matches(canonical_path); });
+}
+
+bool mailto_asks_for_attachment(std::string_view url) {
+    if (scheme_of(url) != "mailto") return false;
+    size_t q = url.find('?');
+    if (q == std::string_view::npos) return false;
+    std::string_view fields = url.substr(q + 1);
+    while (!fields.empty()) {
+        size_t end = fields.find_first_of("&?");
+        std::string_view field = fields.substr(0, end);
+        fields = end == std::string_view::npos ? std::string_view() : fields.substr(end + 1);
+        std::string name;
+        std::string_view raw = field.substr(0, field.find('='));
+        for (size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] == '%' && i + 2 < raw.size() &&
+                std::isxdigit(static_cast<unsigned char>(raw[i + 1])) &&
+                std::isxdigit(static_cast<unsigned char>(raw[i + 2]))) {
+                name +=
+                    static_cast<char>(std::stoi(std::string(raw.substr(i + 1, 2)), nullptr, 16));
+                i += 2;
+            } else {
+                name += raw[i];
+            }
+        }
+        name = lower(name);
+        size_t a = name.find_first_not_of(" \t");
+        size_t b = name.find_last_not_of(" \t");
+        name = a == std::string::npos ? std::string() : name.substr(a, b - a + 1);
+        if (name == "attach" || name == "attachment") return true;
+    }
+    return false;
 }
 
 std::optional<std::string> resolve_path(std::string_view path) {

@@ -17,8 +17,9 @@ namespace ravn::host {
 //     characters, "/" included. The query and fragment of an address are not matched.
 //   Opaque: "SCHEME:*" (mailto:, tel:): the scheme compares exactly, "*" the rest.
 // Addresses are parsed by libcurl, the same parser that connects, with dot segments
-// removed first. Addresses with user info, a backslash, white space or control characters
-// never match.
+// removed first. Addresses with user info, a backslash, white space or control characters,
+// or a percent sign anywhere in the host part (an encoded name, separator or zone) never
+// match.
 class UrlPattern {
 public:
     static std::optional<UrlPattern> parse(std::string_view pattern);
@@ -44,6 +45,12 @@ public:
 private:
     std::vector<UrlPattern> patterns_;
 };
+
+// Whether a mailto: address asks the mail program to attach a file: a header field named
+// "attach" or "attachment" (any case, percent-encoded or not, with or without a value),
+// after the first "?" and split at "&" and at any further "?". Some mail programs attach
+// the local file such a field names, so the opener refuses these addresses.
+bool mailto_asks_for_attachment(std::string_view url);
 
 // A path pattern over '/'-separated segments. In a glob segment "*" matches any run of
 // characters except "/" and "?" one character; a "**" segment matches any number of
