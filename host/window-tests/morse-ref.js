@@ -1,0 +1,81 @@
+// Runs inside the real host's page (ravn-generator --test-script): the body of an async
+// function that returns {passed, failed, log}. Plays a short Morse code through the web
+// view's real audio output and copies a reference card. The web view lets only a real user
+// action start audio and write the clipboard, so the script puts the focus on the control
+// and tells the runner (through "morse-step.txt" in Documents) to press Enter through the X
+// server. The copied word is logged as "clip ref <word>" and stays on the clipboard for a
+// moment, so that the runner, which watches the system clipboard, can check it arrived.
+const log = [];
+let passed = 0;
+let failed = 0;
+const check = (name, ok, detail = '') => {
+  if (ok) passed++;
+  else failed++;
+  log.push(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
+};
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const until = async (fn, tries = 400) => {
+  for (let i = 0; i < tries && !fn(); i++) await sleep(25);
+  return fn();
+};
+let nextId = 0;
+const call = (cmd, args = {}) =>
+  new Promise((resolve) => {
+    const id = `morse-test-${++nextId}`;
+    const onAnswer = (ev) => {
+      if (ev.detail?.id !== id) return;
+      window.removeEventListener('ravn-host', onAnswer);
+      resolve(ev.detail);
+    };
+    window.addEventListener('ravn-host', onAnswer);
+    window.webkit.messageHandlers.ravn.postMessage(JSON.stringify({ id, cmd, args }));
+  });
+const step = (name) => call('fs.write_text_file', { path: 'morse-step.txt', text: name, baseDir: 'Document' });
+const errors = [];
+window.addEventListener('error', (e) => errors.push(String(e.message)));
+window.addEventListener('unhandledrejection', (e) => errors.push(String(e.reason)));
+const open = (symbol) =>
+  [...document.querySelectorAll('#app nav.tabs .tab')].find((t) => t.querySelector('.icon')?.textContent === symbol)?.click();
+
+// Every audio context the page makes is the real one, watched: its states in order.
+const states = [];
+const Real = window.AudioContext;
+window.AudioContext = class extends Real {
+  constructor(...args) {
+    super(...args);
+    states.push(this.state);
+    this.addEventListener('statechange', () => states.push(this.state));
+  }
+};
+
+await until(() => document.querySelector('#app nav.tabs'));
+open('📡');
+const area = await until(() => document.querySelector('main textarea.mono-big'));
+area.value = 'E E';
+area.dispatchEvent(new Event('input', { bubbles: true }));
+check('Morse screen encodes', document.querySelector('main .morse-out')?.textContent === '. / .');
+const play = document.querySelector('main button.play');
+play?.focus();
+await step('play');
+const started = await until(() => play?.getAttribute('aria-pressed') === 'true', 400);
+check('Enter on Play starts the sound', started, play?.getAttribute('aria-label') ?? 'no button');
+// "E E" at 15 words per minute lasts 0.1 s + 16 units of 0.08 s.
+const ended = await until(() => play?.getAttribute('aria-pressed') === 'false', 400);
+await until(() => states.at(-1) === 'closed', 200);
+check('the sound ends by itself and the button reads Play again', ended && play?.textContent === 'Play', play?.textContent ?? '');
+check('the audio context ran and was closed', states.includes('running') && states.at(-1) === 'closed', states.join(' > '));
+check('no error while playing', errors.length === 0, errors.join(' | '));
+
+open('📖');
+const card = await until(() => document.querySelector('main .ref-grid .ref-card'));
+for (const t of document.querySelectorAll('.toast')) t.remove();
+card?.focus();
+await step('copy');
+const toast = await until(() => [...document.querySelectorAll('.toast')].find((t) => t.textContent.trim() !== ''));
+check('Enter on a reference card copies its word', toast?.textContent === 'Copied', toast?.textContent ?? 'no toast');
+/** @type {HTMLElement | null} */ (document.activeElement)?.blur();
+log.push(`clip ref ${card?.querySelector('.ref-word')?.textContent ?? ''}`);
+// The runner samples the clipboard every 100 ms.
+await sleep(1500);
+await step('done');
+return { passed, failed, log };
