@@ -275,7 +275,7 @@ struct RecordReader {
 
 }  // namespace
 
-Request read_request(std::string_view text, std::initializer_list<Field> record) {
+Request read_request(std::string_view text, std::span<const Field> record) {
     Request r;
     for (const Field& f : record) {
         Request::Slot slot;

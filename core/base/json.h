@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,20 +65,40 @@ std::string json_string_array(const std::vector<std::string>& items);
 
 enum class FieldType { unsigned32, signed32, boolean, text, list };
 
+// One field of a request record. Besides its name, type and default, a field may state
+// what its operation accepts: a number range (lo..hi) or the words it knows (choices).
+// Reading does not enforce them (the operation clamps numbers and reads an unknown word as
+// its default, as its unit documents); the command line shows them and refuses values
+// outside them, so an operation's record is declared once, for both.
 struct Field {
     std::string_view name;
     FieldType type;
     int64_t number = 0;          // default of unsigned32 and signed32
     bool flag = false;           // default of boolean
     std::string_view text = {};  // default of text
+    int64_t lo = 0, hi = -1;     // accepted numbers, both ends included; none when lo > hi
+    std::string_view choices = {};  // accepted words, '|'-separated; empty: any text
 
-    static Field u32(std::string_view n, uint32_t d) { return {n, FieldType::unsigned32, d}; }
-    static Field i32(std::string_view n, int32_t d) { return {n, FieldType::signed32, d}; }
-    static Field boolean(std::string_view n, bool d) { return {n, FieldType::boolean, 0, d}; }
-    static Field str(std::string_view n, std::string_view d) {
+    static constexpr Field u32(std::string_view n, uint32_t d) { return {n, FieldType::unsigned32, d}; }
+    static constexpr Field i32(std::string_view n, int32_t d) { return {n, FieldType::signed32, d}; }
+    static constexpr Field boolean(std::string_view n, bool d) { return {n, FieldType::boolean, 0, d}; }
+    static constexpr Field str(std::string_view n, std::string_view d) {
         return {n, FieldType::text, 0, false, d};
     }
-    static Field list(std::string_view n) { return {n, FieldType::list}; }
+    static constexpr Field list(std::string_view n) { return {n, FieldType::list}; }
+
+    constexpr Field range(int64_t low, int64_t high) const {
+        Field f = *this;
+        f.lo = low;
+        f.hi = high;
+        return f;
+    }
+    constexpr Field one_of(std::string_view words) const {
+        Field f = *this;
+        f.choices = words;
+        return f;
+    }
+    constexpr bool has_range() const { return lo <= hi; }
 };
 
 // A read request: every field of the record holds either the given value or its default.
@@ -94,7 +115,7 @@ public:
     bool valid() const { return valid_; }
 
 private:
-    friend Request read_request(std::string_view, std::initializer_list<Field>);
+    friend Request read_request(std::string_view, std::span<const Field>);
     struct Slot {
         Field field{};
         int64_t number = 0;
@@ -107,7 +128,10 @@ private:
     bool valid_ = true;
 };
 
-Request read_request(std::string_view json, std::initializer_list<Field> record);
+Request read_request(std::string_view json, std::span<const Field> record);
+inline Request read_request(std::string_view json, std::initializer_list<Field> record) {
+    return read_request(json, std::span<const Field>(record.begin(), record.size()));
+}
 
 // The shared `count` of the list generators once read: 0 counts as 1, above 100 as 100.
 inline constexpr uint32_t kMaxCount = 100;

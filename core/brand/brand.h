@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/json.h"
 #include "base/random.h"
 
 namespace ravn {
@@ -37,6 +38,9 @@ std::string gen_brands(std::string_view request_json, RandomSource& random);
 // where not. distinct: for blends only, the number of different sound keys; else 0.
 // Deterministic: draws only from ChaCha12 keyed from seed 1, never from the system.
 std::string estimate_brands(std::string_view request_json);
+
+// The request record both operations read, with the ranges and words they accept.
+std::span<const Field> brand_request_fields();
 
 // The sound key of a blend, so that names spoken alike count once (Corala and Korala ->
 // korala, Lake -> lak, Bee -> be).

@@ -6,6 +6,7 @@
 
 #include "base/json.h"
 #include "brand/blend.h"
+#include "brand/brand.h"
 #include "brand/phrase.h"
 #include "brand/words.h"
 #include "text/filter.h"
@@ -39,14 +40,23 @@ std::string adjective_or_colour(RandomSource& rng) {
     return coin(rng) ? pick(rng, kPhraseAdjectives) : pick(rng, kColourWords);
 }
 
+constexpr Field kRequest[] = {
+    Field::str("keywords", ""),
+    Field::str("style", "mixed").one_of("mixed|invented|compound|keyword|blend"),
+    Field::u32("count", 10).range(1, kMaxCount),
+    Field::u32("max_length", 0),
+    Field::str("script", "any").one_of("any|no_cyr|cyr_look"),
+    Field::boolean("no_repeat", false),
+    Field::u32("words", 1).range(0, 3),
+    Field::str("lang", "en").one_of("en|uk|ru"),
+    Field::boolean("joined", false),
+    Field::boolean("filter", true),
+};
+
 }  // namespace
 
 Form read_form(std::string_view json) {
-    const Request r = read_request(
-        json, {Field::str("keywords", ""), Field::str("style", "mixed"), Field::u32("count", 10),
-               Field::u32("max_length", 0), Field::str("script", "any"),
-               Field::boolean("no_repeat", false), Field::u32("words", 1), Field::str("lang", "en"),
-               Field::boolean("joined", false), Field::boolean("filter", true)});
+    const Request r = read_request(json, kRequest);
     Form f;
     f.keywords = r.text("keywords");
     const std::string& style = r.text("style");
@@ -391,3 +401,9 @@ void each_compound(const std::function<void(const std::string&)>& visit) {
 }
 
 }  // namespace ravn::brand
+
+namespace ravn {
+
+std::span<const Field> brand_request_fields() { return brand::kRequest; }
+
+}  // namespace ravn

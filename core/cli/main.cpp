@@ -1,28 +1,19 @@
-// ravn-core OP [ARG...]: runs one core operation and prints its answer on one line
-// (booleans as true/false). An unknown operation is reported on stderr with status 2.
+// ravn-core: runs one core operation and prints its answer on one line (booleans as
+// true/false). The arguments are read by cli/command_line.h: text arguments, a request
+// written as options, --help and --version. Refused arguments: a message on stderr and
+// exit status 2.
 #include <cstdio>
 #include <string_view>
 #include <vector>
 
-#include "ops/operations.h"
+#include "cli/command_line.h"
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: ravn-core OPERATION [ARGUMENT...]\noperations:");
-        for (const auto& op : ravn::operations())
-            std::fprintf(stderr, " %.*s", int(op.name.size()), op.name.data());
-        std::fprintf(stderr, "\n");
-        return 2;
-    }
-    std::vector<std::string_view> args(argv + 2, argv + argc);
+    std::vector<std::string_view> args(argv + 1, argv + argc);
     ravn::SystemRandom random;
     ravn::Env env{random, ravn::system_current_year};
-    ravn::OpResult result;
-    if (!ravn::call_operation(argv[1], args, env, result)) {
-        std::fprintf(stderr, "ravn-core: unknown operation \"%s\"\n", argv[1]);
-        return 2;
-    }
-    std::fwrite(result.text.data(), 1, result.text.size(), stdout);
-    std::fputc('\n', stdout);
-    return 0;
+    const ravn::CommandOutcome c = ravn::run_command_line(args, env);
+    std::fwrite(c.out.data(), 1, c.out.size(), stdout);
+    std::fwrite(c.err.data(), 1, c.err.size(), stderr);
+    return c.status;
 }

@@ -31,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/json.h"
 #include "base/random.h"
 
 namespace ravn {
@@ -65,6 +66,9 @@ size_t nick_dictionary_size();
 
 // gen_nicknames: JSON request in, JSON array out.
 std::string gen_nicknames(std::string_view request_json, RandomSource& random);
+
+// The request record that gen_nicknames reads, with the ranges it accepts.
+std::span<const Field> nickname_request_fields();
 
 // The same with each candidate's random raise (a float in [0, 8)) taken from raise(i), i the
 // candidate's index in generation order; other draws still come from `random`. With `lazy`

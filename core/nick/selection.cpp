@@ -235,13 +235,26 @@ std::string render(const Candidate& c, const Texts& texts, bool email, bool leet
 
 using namespace nick;
 
+namespace {
+
+constexpr Field kRequest[] = {
+    Field::list("parts"),
+    Field::u32("count", 24).range(1, kMaxCount),
+    Field::boolean("digits", false),
+    Field::boolean("leet", false),
+    Field::boolean("email", false),
+    Field::boolean("mix_words", true),
+    Field::boolean("filter", true),
+    Field::list("exclude"),
+};
+
+}  // namespace
+
+std::span<const Field> nickname_request_fields() { return kRequest; }
+
 std::string gen_nicknames_with(std::string_view request_json, RandomSource& random,
                                const NickRaise& raise, bool lazy) {
-    Request req = read_request(request_json,
-                               {Field::list("parts"), Field::u32("count", 24),
-                                Field::boolean("digits", false), Field::boolean("leet", false),
-                                Field::boolean("email", false), Field::boolean("mix_words", true),
-                                Field::boolean("filter", true), Field::list("exclude")});
+    Request req = read_request(request_json, kRequest);
     const uint32_t count = clamp_count(req.u32("count"));
     const bool digits = req.flag("digits"), leet = req.flag("leet"), email = req.flag("email"),
                filter = req.flag("filter");

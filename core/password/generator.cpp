@@ -184,17 +184,30 @@ Password build_look_alike(RandomSource& rng, const ReadableOptions& o) {
     return p;
 }
 
+constexpr Field kRequest[] = {
+    Field::str("mode", "readable").one_of("readable|random"),
+    Field::u32("count", 5).range(1, kMaxCount),
+    Field::u32("length", 16).range(1, kMaxLength),
+    Field::boolean("lower", true),
+    Field::boolean("upper", true),
+    Field::boolean("digits", true),
+    Field::boolean("symbols", true),
+    Field::str("symbol_set", ""),
+    Field::str("extra", ""),
+    Field::boolean("exclude_ambiguous", true),
+    Field::u32("words", 2).range(1, kMaxWords),
+    Field::boolean("add_symbol", true),
+    Field::u32("digit_count", 2).range(0, kMaxDigits),
+    Field::str("script", "any").one_of("any|no_cyr|cyr_look"),
+    Field::boolean("no_repeat", false),
+};
+
 }  // namespace
 
+std::span<const Field> password_request_fields() { return kRequest; }
+
 std::string gen_passwords(std::string_view request, RandomSource& random) {
-    Request req = read_request(
-        request, {Field::str("mode", "readable"), Field::u32("count", 5), Field::u32("length", 16),
-                  Field::boolean("lower", true), Field::boolean("upper", true),
-                  Field::boolean("digits", true), Field::boolean("symbols", true),
-                  Field::str("symbol_set", ""), Field::str("extra", ""),
-                  Field::boolean("exclude_ambiguous", true), Field::u32("words", 2),
-                  Field::boolean("add_symbol", true), Field::u32("digit_count", 2),
-                  Field::str("script", "any"), Field::boolean("no_repeat", false)});
+    Request req = read_request(request, kRequest);
     const uint32_t count = clamp_count(req.u32("count"));
     const Script script = parse_script(req.text("script"));
     // Readable English words cannot avoid the letters "no_cyr" forbids.

@@ -28,12 +28,16 @@
 #include <string>
 #include <string_view>
 
+#include "base/json.h"
 #include "base/random.h"
 
 
 namespace ravn {
 
 std::string gen_passwords(std::string_view request, RandomSource& random);
+
+// The request record that gen_passwords reads, with the ranges and words it accepts.
+std::span<const Field> password_request_fields();
 
 
 }  // namespace ravn

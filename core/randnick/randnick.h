@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/json.h"
 #include "base/random.h"
 
 namespace ravn {
@@ -43,6 +44,9 @@ std::string hacker_leet(std::string_view word, RandomSource& random);
 
 // gen_random_nicks: JSON request in, JSON array of names out.
 std::string gen_random_nicks(std::string_view request_json, RandomSource& random);
+
+// The request record that gen_random_nicks reads, with the ranges and words it accepts.
+std::span<const Field> random_nick_request_fields();
 
 
 }  // namespace ravn

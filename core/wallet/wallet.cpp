@@ -118,6 +118,12 @@ bool check_mnemonic(std::u32string_view text) {
     return ok;
 }
 
+constexpr Field kRequest[] = {
+    Field::str("kind", "mnemonic").one_of("mnemonic|private_key"),
+    Field::u32("words", 12).one_of("12|15|18|21|24"),
+    Field::str("passphrase", ""),
+};
+
 }  // namespace
 
 std::string mnemonic_from_entropy(std::span<const uint8_t> entropy) {
@@ -170,9 +176,10 @@ bool is_valid_private_key(std::span<const uint8_t, 32> key) {
     return !zero && std::memcmp(key.data(), kSecp256k1Order, 32) < 0;
 }
 
+std::span<const Field> wallet_request_fields() { return kRequest; }
+
 std::string gen_wallet(std::string_view request, RandomSource& random) {
-    Request req = read_request(request, {Field::str("kind", "mnemonic"), Field::u32("words", 12),
-                                         Field::str("passphrase", "")});
+    Request req = read_request(request, kRequest);
     // The request is ours for the length of the call; its passphrase is wiped below.
     auto& passphrase = const_cast<std::string&>(req.text("passphrase"));
 

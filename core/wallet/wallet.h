@@ -32,6 +32,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/json.h"
 #include "base/random.h"
 
 
@@ -49,6 +50,9 @@ std::array<uint8_t, 64> mnemonic_to_seed(std::string_view phrase, std::string_vi
 bool validate_mnemonic(std::string_view phrase);
 
 std::string gen_wallet(std::string_view request, RandomSource& random);
+
+// The request record that gen_wallet reads, with the words it accepts.
+std::span<const Field> wallet_request_fields();
 
 // Whether the 32 big-endian bytes are a valid secp256k1 private key: 0 < k < n.
 bool is_valid_private_key(std::span<const uint8_t, 32> key);

@@ -175,21 +175,25 @@ std::u32string make_pronounceable(const WordClasses& k, RandomSource& random, in
     return word;
 }
 
+constexpr Field kRequest[] = {
+    Field::u32("length", 6).range(1, kMaxLength),
+    Field::u32("count", 5).range(1, kMaxCount),
+    Field::str("charset", "letters").one_of("letters|letters_digits|digits|custom|cyr_words"),
+    Field::str("custom", ""),
+    Field::boolean("pronounceable", true),
+    Field::str("case", "capital").one_of("capital|lower|upper|mixed"),
+    Field::i32("digit_tail", -1),
+    Field::str("script", "any").one_of("any|no_cyr|cyr_look"),
+    Field::boolean("no_repeat", false),
+    Field::boolean("filter", true),
+};
+
 }  // namespace
 
+std::span<const Field> word_request_fields() { return kRequest; }
+
 WordRequest read_word_request(std::string_view json) {
-    Request r = read_request(json, {
-                                       Field::u32("length", 6),
-                                       Field::u32("count", 5),
-                                       Field::str("charset", "letters"),
-                                       Field::str("custom", ""),
-                                       Field::boolean("pronounceable", true),
-                                       Field::str("case", "capital"),
-                                       Field::i32("digit_tail", -1),
-                                       Field::str("script", "any"),
-                                       Field::boolean("no_repeat", false),
-                                       Field::boolean("filter", true),
-                                   });
+    Request r = read_request(json, kRequest);
     WordRequest w;
     w.length = r.u32("length");
     w.count = r.u32("count");

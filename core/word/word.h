@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/json.h"
 #include "base/random.h"
 #include "text/scripts.h"
 
@@ -58,6 +59,9 @@ struct WordClasses {
 
 // Reads the JSON record above (reading rules of base/json.h; clamps not yet applied).
 WordRequest read_word_request(std::string_view json);
+
+// The record read_word_request reads, with the ranges and words it accepts.
+std::span<const Field> word_request_fields();
 
 // Builds the letter pool, the character set and its classes for `request`.
 WordClasses make_word_classes(const WordRequest& request);
