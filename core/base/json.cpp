@@ -5,8 +5,8 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstdlib>
 
-#include <nlohmann/json.hpp>
 
 namespace ravn {
 
@@ -141,19 +141,236 @@ std::string json_string_array(const std::vector<std::string>& items) {
 
 namespace {
 
-using nlohmann::json;
+// One JSON number as read: exact when it is an integer token of at most 18 digits, else the
+// nearest double (out of range: infinity, as JSON.parse gives; tiny: zero).
+struct Number {
+    bool exact = false;
+    int64_t integer = 0;
+    double value = 0;
+};
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads the number at s[p] by the JSON grammar -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+bool read_number(std::string_view s, size_t& p, Number& out) {
+    const size_t start = p;
+    if (p < s.size() && s[p] == '-') ++p;
+    if (p >= s.size() || !is_digit(s[p])) return false;
+    if (s[p] == '0') ++p;
+    else
+        while (p < s.size() && is_digit(s[p])) ++p;
+    const size_t int_end = p;
+    if (p < s.size() && s[p] == '.') {
+        ++p;
+        if (p >= s.size() || !is_digit(s[p])) return false;
+        while (p < s.size() && is_digit(s[p])) ++p;
+    }
+    if (p < s.size() && (s[p] == 'e' || s[p] == 'E')) {
+        ++p;
+        if (p < s.size() && (s[p] == '+' || s[p] == '-')) ++p;
+        if (p >= s.size() || !is_digit(s[p])) return false;
+        while (p < s.size() && is_digit(s[p])) ++p;
+    }
+    const std::string_view token = s.substr(start, p - start);
+    const bool negative = token[0] == '-';
+    const size_t digits = int_end - start - (negative ? 1 : 0);
+    if (int_end == p && digits <= 18) {
+        int64_t v = 0;
+        for (size_t k = negative ? 1 : 0; k < token.size(); ++k) v = v * 10 + (token[k] - '0');
+        out = {true, negative ? -v : v, static_cast<double>(negative ? -v : v)};
+        return true;
+    }
+    out = {false, 0, std::strtod(std::string(token).c_str(), nullptr)};
+    return true;
+}
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool read_hex4(std::string_view s, size_t& p, uint32_t& out) {
+    if (p + 4 > s.size()) return false;
+    out = 0;
+    for (int k = 0; k < 4; ++k) {
+        const int h = hex_value(s[p + k]);
+        if (h < 0) return false;
+        out = out << 4 | static_cast<uint32_t>(h);
+    }
+    p += 4;
+    return true;
+}
+
+void append_utf8(std::string& out, uint32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// Reads the string whose opening quote is at s[p] into out (UTF-8). Raw bytes must be
+// well-formed UTF-8 and no control character. A \u escape of a surrogate without its partner
+// is allowed, as JSON.parse allows it, but the string then holds no valid text: `whole` is
+// false and out keeps U+FFFD in its place.
+bool read_string(std::string_view s, size_t& p, std::string& out, bool& whole) {
+    out.clear();
+    whole = true;
+    ++p;
+    while (p < s.size()) {
+        const unsigned char c = static_cast<unsigned char>(s[p]);
+        if (c == '"') {
+            ++p;
+            return true;
+        }
+        if (c < 0x20) return false;
+        if (c != '\\') {
+            const size_t len = utf8_valid_length(s, p);
+            if (len == 0) return false;
+            out.append(s.substr(p, len));
+            p += len;
+            continue;
+        }
+        if (++p >= s.size()) return false;
+        const char e = s[p++];
+        switch (e) {
+            case '"': out.push_back('"'); break;
+            case '\\': out.push_back('\\'); break;
+            case '/': out.push_back('/'); break;
+            case 'b': out.push_back('\b'); break;
+            case 'f': out.push_back('\f'); break;
+            case 'n': out.push_back('\n'); break;
+            case 'r': out.push_back('\r'); break;
+            case 't': out.push_back('\t'); break;
+            case 'u': {
+                uint32_t u = 0;
+                if (!read_hex4(s, p, u)) return false;
+                if (u >= 0xD800 && u <= 0xDBFF && p + 6 <= s.size() && s[p] == '\\' &&
+                    s[p + 1] == 'u') {
+                    size_t q = p + 2;
+                    uint32_t low = 0;
+                    if (!read_hex4(s, q, low)) return false;
+                    if (low >= 0xDC00 && low <= 0xDFFF) {
+                        append_utf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                        p = q;
+                        break;
+                    }
+                }
+                if (u >= 0xD800 && u <= 0xDFFF) {
+                    whole = false;  // a lone surrogate: the next escape is read on its own
+                    u = 0xFFFD;
+                }
+                append_utf8(out, u);
+                break;
+            }
+            default: return false;
+        }
+    }
+    return false;
+}
+
+// Walks one JSON text (whitespace around it allowed, nothing after it) and hands each event
+// to the handler, which may stop the walk by returning false. Iterative: nesting depth costs
+// one byte of stack per level, so no input can exhaust the call stack.
+template <typename Handler>
+bool walk_json(std::string_view s, Handler& h) {
+    enum class Want { value, key_or_end, key, value_or_end, comma_or_end };
+    std::vector<char> open;  // '{' or '[' per open container
+    std::string text;
+    size_t p = 0;
+    Want want = Want::value;
+    auto skip_space = [&] {
+        while (p < s.size() && (s[p] == ' ' || s[p] == '\t' || s[p] == '\n' || s[p] == '\r')) ++p;
+    };
+    auto close = [&]() {
+        const bool object = open.back() == '{';
+        open.pop_back();
+        ++p;
+        want = Want::comma_or_end;
+        return object ? h.end_object() : h.end_array();
+    };
+    for (;;) {
+        skip_space();
+        if (want == Want::comma_or_end) {
+            if (open.empty()) return p == s.size();
+            if (p >= s.size()) return false;
+            if (s[p] == ',') {
+                ++p;
+                want = open.back() == '{' ? Want::key : Want::value;
+                continue;
+            }
+            if (s[p] != (open.back() == '{' ? '}' : ']')) return false;
+            if (!close()) return false;
+            continue;
+        }
+        if (p >= s.size()) return false;
+        const char c = s[p];
+        if ((want == Want::key_or_end && c == '}') || (want == Want::value_or_end && c == ']')) {
+            if (!close()) return false;
+            continue;
+        }
+        if (want == Want::key_or_end || want == Want::key) {
+            bool whole = true;
+            if (c != '"' || !read_string(s, p, text, whole)) return false;
+            skip_space();
+            if (p >= s.size() || s[p] != ':') return false;
+            ++p;
+            if (!h.key(text)) return false;
+            want = Want::value;
+            continue;
+        }
+        bool ok = true;
+        if (c == '{' || c == '[') {
+            ++p;
+            ok = c == '{' ? h.start_object() : h.start_array();
+            open.push_back(c);
+            want = c == '{' ? Want::key_or_end : Want::value_or_end;
+            if (!ok) return false;
+            continue;
+        }
+        if (c == '"') {
+            bool whole = true;
+            if (!read_string(s, p, text, whole)) return false;
+            ok = h.string(text, whole);
+        } else if (s.substr(p, 4) == "true" || s.substr(p, 5) == "false") {
+            ok = h.boolean(c == 't');
+            p += c == 't' ? 4 : 5;
+        } else if (s.substr(p, 4) == "null") {
+            ok = h.null();
+            p += 4;
+        } else {
+            Number n;
+            if (!read_number(s, p, n)) return false;
+            ok = h.number(n);
+        }
+        if (!ok) return false;
+        want = Want::comma_or_end;
+    }
+}
 
 bool integral_in(double d, double lo, double hi) {
     return std::isfinite(d) && std::floor(d) == d && d >= lo && d <= hi;
 }
 
-// Streams the request through nlohmann's SAX interface, so that a repeated key is seen
-// (a DOM would keep only the last one) and nothing but the record's values is stored.
+// Applies the reading rules while walking, so that a repeated key is seen (a document would
+// keep only the last one) and nothing but the record's values is stored.
 template <typename Slot>
 struct RecordReader {
     std::vector<Slot>& slots;
     std::vector<bool> seen = std::vector<bool>(slots.size(), false);
-    int depth = 0;          // open containers
+    int depth = 0;            // open containers
     Slot* pending = nullptr;  // record key read at depth 1, awaiting its value
     Slot* list = nullptr;     // list being collected at depth 2
 
@@ -179,52 +396,32 @@ struct RecordReader {
             return true;
         });
     }
-    bool number(double d) {
+    // An integer value (exact, or a double that is integral) within the field's range.
+    bool number(const Number& n) {
         return take([&](Slot& s) {
-            if (s.field.type == FieldType::unsigned32 && integral_in(d, 0, 4294967295.0)) {
-                s.number = static_cast<int64_t>(d);
-                return true;
-            }
-            if (s.field.type == FieldType::signed32 &&
-                integral_in(d, -2147483648.0, 2147483647.0)) {
-                s.number = static_cast<int64_t>(d);
-                return true;
-            }
-            return false;
+            const bool u = s.field.type == FieldType::unsigned32;
+            if (!u && s.field.type != FieldType::signed32) return false;
+            const double lo = u ? 0.0 : -2147483648.0, hi = u ? 4294967295.0 : 2147483647.0;
+            if (n.exact ? (n.integer < lo || n.integer > hi) : !integral_in(n.value, lo, hi))
+                return false;
+            s.number = n.exact ? n.integer : static_cast<int64_t>(n.value);
+            return true;
         });
     }
-    bool number_integer(json::number_integer_t v) {
-        return take([&](Slot& s) {
-            if (s.field.type == FieldType::unsigned32 && v >= 0 && v <= 4294967295LL) {
-                s.number = v;
-                return true;
-            }
-            if (s.field.type == FieldType::signed32 && v >= -2147483648LL && v <= 2147483647LL) {
-                s.number = v;
-                return true;
-            }
-            return false;
-        });
-    }
-    bool number_unsigned(json::number_unsigned_t v) {
-        if (v > 4294967295ULL) return take([](Slot&) { return false; });
-        return number_integer(static_cast<json::number_integer_t>(v));
-    }
-    bool number_float(json::number_float_t d, const json::string_t&) { return number(d); }
-    bool string(json::string_t& v) {
+    // A string holding a lone surrogate escape is no text: the wrong type for a record key.
+    bool string(std::string& v, bool whole) {
         if (list && depth == 2) {
+            if (!whole) return false;
             list->list.push_back(std::move(v));
             return true;
         }
         return take([&](Slot& s) {
-            if (s.field.type != FieldType::text) return false;
+            if (s.field.type != FieldType::text || !whole) return false;
             s.text = std::move(v);
             return true;
         });
     }
-    bool binary(json::binary_t&) { return false; }
-
-    bool start_object(std::size_t) {
+    bool start_object() {
         if (depth == 0) {
             depth = 1;
             return true;
@@ -238,7 +435,7 @@ struct RecordReader {
         --depth;
         return true;
     }
-    bool key(json::string_t& k) {
+    bool key(const std::string& k) {
         if (depth != 1) return true;
         pending = nullptr;
         for (size_t i = 0; i < slots.size(); ++i) {
@@ -251,7 +448,7 @@ struct RecordReader {
         }
         return true;
     }
-    bool start_array(std::size_t) {
+    bool start_array() {
         if (depth == 0) return false;
         if (list && depth == 2) return false;  // nested array inside a list
         if (depth == 1 && pending) {
@@ -268,8 +465,27 @@ struct RecordReader {
         --depth;
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
-        return false;
+};
+
+// An array of whole strings and nothing else.
+struct StringArrayReader {
+    std::vector<std::string>& items;
+    int depth = 0;
+    bool null() { return false; }
+    bool boolean(bool) { return false; }
+    bool number(const Number&) { return false; }
+    bool string(std::string& v, bool whole) {
+        if (depth != 1 || !whole) return false;
+        items.push_back(std::move(v));
+        return true;
+    }
+    bool start_object() { return false; }
+    bool end_object() { return false; }
+    bool key(const std::string&) { return false; }
+    bool start_array() { return depth++ == 0; }
+    bool end_array() {
+        --depth;
+        return true;
     }
 };
 
@@ -292,9 +508,7 @@ Request read_request(std::string_view text, std::span<const Field> record) {
     };
     reset();
     RecordReader<Request::Slot> reader{r.slots_};
-    bool ok = json::sax_parse(text.begin(), text.end(), &reader, json::input_format_t::json,
-                              /*strict=*/true);
-    if (!ok) {
+    if (!walk_json(text, reader)) {
         reset();
         r.valid_ = false;
     }
@@ -336,13 +550,9 @@ const std::vector<std::string>& Request::list(std::string_view name) const {
 
 bool read_string_array(std::string_view text, std::vector<std::string>& out) {
     out.clear();
-    json v = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (!v.is_array()) return false;
     std::vector<std::string> items;
-    for (const auto& e : v) {
-        if (!e.is_string()) return false;
-        items.push_back(e.get<std::string>());
-    }
+    StringArrayReader reader{items};
+    if (!walk_json(text, reader)) return false;
     out = std::move(items);
     return true;
 }

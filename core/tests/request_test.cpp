@@ -28,6 +28,16 @@ TEST(RequestReader, ReadingRules) {
         {"{\"count\":5,\"mode\":null,\"words\":[1,{\"a\":[]}]}", true, 5},  // unknown keys skipped
         {"{\"mode\":1,\"mode\":2,\"count\":7}", true, 7},  // repeats of unknown keys do not matter
         {"{\"x\":{\"count\":1},\"count\":8}", true, 8},     // nested keys are not record keys
+        // what JSON.parse accepts is read: numbers beyond double range and lone surrogate
+        // escapes are values like any other, skipped under unknown keys
+        {"{\"zz\":1e999,\"count\":3}", true, 3},
+        {"{\"zz\":-1E+999,\"count\":3}", true, 3},
+        {"{\"zz\":\"\\ud800\",\"count\":3}", true, 3},
+        {"{\"zz\":[\"a\\udc00\",{\"q\":\"\\udbff\\u0041\"}],\"count\":3}", true, 3},
+        {"{\"\\ud800\":1,\"count\":3}", true, 3},  // a key with a lone surrogate is unknown
+        {"{\"count\":1e-999}", true, 0},                // too small for a double: zero, as in JS
+        {"{\"count\":100000000000000000000e-20}", true, 1},  // a double that is an integer
+        {"{\"count\":3,\"script\":\"\\ud83d\\ude00\"}", true, 3},  // a pair is one character
         // invalid requests: every field falls back to its default
         {"", false, 10},
         {"not json", false, 10},
@@ -54,6 +64,26 @@ TEST(RequestReader, ReadingRules) {
         {"{\"count\":3,\"min\":2147483648}", false, 10},
         {"{\"count\":3,\"min\":-2147483649}", false, 10},
         {"{\"count\":3,\"min\":1.5}", false, 10},
+        // ... but under a record key they are the wrong type
+        {"{\"count\":1e999}", false, 10},
+        {"{\"count\":-1e999}", false, 10},
+        {"{\"count\":3,\"min\":1e999}", false, 10},
+        {"{\"count\":3,\"script\":\"\\ud800\"}", false, 10},
+        {"{\"count\":3,\"script\":\"a\\udc00b\"}", false, 10},
+        {"{\"count\":3,\"exclude\":[\"ok\",\"\\udfff\"]}", false, 10},
+        // what JSON.parse refuses stays refused
+        {"{\"count\":01}", false, 10},
+        {"{\"count\":1.}", false, 10},
+        {"{\"count\":.5}", false, 10},
+        {"{\"count\":+1}", false, 10},
+        {"{\"count\":1e}", false, 10},
+        {"{\"count\":3,}", false, 10},
+        {"{\"count\":3,\"zz\":\"\\x\"}", false, 10},
+        {"{\"count\":3,\"zz\":\"\\u12\"}", false, 10},
+        {"{\"count\":3,\"zz\":\"a\tb\"}", false, 10},   // raw control character
+        {"{\"count\":3,\"zz\":\"\xff\"}", false, 10},   // bytes that are not UTF-8
+        {"{\"count\":3,\"zz\":tru}", false, 10},
+        {"{\"count\":3 \"zz\":1}", false, 10},
     };
     for (const auto& c : cases) {
         Request r = read(c.json);
@@ -77,6 +107,44 @@ TEST(RequestReader, KeepsEveryType) {
     EXPECT_EQ(r.text("script"), "cyr_look");
     EXPECT_EQ(r.list("exclude"), (std::vector<std::string>{"Luna", "Ярема", ""}));
     EXPECT_EQ(r.u32("count"), 1u);
+}
+
+TEST(RequestReader, EscapesDecodeToUtf8) {
+    Request r = read(R"({"script":"\u00e9\ud83d\ude00\/\n\u0000","exclude":["\"\\"]})");
+    ASSERT_TRUE(r.valid());
+    EXPECT_EQ(r.text("script"), std::string("\xC3\xA9\xF0\x9F\x98\x80/\n\0", 9));
+    EXPECT_EQ(r.list("exclude"), (std::vector<std::string>{"\"\\"}));
+}
+
+TEST(RequestReader, StringArrays) {
+    struct Case {
+        const char* json;
+        bool ok;
+        std::vector<std::string> items;
+    };
+    const Case cases[] = {
+        {"[]", true, {}},
+        {" [\"a\", \"\\u044f\"] ", true, {"a", "\xD1\x8F"}},
+        {"[\"a\",1]", false, {}},
+        {"[[\"a\"]]", false, {}},
+        {"[\"\\ud800\"]", false, {}},
+        {"{\"a\":\"b\"}", false, {}},
+        {"\"a\"", false, {}},
+        {"[\"a\"", false, {}},
+        {"", false, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> out{"left"};
+        EXPECT_EQ(read_string_array(c.json, out), c.ok) << c.json;
+        EXPECT_EQ(out, c.items) << c.json;
+    }
+}
+
+TEST(RequestReader, DeepNestingUnderAnUnknownKeyIsSkipped) {
+    const std::string deep = "{\"zz\":" + std::string(100000, '[') + std::string(100000, ']') +
+                             ",\"count\":4}";
+    EXPECT_EQ(read(deep).u32("count"), 4u);
+    EXPECT_FALSE(read("{\"zz\":" + std::string(100000, '[')).valid());
 }
 
 TEST(JsonWriter, CompactOrderedAndEscaped) {

@@ -211,6 +211,50 @@ void fs_write_text_file(CommandContext& ctx, const Call& call, Reply reply) {
     });
 }
 
+// The page sends a binary file (a saved image) as base64, since the bridge carries JSON
+// text: the RFC 4648 alphabet, "=" padding optional; anything else, and a length or final
+// bits that no encoder would produce, is refused rather than written half-decoded.
+std::optional<std::string> decode_base64(std::string_view in) {
+    size_t end = in.size();
+    while (end > 0 && in[end - 1] == '=' && in.size() - end < 2) --end;
+    if (end != in.size() && in.size() % 4 != 0) return std::nullopt;
+    if (end % 4 == 1) return std::nullopt;
+    std::string out;
+    out.reserve(end / 4 * 3 + 2);
+    uint32_t acc = 0;
+    int bits = 0;
+    for (size_t i = 0; i < end; ++i) {
+        char c = in[i];
+        int v = c >= 'A' && c <= 'Z'   ? c - 'A'
+                : c >= 'a' && c <= 'z' ? c - 'a' + 26
+                : c >= '0' && c <= '9' ? c - '0' + 52
+                : c == '+'             ? 62
+                : c == '/'             ? 63
+                                       : -1;
+        if (v < 0) return std::nullopt;
+        acc = (acc << 6) | static_cast<uint32_t>(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<char>((acc >> bits) & 0xFF));
+        }
+    }
+    if ((acc & ((1u << bits) - 1)) != 0) return std::nullopt;
+    return out;
+}
+
+void fs_write_file(CommandContext& ctx, const Call& call, Reply reply) {
+    auto data = text(call.args, "data");
+    if (!data) return reply.fail(prefix(call) + "the data must be base64 text");
+    auto bytes = decode_base64(*data);
+    if (!bytes) return reply.fail(prefix(call) + "the data is not valid base64");
+    ctx.deps.loop->run_io([path = call.resolved_path, bytes = std::move(*bytes), reply] {
+        struct stat st {};
+        mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+        reply.answer(write_file_atomic(path, bytes, mode), "fs.write_file: ");
+    });
+}
+
 // ---- Window state, sign-in listener, application facts, events, window -----------------
 
 void window_state_filename(CommandContext&, const Call&, Reply reply) {
@@ -259,6 +303,7 @@ constexpr Command kCommands[] = {
     {"dialog.save", "dialog:allow-save", none, dialog_command},
     {"fs.read_text_file", "fs:allow-read-text-file", fs_path, fs_read_text_file},
     {"fs.write_text_file", "fs:allow-write-text-file", fs_path, fs_write_text_file},
+    {"fs.write_file", "fs:allow-write-file", fs_path, fs_write_file},
     {"window_state.filename", "window_state:allow-filename", none, window_state_filename},
     {"oauth_listen", "allow-oauth-listen", none, oauth_listen_command},
     {"app.name", "app:allow-name", none, app_name},

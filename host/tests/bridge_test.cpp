@@ -246,6 +246,40 @@ TEST_F(BridgeTest, PickedPathBecomesUsableExactly) {
     EXPECT_FALSE(missing["ok"]);
 }
 
+TEST_F(BridgeTest, BinaryFilesArriveAsBase64) {
+    const std::string png_signature("\x89PNG\r\n\x1a\n", 8);
+    const struct {
+        const char* data;
+        std::string bytes;
+    } good[] = {
+        {"iVBORw0KGgo=", png_signature},
+        {"iVBORw0KGgo", png_signature},
+        {"AP+AYWJj", std::string("\x00\xff\x80" "abc", 6)},
+        {"Zg==", "f"},
+        {"Zm8", "fo"},
+        {"", ""},
+    };
+    for (const auto& c : good) {
+        json a = call("fs.write_file", {{"path", "qr.png"}, {"data", c.data}, {"baseDir", "Document"}});
+        EXPECT_TRUE(a["ok"]) << c.data << ": " << a.dump();
+        EXPECT_EQ(read_text(dirs.documents + "/qr.png"), c.bytes) << c.data;
+    }
+    std::filesystem::remove(dirs.documents + "/qr.png");
+    for (const char* bad : {"Zg=", "Z", "Zg===", "Zh==", "Zm9v!", "Zm 9v", "=Zm9"}) {
+        json a = call("fs.write_file", {{"path", "qr.png"}, {"data", bad}, {"baseDir", "Document"}});
+        EXPECT_FALSE(a["ok"]) << bad;
+        EXPECT_FALSE(std::filesystem::exists(dirs.documents + "/qr.png")) << bad;
+    }
+    EXPECT_FALSE(call("fs.write_file", {{"path", "qr.png"}, {"baseDir", "Document"}})["ok"]);
+    // Outside Documents only a path picked in the save dialog.
+    std::string outside = tmp / "elsewhere/qr.png";
+    EXPECT_FALSE(call("fs.write_file", {{"path", outside}, {"data", "Zg=="}})["ok"]);
+    dialogs.pick = outside;
+    EXPECT_EQ(call("dialog.save", {{"defaultPath", "qr.png"}})["value"], outside);
+    EXPECT_TRUE(call("fs.write_file", {{"path", outside}, {"data", "iVBORw0KGgo="}})["ok"]);
+    EXPECT_EQ(read_text(outside), png_signature);
+}
+
 TEST_F(BridgeTest, OpenerAndApplicationFacts) {
     EXPECT_TRUE(call("opener.open_url", {{"url", "https://www.google.com/search?q=luna"}})["ok"]);
     EXPECT_TRUE(call("opener.open_url", {{"url", "mailto:a@example.org"}})["ok"]);

@@ -1,0 +1,60 @@
+// Runs inside the real host's page (ravn-generator --test-script): the body of an async
+// function that returns {passed, failed, log}. Draws a QR code and presses Save PNG twice:
+// the runner types a path into the real save dialog the first time and cancels it the
+// second. The runner then decodes the written file and checks that nothing else was written.
+// Steps are told to the runner through "qr-step.txt" in Documents.
+const log = [];
+let passed = 0;
+let failed = 0;
+const check = (name, ok, detail = '') => {
+  if (ok) passed++;
+  else failed++;
+  log.push(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
+};
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const until = async (fn, tries = 400) => {
+  for (let i = 0; i < tries && !fn(); i++) await sleep(25);
+  return fn();
+};
+let nextId = 0;
+const call = (cmd, args = {}) =>
+  new Promise((resolve) => {
+    const id = `qr-test-${++nextId}`;
+    const onAnswer = (ev) => {
+      if (ev.detail?.id !== id) return;
+      window.removeEventListener('ravn-host', onAnswer);
+      resolve(ev.detail);
+    };
+    window.addEventListener('ravn-host', onAnswer);
+    window.webkit.messageHandlers.ravn.postMessage(JSON.stringify({ id, cmd, args }));
+  });
+const step = (name) => call('fs.write_text_file', { path: 'qr-step.txt', text: name, baseDir: 'Document' });
+// Save PNG counts one item once its save has ended, saved or cancelled: the side counter.
+const counted = () => Number(document.querySelector('.side-stats .num')?.textContent ?? NaN);
+const toasts = () => [...document.querySelectorAll('.toast')].map((t) => t.textContent);
+
+await until(() => document.querySelector('#app nav.tabs'));
+const tab = [...document.querySelectorAll('#app nav.tabs .tab')].find((t) => t.querySelector('.icon')?.textContent === '🔳');
+check('QR screen in the menu', !!tab);
+tab?.click();
+const area = await until(() => document.querySelector('main textarea'));
+area.value = 'HELLO window';
+area.dispatchEvent(new Event('input', { bubbles: true }));
+const size = await until(() => document.querySelector('main .qr-size'));
+check('code drawn', size?.textContent === '21×21 · 12 characters', size?.textContent ?? 'none');
+
+const save = document.querySelector('main .primary');
+check('Save PNG is the main button', save?.textContent === 'Save PNG', save?.textContent ?? 'none');
+await step('save');
+save?.click();
+const before = counted();
+await until(() => counted() === before + 1, 1200);
+check('saved through the dialog, with the toast, and counted', toasts().includes('Saved') && counted() === before + 1, `${toasts().join(' | ')}; ${before} -> ${counted()}`);
+
+await until(() => toasts().length === 0); // the first toast has gone
+await step('cancel');
+save?.click();
+await until(() => counted() === before + 2, 1200);
+check('a cancelled save is counted too', counted() === before + 2, String(counted()));
+check('cancel shows no toast', toasts().length === 0, toasts().join(' | '));
+return { passed, failed, log };
