@@ -225,10 +225,12 @@ function graphText(name, layout) {
   for (const k of keys) degree += g[k].filter(Boolean).length;
   degree /= keys.length;
   const rows = keys.map((k) => `    {${k.codePointAt(0)}, {${g[k].map((n) => (n ? u32(n) : 'nullptr')).join(', ')}}},`);
+  const shifted = [...positions(layout).values()].map((key) => key[1]).join('');
   return `inline constexpr KeyboardKey k${name}Keys[] = {
 ${rows.join('\n')}
 };
-inline constexpr Keyboard k${name}Keyboard = {${keys.length}, ${degree}, k${name}Keys};`;
+inline constexpr Keyboard k${name}Keyboard = {${keys.length}, ${degree}, k${name}Keys,
+    ${u32(shifted)}};`;
 }
 
 const layoutTable = (map) => {
@@ -291,7 +293,8 @@ ${layoutTable(ukrainianLayout)}
 };
 
 // A keyboard graph: its keys sorted by character, each with the six keys around it (left, up,
-// up right, right, down, down left) as their unshifted and shifted characters, or nullptr.
+// up right, right, down, down left) as their unshifted and shifted characters, or nullptr;
+// and the characters typed with Shift.
 struct KeyboardKey {
     char32_t key;
     const char32_t* neighbours[6];
@@ -300,6 +303,7 @@ struct Keyboard {
     int key_count;
     double average_degree;
     const KeyboardKey* keys;
+    const char32_t* shifted;
 };
 
 ${graphText('Russian', RUSSIAN)}

@@ -4,7 +4,8 @@
 //
 // Input: one JSON array per line, [password, [user word, ...], reference year].
 // Output: one JSON object per line: guesses_log10, the match sequence (pattern, i, j, token,
-// dictionary, l33t, reversed, guesses_log10) and the feedback identifiers.
+// dictionary, l33t, reversed, guesses_log10), whether a Russian or Ukrainian matcher found
+// anything (cyrillic) and the feedback identifiers.
 #include <iostream>
 #include <string>
 
@@ -43,6 +44,7 @@ int main() {
             j["guesses_log10"] = m.guesses_log10;
             out["sequence"].push_back(j);
         }
+        out["cyrillic"] = est.cyrillic;
         out["warning"] = ravn::zxcvbn::name(est.warning);
         out["suggestions"] = nlohmann::json::array();
         for (auto s : est.suggestions) out["suggestions"].push_back(ravn::zxcvbn::name(s));

@@ -109,7 +109,8 @@ std::string_view kind_of(const zxcvbn::Match& m) {
     switch (m.pattern) {
         case Pattern::dictionary:
             switch (m.dictionary) {
-                case Dictionary::passwords: return "password";
+                case Dictionary::passwords:
+                case Dictionary::layout_passwords: return "password";
                 case Dictionary::female_names:
                 case Dictionary::male_names:
                 case Dictionary::surnames: return "name";
@@ -122,6 +123,7 @@ std::string_view kind_of(const zxcvbn::Match& m) {
         case Pattern::regex: return "year";  // the only expression is the recent-year one
         case Pattern::date: return "date";
         case Pattern::bruteforce: return "brute";
+        case Pattern::layout: return "layout";
     }
     return "brute";
 }

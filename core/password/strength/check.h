@@ -14,7 +14,8 @@
 // Answer (compact JSON, keys in this order): score (0..4), length (characters),
 // guesses_log10, bits, naive_bits, lower, upper, digits, symbols, other, scenarios (five
 // {key, rate, seconds}; seconds null when 10^figure / rate is not finite), warning
-// (identifier or null), suggestions (identifiers), found ({token, kind, l33t, reversed}).
+// (identifier or null), suggestions (identifiers), found ({token, kind, l33t, reversed};
+// kind "layout" is a word typed with the keyboard set to the other language).
 // The empty password is answered without running the estimator. Never fails.
 //
 // The current year (for year and date patterns) is asked of the platform only when the

@@ -12,6 +12,7 @@ Estimate estimate(std::u32string_view password, std::span<const std::u32string> 
     std::vector<Match> matches = omnimatch(password, ctx);
     out.guesses = most_guessable_guesses(password, matches, ctx, &out.sequence);
     out.guesses_log10 = log10_of(out.guesses);
+    out.cyrillic = ctx.cyrillic;
     feedback(out);
     return out;
 }

@@ -8,6 +8,10 @@
 // Output: the estimated guesses (and their base-10 logarithm), the match sequence they rest
 // on and the feedback as identifiers.
 //
+// Beyond the package, Russian and Ukrainian patterns (cyrillic.h): words of both languages,
+// their keyboards, and words typed with the keyboard set to the other language. They only add
+// matches, so a password in which none is found gets the package's figures (Estimate::cyrillic).
+//
 // Where this differs from the package on purpose:
 //   - positions and lengths count Unicode scalar values; the package counts UTF-16 units, so
 //     a character outside the Basic Multilingual Plane is one character here and two there;
@@ -35,7 +39,8 @@
 
 namespace ravn::zxcvbn {
 
-enum class Pattern : uint8_t { dictionary, spatial, repeat, sequence, regex, date, bruteforce };
+// layout: a dictionary word typed with the keyboard set to the other language (cyrillic.h).
+enum class Pattern : uint8_t { dictionary, spatial, repeat, sequence, regex, date, bruteforce, layout };
 
 // The package's dictionaries, in its order; user_inputs holds the caller's words.
 enum class Dictionary : uint8_t {
@@ -46,7 +51,16 @@ enum class Dictionary : uint8_t {
     us_tv_and_film,
     male_names,
     user_inputs,
+    // cyrillic.h: the Russian and Ukrainian words, and the common passwords that are Russian
+    // or Ukrainian typed in the English layout, in their Cyrillic form.
+    russian,
+    ukrainian,
+    layout_passwords,
 };
+
+// Keyboards: 0 qwerty, 1 dvorak, 2 keypad, 3 mac_keypad (the package's), then these two.
+constexpr int kRussianGraph = 4;
+constexpr int kUkrainianGraph = 5;
 
 enum class Warning : uint8_t {
     none,
@@ -97,9 +111,11 @@ struct Match {
     uint32_t rank = 0;
     bool reversed = false;
     bool l33t = false;
-    std::vector<std::pair<char32_t, char32_t>> sub;  // l33t: substitute -> letter, in use
+    bool transliterated = false;  // a Latin spelling of a Russian or Ukrainian word
+    std::vector<std::pair<char32_t, char32_t>> sub;  // substitute -> letter, in use
+    // layout: dictionary and rank are those of the word the token was typed as
     // spatial
-    int graph = 0;  // 0 qwerty, 1 dvorak, 2 keypad, 3 mac_keypad
+    int graph = 0;  // 0 qwerty, 1 dvorak, 2 keypad, 3 mac_keypad, 4 Russian, 5 Ukrainian
     int turns = 0;
     int shifted_count = 0;
     // repeat
@@ -121,6 +137,9 @@ struct Estimate {
     std::vector<Match> sequence;  // covers the password left to right
     Warning warning = Warning::none;
     std::vector<Suggestion> suggestions;
+    // Whether a Russian or Ukrainian matcher (cyrillic.h) found anything, here or in a
+    // repeat's base; when none did, every figure is the package's.
+    bool cyrillic = false;
 };
 
 // Rates one password. user_inputs: the user's words in their given order (a word given

@@ -15,10 +15,14 @@ int guesses_to_score(double guesses) {
     return 4;
 }
 
+// Dictionary and layout matches. A word typed in the other layout is a variant of the word,
+// as its l33t spelling is; the Russian and Ukrainian lists count as the English word list.
 void dictionary_feedback(const Match& m, bool sole, Estimate& out) {
+    const bool variant = m.l33t || m.reversed || m.pattern == Pattern::layout;
     switch (m.dictionary) {
         case Dictionary::passwords:
-            if (sole && !m.l33t && !m.reversed) {
+        case Dictionary::layout_passwords:
+            if (sole && !variant) {
                 out.warning = m.rank <= 10    ? Warning::ThisIsATop10Password
                               : m.rank <= 100 ? Warning::ThisIsATop100Password
                                               : Warning::ThisIsACommonPassword;
@@ -27,6 +31,8 @@ void dictionary_feedback(const Match& m, bool sole, Estimate& out) {
             }
             break;
         case Dictionary::english_wikipedia:
+        case Dictionary::russian:
+        case Dictionary::ukrainian:
             if (sole) out.warning = Warning::AWordByItselfIsEasyToGuess;
             break;
         case Dictionary::surnames:
@@ -38,9 +44,10 @@ void dictionary_feedback(const Match& m, bool sole, Estimate& out) {
         default: break;
     }
     std::u32string_view word = m.token;
-    if (start_upper(word))
+    const bool any_script = m.pattern == Pattern::layout || m.dictionary >= Dictionary::russian;
+    if (any_script ? start_upper_any(word) : start_upper(word))
         out.suggestions.push_back(Suggestion::CapitalizationDoesntHelpVeryMuch);
-    else if (all_upper(word) && lower_of(word) != word)
+    else if ((any_script ? all_upper_any(word) : all_upper(word)) && lower_of(word) != word)
         out.suggestions.push_back(Suggestion::AllUppercaseIsAlmostAsEasyToGuessAsAllLowercase);
     if (m.reversed && m.token.size() >= 4)
         out.suggestions.push_back(Suggestion::ReversedWordsArentMuchHarderToGuess);
@@ -63,7 +70,8 @@ void feedback(Estimate& out) {
     out.suggestions.push_back(Suggestion::AddAnotherWordOrTwo);
     const Match& m = *longest;
     switch (m.pattern) {
-        case Pattern::dictionary: dictionary_feedback(m, out.sequence.size() == 1, out); break;
+        case Pattern::dictionary:
+        case Pattern::layout: dictionary_feedback(m, out.sequence.size() == 1, out); break;
         case Pattern::spatial:
             out.warning = m.turns == 1 ? Warning::StraightRowsOfKeysAreEasyToGuess
                                        : Warning::ShortKeyboardPatternsAreEasyToGuess;
@@ -148,6 +156,9 @@ std::string_view name(Dictionary d) {
         case Dictionary::us_tv_and_film: return "us_tv_and_film";
         case Dictionary::male_names: return "male_names";
         case Dictionary::user_inputs: return "user_inputs";
+        case Dictionary::russian: return "russian";
+        case Dictionary::ukrainian: return "ukrainian";
+        case Dictionary::layout_passwords: return "layout_passwords";
     }
     return "";
 }
@@ -161,6 +172,7 @@ std::string_view name(Pattern p) {
         case Pattern::regex: return "regex";
         case Pattern::date: return "date";
         case Pattern::bruteforce: return "bruteforce";
+        case Pattern::layout: return "layout";
     }
     return "";
 }

@@ -1,10 +1,12 @@
 // Matching: every dictionary word (plain, reversed, l33t), keyboard pattern, repeat,
-// sequence, recent year and date in the password, as the package finds them.
+// sequence, recent year and date in the password, as the package finds them; then the
+// Russian and Ukrainian patterns (cyrillic.h).
 #include <algorithm>
 #include <array>
 #include <tuple>
 #include <type_traits>
 
+#include "password/strength/cyrillic.h"
 #include "password/strength/stages.h"
 
 namespace ravn::zxcvbn {
@@ -741,6 +743,41 @@ std::vector<Match> date_match(std::u32string_view pw, const Context& ctx) {
     return out;
 }
 
+// --- Russian and Ukrainian ---------------------------------------------------------------
+
+// руддщ = hello: the Latin keys of Cyrillic letters, looked up in the package's dictionaries.
+// A common password that is itself Russian or Ukrainian typed in the English layout (пароль =
+// gfhjkm) is that common password in its Cyrillic form; any other word is a layout match.
+std::vector<Match> layout_match(std::u32string_view pw, const Context&) {
+    std::u32string keys;
+    if (!cyrillic::to_latin_keys(pw, keys)) return {};
+    std::vector<Match> found, out;
+    dictionary_scan(pw, keys, StaticWords{}, found);
+    for (auto& m : found) {
+        if (m.token.size() < 3 ||
+            std::none_of(m.token.begin(), m.token.end(), cyrillic::is_layout_letter))
+            continue;
+        if (m.dictionary == Dictionary::passwords && cyrillic::is_layout_password(m.rank))
+            m.dictionary = Dictionary::layout_passwords;
+        else
+            m.pattern = Pattern::layout;
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+std::vector<Match> cyrillic_dictionary_match(std::u32string_view pw, const Context&) {
+    std::vector<Match> out;
+    cyrillic::dictionary_matches(pw, out);
+    return out;
+}
+
+std::vector<Match> cyrillic_spatial_match(std::u32string_view pw, const Context&) {
+    std::vector<Match> out;
+    cyrillic::spatial_matches(pw, out);
+    return out;
+}
+
 // --- all matchers --------------------------------------------------------------------------
 
 
@@ -750,6 +787,11 @@ constexpr Matcher kMatchers[] = {
     dictionary_match, reverse_dictionary_match, l33t_match, spatial_match,
     repeat_match,     sequence_match,           regex_match, date_match,
 };
+// The Russian and Ukrainian matchers come after the package's: among matches of equal
+// figures over the same span, the package's keep their place.
+constexpr Matcher kCyrillicMatchers[] = {
+    cyrillic_dictionary_match, cyrillic_spatial_match, layout_match,
+};
 
 }  // namespace
 
@@ -757,6 +799,10 @@ std::vector<Match> omnimatch(std::u32string_view pw, const Context& ctx) {
     std::vector<Match> all;
     for (Matcher matcher : kMatchers)
         for (auto& m : matcher(pw, ctx)) all.push_back(std::move(m));
+    const size_t package_matches = all.size();
+    for (Matcher matcher : kCyrillicMatchers)
+        for (auto& m : matcher(pw, ctx)) all.push_back(std::move(m));
+    if (all.size() > package_matches) ctx.cyrillic = true;
     sort_by_position(all);
     return all;
 }

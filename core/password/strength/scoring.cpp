@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "password/strength/cyrillic.h"
 #include "password/strength/stages.h"
 
 namespace ravn::zxcvbn {
@@ -56,11 +57,44 @@ double l33t_variations(const Match& m) {
     return variations;
 }
 
+// Upper and lower case of any script, for the Russian and Ukrainian matches.
+bool is_upper_any(char32_t c) { return to_lower(c) != c; }
+bool is_lower_any(char32_t c) { return !is_upper_any(c) && is_alpha(c); }
+bool start_upper_any(std::u32string_view w) {
+    return w.size() >= 2 && is_upper_any(w[0]) && std::none_of(w.begin() + 1, w.end(), is_upper_any);
+}
+bool end_upper_any(std::u32string_view w) {
+    return w.size() >= 2 && is_upper_any(w.back()) && std::none_of(w.begin(), w.end() - 1, is_upper_any);
+}
+bool all_upper_any(std::u32string_view w) { return std::none_of(w.begin(), w.end(), is_lower_any); }
+
+// uppercase_variations over letters of any script.
+double uppercase_variations_any(std::u32string_view word) {
+    if (std::none_of(word.begin(), word.end(), is_upper_any)) return 1;
+    if (start_upper_any(word) || end_upper_any(word) || all_upper_any(word)) return 2;
+    double u = 0, l = 0;
+    for (char32_t c : word) {
+        if (is_upper_any(c)) ++u;
+        if (is_lower_any(c)) ++l;
+    }
+    double variations = 0;
+    for (double i = 1; i <= std::min(u, l); ++i) variations += n_ck(u + l, i);
+    return variations;
+}
+
+// Substitutes of any kind (l33t, look-alikes, the other language's letters), priced as l33t.
+double substitution_variations(const Match& m) {
+    Match as_l33t = m;
+    as_l33t.l33t = !m.sub.empty();
+    return l33t_variations(as_l33t);
+}
+
 double spatial_guesses(const Match& m) {
-    // The keypads share the keypad's figures, the keyboards the qwerty's.
+    // The keypads share the keypad's figures, the package's keyboards the qwerty's; the
+    // Russian and Ukrainian keyboards have their own (of the same geometry).
     const data::GraphData& base = m.graph < 2 ? data::kQwertyGraph : data::kKeypadGraph;
-    double s = base.key_count;
-    double d = base.average_degree;
+    double s = m.graph >= kRussianGraph ? cyrillic::keyboard_keys(m.graph) : base.key_count;
+    double d = m.graph >= kRussianGraph ? cyrillic::keyboard_degree(m.graph) : base.average_degree;
     double guesses = 0;
     double len = double(m.token.size());
     double t = m.turns;
@@ -127,8 +161,18 @@ double estimate_guesses(Match& m, size_t password_length, const Context& ctx) {
     switch (m.pattern) {
         case Pattern::bruteforce: guesses = bruteforce_guesses(m.token.size()); break;
         case Pattern::dictionary:
+            if (m.dictionary >= Dictionary::russian) {
+                guesses = double(m.rank) * uppercase_variations_any(m.token) *
+                          substitution_variations(m) * (m.reversed ? 2 : 1) *
+                          (m.transliterated ? 2 : 1);
+                break;
+            }
             guesses = double(m.rank) * uppercase_variations(m) * l33t_variations(m) *
                       (m.reversed ? 2 : 1);
+            break;
+        case Pattern::layout:
+            // Twice the word's space: typed in its own layout or in the other.
+            guesses = double(m.rank) * uppercase_variations_any(m.token) * 2;
             break;
         case Pattern::spatial: guesses = spatial_guesses(m); break;
         case Pattern::repeat:

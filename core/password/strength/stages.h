@@ -45,6 +45,7 @@ UserWords make_user_words(std::span<const std::u32string> inputs);
 struct Context {
     const UserWords& user;
     int reference_year;
+    mutable bool cyrillic = false;  // set when a Russian or Ukrainian matcher finds something
 };
 
 // ---- Character tests with the package's (ASCII) regular-expression meaning ------------------
@@ -110,6 +111,10 @@ double min_guesses_for(size_t length, size_t password_length);
 // /^[A-Z][^A-Z]+$/ and /^[^a-z]+$/ over ASCII letters.
 bool start_upper(std::u32string_view w);
 bool all_upper(std::u32string_view w);
+// The same for letters of any script (Unicode simple case mapping), for the Russian and
+// Ukrainian matches: a capital first letter only, and no lower-case letter.
+bool start_upper_any(std::u32string_view w);
+bool all_upper_any(std::u32string_view w);
 
 // ---- Search ----------------------------------------------------------------------------------
 

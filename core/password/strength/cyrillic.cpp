@@ -1,0 +1,521 @@
+#include "password/strength/cyrillic.h"
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+#include <utility>
+
+#include "cyrillic_tables.h"
+#include "text/scripts.h"
+#include "text/utf8.h"
+
+namespace ravn::zxcvbn::cyrillic {
+
+namespace {
+
+namespace data = ravn::cyrillic_data;
+
+// Latin tokens read as Russian or Ukrainian (typed in the other layout, or transliterated)
+// count from four characters: shorter ones are English as often as not (ytn = нет, "pas").
+constexpr size_t kMinLayoutLength = 4;
+constexpr size_t kMinTranslitLength = 4;
+
+// --- letters -----------------------------------------------------------------------------------
+
+// Code (1..kLetterCount) of a lower-case Cyrillic letter of the table, else 0.
+int code_of(char32_t c) {
+    static constexpr auto kCodes = [] {
+        std::array<uint8_t, 0x60> codes{};  // U+0430 .. U+048F
+        for (int k = 0; k < data::kLetterCount; ++k)
+            if (data::kLetters[k] >= 0x430 && data::kLetters[k] < 0x490) codes[data::kLetters[k] - 0x430] = uint8_t(k + 1);
+        return codes;
+    }();
+    if (c >= 0x430 && c < 0x490) return kCodes[c - 0x430];
+    if (c == U'ґ') return data::kLetterCount;  // the last letter of the table
+    return 0;
+}
+static_assert(data::kLetters[data::kLetterCount - 1] == U'ґ');
+
+char32_t letter_of(int code) { return data::kLetters[code - 1]; }
+
+bool is_cyrillic_letter(char32_t c) { return code_of(to_lower(c)) != 0; }
+
+// --- the dictionary, decoded once --------------------------------------------------------------
+
+struct Words {
+    std::vector<uint8_t> codes;    // the words' letter codes back to back
+    std::vector<uint32_t> start;   // word w is codes[start[w] .. start[w + 1])
+    std::array<uint32_t, data::kLetterCount + 2> first{};  // words starting with code c: first[c] ..
+    // Words starting c1 c2: second[c1 * kRow + c2] .. second[c1 * kRow + c2 + 1] (the word of
+    // one letter c1 alone comes first, at c2 = 0).
+    static constexpr int kRow = data::kLetterCount + 2;
+    std::vector<uint32_t> second;
+
+    size_t size() const { return start.size() - 1; }
+    size_t length(size_t w) const { return start[w + 1] - start[w]; }
+    int char_at(size_t w, size_t d) const { return d < length(w) ? codes[start[w] + d] : -1; }
+};
+
+Words decode() {
+    Words t;
+    t.codes.reserve(data::kWordCount * 9);
+    t.start.reserve(data::kWordCount + 1);
+    std::vector<uint8_t> previous;
+    size_t p = 0;
+    while (p < data::kWordBytes) {
+        const size_t shared = static_cast<uint8_t>(data::kWords[p++]) - data::kPrefixBase;
+        previous.resize(shared);
+        while (p < data::kWordBytes && static_cast<uint8_t>(data::kWords[p]) < data::kPrefixBase)
+            previous.push_back(static_cast<uint8_t>(data::kWords[p++]));
+        t.start.push_back(static_cast<uint32_t>(t.codes.size()));
+        t.codes.insert(t.codes.end(), previous.begin(), previous.end());
+    }
+    t.start.push_back(static_cast<uint32_t>(t.codes.size()));
+    size_t w = 0;
+    for (int c = 0; c <= data::kLetterCount + 1; ++c) {
+        while (w < t.size() && t.char_at(w, 0) < c) ++w;
+        t.first[c] = static_cast<uint32_t>(w);
+    }
+    t.second.assign(size_t(Words::kRow) * Words::kRow, 0);
+    for (int c1 = 1; c1 <= data::kLetterCount; ++c1) {
+        size_t v = t.first[c1];
+        for (int c2 = 0; c2 < Words::kRow; ++c2) {
+            while (v < t.first[c1 + 1] && std::max(t.char_at(v, 1), 0) < c2) ++v;
+            t.second[size_t(c1) * Words::kRow + c2] = static_cast<uint32_t>(v);
+        }
+    }
+    return t;
+}
+
+const Words& words() {
+    static const Words t = decode();  // built on first use, never changed after
+    return t;
+}
+
+// The better (lower) rank of word w in the two lists.
+std::pair<Dictionary, uint32_t> entry(size_t w) {
+    const uint32_t ru = data::kRussianBand[w] ? data::kBandRank[data::kRussianBand[w]] : 0;
+    const uint32_t uk = data::kUkrainianBand[w] ? data::kBandRank[data::kUkrainianBand[w]] : 0;
+    if (ru && (!uk || ru <= uk)) return {Dictionary::russian, ru};
+    return {Dictionary::ukrainian, uk};
+}
+
+// Narrows [lo, hi), whose words share d letters, to those whose next letter is code c. The
+// first two letters are table lookups (a range at depth 1 is always a whole first letter's).
+std::pair<size_t, size_t> narrow(const Words& t, size_t lo, size_t hi, size_t d, int c) {
+    if (d == 0) return {t.first[c], t.first[c + 1]};
+    if (d == 1) {
+        if (lo == hi) return {lo, lo};
+        const uint32_t* row = &t.second[size_t(t.char_at(lo, 0)) * Words::kRow];
+        return {row[c], row[c + 1]};
+    }
+    if (lo == hi || t.char_at(lo, d) > c || t.char_at(hi - 1, d) < c) return {lo, lo};
+    size_t a = lo, b = hi;
+    while (a < b) {
+        size_t mid = a + (b - a) / 2;
+        if (t.char_at(mid, d) < c) a = mid + 1;
+        else b = mid;
+    }
+    const size_t first = a;
+    b = hi;
+    while (a < b) {
+        size_t mid = a + (b - a) / 2;
+        if (t.char_at(mid, d) <= c) a = mid + 1;
+        else b = mid;
+    }
+    return {first, a};
+}
+
+std::string word_utf8(const Words& t, size_t w) {
+    std::u32string s;
+    for (size_t d = 0; d < t.length(w); ++d) s.push_back(letter_of(t.char_at(w, d)));
+    return utf8_encode(s);
+}
+
+Match word_match(std::u32string_view pw, int i, int j, size_t w) {
+    Match m;
+    m.pattern = Pattern::dictionary;
+    m.i = i;
+    m.j = j;
+    m.token.assign(pw.substr(i, j - i + 1));
+    std::tie(m.dictionary, m.rank) = entry(w);
+    return m;
+}
+
+// --- substitutes ---------------------------------------------------------------------------------
+
+enum class SubKind : uint8_t { l33t, look_alike, letter };
+
+struct Substitute {
+    char32_t from;    // the character in the password (l33t and look-alikes: as typed)
+    char32_t letter;  // the dictionary letter it stands for
+    SubKind kind;
+};
+
+constexpr Substitute kSubstitutes[] = {
+    // l33t
+    {'@', U'а', SubKind::l33t}, {'4', U'ч', SubKind::l33t}, {'4', U'а', SubKind::l33t},
+    {'0', U'о', SubKind::l33t}, {'3', U'з', SubKind::l33t}, {'3', U'е', SubKind::l33t},
+    {'6', U'б', SubKind::l33t}, {'8', U'в', SubKind::l33t}, {'1', U'і', SubKind::l33t},
+    {'!', U'і', SubKind::l33t}, {'$', U'с', SubKind::l33t},
+    // Latin letters that look like Cyrillic ones
+    {'a', U'а', SubKind::look_alike}, {'c', U'с', SubKind::look_alike}, {'e', U'е', SubKind::look_alike},
+    {'i', U'і', SubKind::look_alike}, {'o', U'о', SubKind::look_alike}, {'p', U'р', SubKind::look_alike},
+    {'x', U'х', SubKind::look_alike}, {'y', U'у', SubKind::look_alike}, {'A', U'а', SubKind::look_alike},
+    {'B', U'в', SubKind::look_alike}, {'C', U'с', SubKind::look_alike}, {'E', U'е', SubKind::look_alike},
+    {'H', U'н', SubKind::look_alike}, {'I', U'і', SubKind::look_alike}, {'K', U'к', SubKind::look_alike},
+    {'M', U'м', SubKind::look_alike}, {'O', U'о', SubKind::look_alike}, {'P', U'р', SubKind::look_alike},
+    {'T', U'т', SubKind::look_alike}, {'X', U'х', SubKind::look_alike},
+    // Ukrainian and Russian letters written for one another: by sound or look (і и, є е,
+    // ґ г, ї й), by the key they share on the two layouts (і ы, ї ъ, є э), ё written as е.
+    {U'і', U'и', SubKind::letter}, {U'и', U'і', SubKind::letter}, {U'і', U'ы', SubKind::letter},
+    {U'ы', U'і', SubKind::letter}, {U'ї', U'й', SubKind::letter}, {U'й', U'ї', SubKind::letter},
+    {U'ї', U'ъ', SubKind::letter}, {U'ъ', U'ї', SubKind::letter}, {U'є', U'е', SubKind::letter},
+    {U'е', U'є', SubKind::letter}, {U'є', U'э', SubKind::letter}, {U'э', U'є', SubKind::letter},
+    {U'ґ', U'г', SubKind::letter}, {U'г', U'ґ', SubKind::letter}, {U'е', U'ё', SubKind::letter},
+    {U'ё', U'е', SubKind::letter},
+};
+
+// One walk from a start position with substitutes; each substitute stands for one letter
+// throughout a match.
+class SubstituteWalk {
+public:
+    SubstituteWalk(std::u32string_view pw, std::u32string_view lower, std::vector<Match>& out)
+        : pw_(pw), lower_(lower), out_(out) {}
+
+    void run() {
+        for (size_t i = 0; i < pw_.size(); ++i) walk(int(i), 0, 0, 0, false);
+    }
+
+private:
+    void walk(int i, size_t d, size_t lo, size_t hi, bool cyrillic) {
+        const size_t p = i + d;
+        if (p >= pw_.size()) return;
+        const Words& t = words();
+        const char32_t typed = pw_[p], lower = lower_[p];
+        const int own = code_of(lower);
+        if (own) {
+            auto [a, b] = narrow(t, lo, hi, d, own);
+            if (a < b) step(i, d, a, b, cyrillic);
+        }
+        for (const Substitute& s : kSubstitutes) {
+            const char32_t from = s.kind == SubKind::letter ? lower : typed;
+            if (s.from != from) continue;
+            // A substitute already in use must keep its letter.
+            bool clash = false, known = false;
+            for (const Substitute& u : used_) {
+                if (u.from == s.from) {
+                    clash |= u.letter != s.letter;
+                    known = true;
+                }
+            }
+            if (clash) continue;
+            auto [a, b] = narrow(t, lo, hi, d, code_of(s.letter));
+            if (a == b) continue;
+            if (!known) used_.push_back(s);
+            step(i, d, a, b, cyrillic);
+            if (!known) used_.pop_back();
+        }
+    }
+
+    void step(int i, size_t d, size_t lo, size_t hi, bool cyrillic) {
+        const Words& t = words();
+        const size_t p = i + d;
+        cyrillic = cyrillic || code_of(lower_[p]) != 0;
+        // Plain words are taken from one letter on; a word with substitutes from two, and
+        // only with a Cyrillic letter among them (else "pace" would be "расе").
+        if (t.length(lo) == d + 1 && cyrillic && (used_.empty() || d >= 1)) {
+            Match m = word_match(pw_, i, int(p), lo);
+            for (const Substitute& u : used_) {
+                m.sub.emplace_back(to_lower(u.from), u.letter);
+                m.l33t |= u.kind == SubKind::l33t;
+            }
+            out_.push_back(std::move(m));
+        }
+        walk(i, d + 1, lo, hi, cyrillic);
+    }
+
+    std::u32string_view pw_, lower_;
+    std::vector<Match>& out_;
+    std::vector<Substitute> used_;
+};
+
+// Plain walk of the dictionary over already mapped letters (codes, 0 where none).
+template <class Emit>
+void plain_walk(const std::vector<int>& codes, Emit emit) {
+    const Words& t = words();
+    for (size_t i = 0; i < codes.size(); ++i) {
+        size_t lo = 0, hi = t.size();
+        for (size_t d = 0; i + d < codes.size() && codes[i + d]; ++d) {
+            std::tie(lo, hi) = narrow(t, lo, hi, d, codes[i + d]);
+            if (lo == hi) break;
+            if (t.length(lo) == d + 1) emit(int(i), int(i + d), lo);
+        }
+    }
+}
+
+// --- transliteration -----------------------------------------------------------------------------
+
+// The Latin spellings each letter may have in the core's transliteration (г and и differ
+// between Ukrainian and Russian text); ь and ъ have none.
+struct Spelling {
+    char32_t letter;
+    std::string_view latin;
+};
+constexpr Spelling kSpellings[] = {
+    {U'а', "a"},  {U'б', "b"},   {U'в', "v"},   {U'г', "g"},    {U'г', "h"},  {U'д', "d"},  {U'е', "e"},
+    {U'ё', "yo"}, {U'ж', "zh"},  {U'з', "z"},   {U'и', "i"},    {U'и', "y"},  {U'й', "y"},  {U'к', "k"},
+    {U'л', "l"},  {U'м', "m"},   {U'н', "n"},   {U'о', "o"},    {U'п', "p"},  {U'р', "r"},  {U'с', "s"},
+    {U'т', "t"},  {U'у', "u"},   {U'ф', "f"},   {U'х', "kh"},   {U'ц', "ts"}, {U'ч', "ch"}, {U'ш', "sh"},
+    {U'щ', "shch"}, {U'ъ', ""},  {U'ы', "y"},   {U'ь', ""},     {U'э', "e"},  {U'ю', "yu"}, {U'я', "ya"},
+    {U'і', "i"},  {U'ї', "yi"},  {U'є', "ye"},  {U'ґ', "g"},
+};
+
+// The spellings by their first Latin letter (a..z); the silent letters apart.
+struct SpellingIndex {
+    std::array<std::array<uint8_t, 8>, 26> by_first{};
+    std::array<uint8_t, 26> count{};
+    std::array<uint8_t, 4> silent{};
+    uint8_t silent_count = 0;
+};
+constexpr SpellingIndex kSpellingIndex = [] {
+    SpellingIndex x{};
+    for (uint8_t k = 0; k < std::size(kSpellings); ++k) {
+        if (kSpellings[k].latin.empty()) {
+            x.silent[x.silent_count++] = k;
+        } else {
+            const int first = kSpellings[k].latin[0] - 'a';
+            x.by_first[first][x.count[first]++] = k;
+        }
+    }
+    return x;
+}();
+
+class TranslitWalk {
+public:
+    TranslitWalk(std::u32string_view pw, std::u32string_view lower, std::vector<Match>& out)
+        : pw_(pw), lower_(lower), out_(out) {}
+
+    void run() {
+        const Words& t = words();
+        for (size_t i = 0; i < pw_.size(); ++i) {
+            if (!(lower_[i] >= 'a' && lower_[i] <= 'z')) continue;
+            walk(i, i, 0, 0, t.size(), false);
+        }
+    }
+
+private:
+    void walk(size_t i, size_t q, size_t d, size_t lo, size_t hi, bool after_silent) {
+        const Words& t = words();
+        if (d > 0 && t.length(lo) == d && q - i >= kMinTranslitLength) check(i, q, lo);
+        auto try_spelling = [&](const Spelling& s) {
+            auto [a, b] = narrow(t, lo, hi, d, code_of(s.letter));
+            if (a < b) walk(i, q + s.latin.size(), d + 1, a, b, s.latin.empty());
+        };
+        if (q < lower_.size() && lower_[q] >= 'a' && lower_[q] <= 'z') {
+            const int first = int(lower_[q] - 'a');
+            for (uint8_t k = 0; k < kSpellingIndex.count[first]; ++k) {
+                const Spelling& s = kSpellings[kSpellingIndex.by_first[first][k]];
+                if (spelled_at(q, s.latin)) try_spelling(s);
+            }
+        }
+        if (d > 0 && !after_silent)
+            for (uint8_t k = 0; k < kSpellingIndex.silent_count; ++k) try_spelling(kSpellings[kSpellingIndex.silent[k]]);
+    }
+
+    bool spelled_at(size_t q, std::string_view latin) const {
+        if (q + latin.size() > lower_.size()) return false;
+        for (size_t k = 0; k < latin.size(); ++k)
+            if (lower_[q + k] != char32_t(latin[k])) return false;
+        return true;
+    }
+
+    // The core's transliteration of the word must give back exactly the typed letters.
+    void check(size_t i, size_t q, size_t w) {
+        const std::string latin = transliterate(word_utf8(words(), w));
+        if (latin.size() != q - i) return;
+        for (size_t k = 0; k < latin.size(); ++k)
+            if (char32_t(static_cast<unsigned char>(latin[k])) != lower_[i + k]) return;
+        Match m = word_match(pw_, int(i), int(q - 1), w);
+        m.transliterated = true;
+        out_.push_back(std::move(m));
+    }
+
+    std::u32string_view pw_, lower_;
+    std::vector<Match>& out_;
+};
+
+// --- keyboards -----------------------------------------------------------------------------------
+
+const data::Keyboard& keyboard(int graph) {
+    return graph == kRussianGraph ? data::kRussianKeyboard : data::kUkrainianKeyboard;
+}
+
+const data::KeyboardKey* key_of(const data::Keyboard& k, char32_t c) {
+    const data::KeyboardKey* end = k.keys + k.key_count;
+    const data::KeyboardKey* it = std::lower_bound(
+        k.keys, end, c, [](const data::KeyboardKey& key, char32_t v) { return key.key < v; });
+    return it != end && it->key == c ? it : nullptr;
+}
+
+bool is_shifted(const data::Keyboard& k, char32_t c) {
+    return std::u32string_view(k.shifted).find(c) != std::u32string_view::npos;
+}
+
+void spatial_on(std::u32string_view pw, int graph, std::vector<Match>& out) {
+    const data::Keyboard& kb = keyboard(graph);
+    const int n = static_cast<int>(pw.size());
+    int i = 0;
+    while (i < n - 1) {
+        int j = i + 1;
+        int last_direction = -1;
+        int turns = 0;
+        int shifted_count = is_shifted(kb, pw[i]) ? 1 : 0;
+        bool beyond_ascii = pw[i] >= 128;
+        for (;;) {
+            const data::KeyboardKey* key = j < n ? key_of(kb, pw[j - 1]) : nullptr;
+            bool found = false;
+            if (key) {
+                for (int d = 0; d < 6 && !found; ++d) {
+                    const char32_t* adj = key->neighbours[d];
+                    if (!adj) continue;
+                    for (int k = 0; adj[k]; ++k) {
+                        if (adj[k] != pw[j]) continue;
+                        found = true;
+                        if (k == 1) ++shifted_count;
+                        if (last_direction != d) {
+                            ++turns;
+                            last_direction = d;
+                        }
+                        break;
+                    }
+                }
+            }
+            if (found) {
+                beyond_ascii |= pw[j] >= 128;
+                ++j;
+                continue;
+            }
+            if (j - i > 2 && beyond_ascii) {
+                Match m;
+                m.pattern = Pattern::spatial;
+                m.i = i;
+                m.j = j - 1;
+                m.token.assign(pw.substr(i, j - i));
+                m.graph = graph;
+                m.turns = turns;
+                m.shifted_count = shifted_count;
+                out.push_back(std::move(m));
+            }
+            i = j;
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+// --- interface -----------------------------------------------------------------------------------
+
+void dictionary_matches(std::u32string_view pw, std::vector<Match>& out) {
+    std::u32string lower(pw);
+    for (auto& c : lower) c = to_lower(c);
+    bool any_cyrillic = false, any_latin = false;
+    for (char32_t c : lower) {
+        any_cyrillic |= code_of(c) != 0;
+        any_latin |= c < 128;
+    }
+    if (any_cyrillic) {
+        SubstituteWalk(pw, lower, out).run();
+        // Reversed words, plain.
+        const int n = static_cast<int>(pw.size());
+        std::vector<int> codes(n);
+        for (int k = 0; k < n; ++k) codes[k] = code_of(lower[n - 1 - k]);
+        plain_walk(codes, [&](int i, int j, size_t w) {
+            if (j == i) return;  // one letter reads the same both ways
+            Match m = word_match(pw, n - 1 - j, n - 1 - i, w);
+            m.reversed = true;
+            out.push_back(std::move(m));
+        });
+    }
+    if (any_latin) {
+        TranslitWalk(pw, lower, out).run();
+        // Latin keys typed with the Russian or Ukrainian layout on; the Ukrainian reading is
+        // kept only where it differs from the Russian one (keys s ] ' ` \).
+        bool differs = false;
+        for (char32_t c : pw) differs |= c < 128 && data::kRussianLayout[c] != data::kUkrainianLayout[c];
+        for (const char32_t* layout : {data::kRussianLayout, data::kUkrainianLayout}) {
+            if (layout == data::kUkrainianLayout && !differs) break;
+            std::vector<int> codes(pw.size());
+            for (size_t k = 0; k < pw.size(); ++k) codes[k] = pw[k] < 128 ? code_of(layout[pw[k]]) : 0;
+            const bool ukrainian = layout == data::kUkrainianLayout;
+            plain_walk(codes, [&](int i, int j, size_t w) {
+                if (size_t(j - i + 1) < kMinLayoutLength) return;
+                if (ukrainian) {
+                    bool differs = false;
+                    for (int k = i; k <= j; ++k) differs |= data::kRussianLayout[pw[k]] != layout[pw[k]];
+                    if (!differs) return;
+                }
+                Match m = word_match(pw, i, j, w);
+                m.pattern = Pattern::layout;
+                out.push_back(std::move(m));
+            });
+        }
+    }
+}
+
+void spatial_matches(std::u32string_view pw, std::vector<Match>& out) {
+    bool beyond_ascii = false;
+    for (char32_t c : pw) beyond_ascii |= c >= 128;
+    if (!beyond_ascii) return;
+    spatial_on(pw, kRussianGraph, out);
+    spatial_on(pw, kUkrainianGraph, out);
+}
+
+bool is_layout_letter(char32_t c) { return is_cyrillic_letter(c); }
+
+bool to_latin_keys(std::u32string_view pw, std::u32string& out) {
+    // Cyrillic letter -> Latin key, from the two layouts (they agree wherever both have a
+    // letter on a key; the Ukrainian ones fill the rest).
+    static constexpr auto kKeys = [] {
+        std::array<char, data::kLetterCount + 1> keys{};
+        for (const char32_t* layout : {data::kUkrainianLayout, data::kRussianLayout})
+            for (int c = 'a'; c < 128; ++c)  // unshifted keys: lower-case letters and [ ] ; ' , . `
+                if (layout[c] && !(c >= 'A' && c <= 'Z')) {
+                    int k = 0;
+                    while (data::kLetters[k] != layout[c]) ++k;
+                    keys[k + 1] = char(c);
+                }
+        for (const char32_t* layout : {data::kUkrainianLayout, data::kRussianLayout})
+            for (int c = 33; c < 'a'; ++c)
+                if (layout[c] && !(c >= 'A' && c <= 'Z')) {
+                    int k = 0;
+                    while (data::kLetters[k] != layout[c]) ++k;
+                    if (!keys[k + 1]) keys[k + 1] = char(c);
+                }
+        return keys;
+    }();
+    bool any = false;
+    std::u32string s(pw);
+    for (auto& c : s) {
+        const int k = code_of(to_lower(c));
+        if (k && kKeys[k]) {
+            c = char32_t(kKeys[k]);
+            any = true;
+        } else {
+            c = to_lower(c);
+        }
+    }
+    if (any) out = std::move(s);
+    return any;
+}
+
+bool is_layout_password(uint32_t rank) {
+    return std::binary_search(std::begin(data::kLayoutPasswordRanks), std::end(data::kLayoutPasswordRanks),
+                              rank);
+}
+
+double keyboard_keys(int graph) { return keyboard(graph).key_count; }
+double keyboard_degree(int graph) { return keyboard(graph).average_degree; }
+
+}  // namespace ravn::zxcvbn::cyrillic
