@@ -131,7 +131,7 @@ describe('batchNote', () => {
 });
 
 describe('pronunciations', () => {
-  it('has one entry per reference row in every language, in the table's order', () => {
+  it('has one entry per reference row in every language, in table order', () => {
     const table = JSON.parse(String(core.ops.nato_table()));
     for (const list of Object.values(PRONUNCIATIONS)) expect(list).toHaveLength(table.length);
     expect(pronunciationsFor('en')[23]).toBe('ECKS-RAY');
