@@ -1,10 +1,13 @@
 // The program's identity and the main window's fixed configuration.
 #pragma once
 
+// kRavnVersion: configured from the CMake project version, the one place it is written.
+#include "ravn_version.h"
+
 namespace ravn::host {
 
 inline constexpr const char* kProductName = "Ravn Generator";
-inline constexpr const char* kVersion = "0.1.3";
+inline constexpr const char* kVersion = kRavnVersion;
 // Reverse-domain identifier; the per-user data and configuration folders are named after it.
 inline constexpr const char* kAppId = "app.ravn.generator";
 
