@@ -8,7 +8,7 @@
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { performance } from 'node:perf_hooks';
-import { instantiateCore } from '../shell/core.js';
+import { instantiateCore } from '../shell/platform/core.js';
 
 const root = join(import.meta.dirname, '..');
 const out = process.env.RAVN_OUT ?? 'build';

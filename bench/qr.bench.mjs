@@ -13,7 +13,7 @@ import { existsSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { performance } from 'node:perf_hooks';
-import { instantiateCore } from '../shell/core.js';
+import { instantiateCore } from '../shell/platform/core.js';
 
 const root = join(import.meta.dirname, '..');
 const out = process.env.RAVN_OUT ?? 'build';

@@ -11,7 +11,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { performance } from 'node:perf_hooks';
 import { mnemonicToSeedSync } from '@scure/bip39';
-import { instantiateCore } from '../shell/core.js';
+import { instantiateCore } from '../shell/platform/core.js';
 
 const root = join(import.meta.dirname, '..');
 const out = process.env.RAVN_OUT ?? 'build';
