@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "cli/command_line.h"
+#include "ops/descriptions.h"
+#include "ravn_version.h"
+
+namespace ravn {
+namespace {
+
+int fixed_year() { return 2026; }
+
+CommandOutcome run(std::vector<std::string_view> args, uint64_t seed = 1) {
+    SeededRandom random(seed);
+    Env env{random, fixed_year};
+    return run_command_line(args, env);
+}
+
+// The answer of the operation called with text arguments, as the command line prints it.
+std::string direct(std::string_view op, std::vector<std::string_view> args, uint64_t seed = 1) {
+    SeededRandom random(seed);
+    Env env{random, fixed_year};
+    OpResult r;
+    EXPECT_TRUE(call_operation(op, args, env, r)) << op;
+    return r.text + "\n";
+}
+
+std::string type_word(FieldType t) {
+    switch (t) {
+        case FieldType::unsigned32: return "unsigned";
+        case FieldType::signed32: return "signed";
+        case FieldType::boolean: return "boolean";
+        case FieldType::text: return "text";
+        case FieldType::list: return "list";
+    }
+    return "?";
+}
+
+TEST(CommandLine, EveryOperationIsDescribedInTableOrder) {
+    std::vector<std::string_view> ops, described;
+    for (const auto& op : operations()) ops.push_back(op.name);
+    for (const auto& d : operation_descriptions()) described.push_back(d.name);
+    EXPECT_EQ(described, ops);
+    const CommandOutcome c = run({"--help"});
+    EXPECT_EQ(c.status, kExitOk);
+    for (const auto& d : operation_descriptions()) {
+        EXPECT_NE(c.out.find("\n  " + std::string(d.name) + " "), std::string::npos) << d.name;
+        EXPECT_NE(c.out.find(" " + std::string(d.summary) + "\n"), std::string::npos) << d.name;
+        // A request is the one argument of the operations that read one.
+        if (d.request) EXPECT_EQ(find_operation(d.name)->arity, 1u) << d.name;
+    }
+}
+
+// The fields `OP --help` lists, read back from its text, are the record the operation's
+// reader declares: same names in the same order, types, defaults, ranges and words.
+TEST(CommandLine, OperationHelpListsTheDeclaredRequestFields) {
+    const std::regex line(
+        R"(  --(\S+) +(unsigned|signed|boolean|text|list) +default ("(?:[^"\\]|\\.)*"|\S+)(?:  range (-?\d+)\.\.(-?\d+))?(?:  one of (\S+))?)");
+    size_t records = 0;
+    for (const auto& d : operation_descriptions()) {
+        const CommandOutcome c = run({d.name, "--help"});
+        ASSERT_EQ(c.status, kExitOk) << d.name;
+        std::vector<std::string> listed, declared;
+        std::istringstream lines(c.out);
+        for (std::string l; std::getline(lines, l);) {
+            if (l.rfind("  --", 0) != 0) continue;
+            std::smatch m;
+            ASSERT_TRUE(std::regex_match(l, m, line)) << d.name << ": " << l;
+            listed.push_back(m[1].str() + " " + m[2].str() + " " + m[3].str() + " " + m[4].str() + ".." +
+                             m[5].str() + " " + m[6].str());
+        }
+        if (d.request) {
+            ++records;
+            for (const Field& f : d.request()) {
+                std::string def = f.type == FieldType::boolean ? (f.flag ? "true" : "false")
+                                  : f.type == FieldType::list  ? "[]"
+                                  : f.type == FieldType::text  ? ""
+                                                               : std::to_string(f.number);
+                if (f.type == FieldType::text) append_json_string(def, f.text);
+                const std::string range =
+                    f.has_range() ? std::to_string(f.lo) + ".." + std::to_string(f.hi) : "..";
+                declared.push_back(std::string(f.name) + " " + type_word(f.type) + " " + def + " " +
+                                   range + " " + std::string(f.choices));
+            }
+        } else {
+            EXPECT_NE(c.out.find("usage: ravn-core " + std::string(d.name)), std::string::npos);
+        }
+        EXPECT_EQ(listed, declared) << d.name;
+    }
+    EXPECT_EQ(records, 7u);
+}
+
+// What a record declares is what its operation does: a number past either end of a range
+// answers as the end does, and a word outside the choices as the default does.
+TEST(CommandLine, DeclaredRangesAndWordsMatchTheOperations) {
+    for (const auto& d : operation_descriptions()) {
+        if (!d.request) continue;
+        for (const Field& f : d.request()) {
+            auto answer = [&](const std::string& value) {
+                const std::string request = "{\"" + std::string(f.name) + "\":" + value + "}";
+                return direct(d.name, {request}, 5);
+            };
+            if (f.has_range()) {
+                EXPECT_EQ(answer(std::to_string(f.hi + 1)), answer(std::to_string(f.hi)))
+                    << d.name << " " << f.name;
+                if (f.lo > 0 || f.type == FieldType::signed32)
+                    EXPECT_EQ(answer(std::to_string(f.lo - 1)), answer(std::to_string(f.lo)))
+                        << d.name << " " << f.name;
+            }
+            if (!f.choices.empty()) {
+                std::string def;
+                if (f.type == FieldType::text) append_json_string(def, f.text);
+                else def = std::to_string(f.number);
+                const std::string other = f.type == FieldType::text ? "\"no-such-word\"" : "13";
+                EXPECT_EQ(answer(other), answer(def)) << d.name << " " << f.name;
+            }
+        }
+    }
+}
+
+TEST(CommandLine, OptionsGiveTheAnswerOfTheSameJsonRequest) {
+    struct Case {
+        std::vector<std::string_view> options;
+        std::string_view json;
+    };
+    const Case cases[] = {
+        {{"gen_passwords", "--count", "5", "--length", "20"}, R"({"count":5,"length":20})"},
+        {{"gen_passwords", "--mode=random", "--no-symbols", "--extra", "жß", "--length", "30"},
+         R"({"mode":"random","length":30,"symbols":false,"extra":"жß"})"},
+        {{"gen_passwords", "--words", "3", "--add_symbol=false", "--script", "cyr_look"},
+         R"({"words":3,"add_symbol":false,"script":"cyr_look"})"},
+        {{"gen_nicknames", "--parts", "Yarema", "--parts", "Zavada", "--leet", "--count", "10"},
+         R"({"parts":["Yarema","Zavada"],"count":10,"leet":true})"},
+        {{"gen_random_nicks", "--style", "hacker", "--exclude", "N3tRunn3r1337"},
+         R"({"style":"hacker","exclude":["N3tRunn3r1337"]})"},
+        {{"gen_words", "--digit_tail", "-1", "--case", "upper", "--no-pronounceable"},
+         R"({"pronounceable":false,"case":"upper","digit_tail":-1})"},
+        {{"gen_brands", "--keywords", "coffee, cloud", "--count", "4", "--words=2"},
+         R"({"keywords":"coffee, cloud","count":4,"words":2})"},
+        {{"estimate_brands", "--keywords", "coffee", "--style", "blend"},
+         R"({"keywords":"coffee","style":"blend"})"},
+        {{"gen_wallet", "--words", "24", "--passphrase", "a b"},
+         R"({"words":24,"passphrase":"a b"})"},
+        {{"gen_wallet", "--kind", "private_key"}, R"({"kind":"private_key"})"},
+    };
+    for (const Case& c : cases) {
+        for (uint64_t seed : {1u, 2u}) {
+            const CommandOutcome got = run(c.options, seed);
+            EXPECT_EQ(got.status, kExitOk) << c.json << got.err;
+            EXPECT_EQ(got.err, "");
+            EXPECT_EQ(got.out, direct(c.options[0], {c.json}, seed)) << c.json;
+            // The JSON form through the command line is the operation itself.
+            EXPECT_EQ(run({c.options[0], c.json}, seed).out, got.out) << c.json;
+        }
+    }
+    // Text arguments that look like options reach the operation as written.
+    EXPECT_EQ(run({"morse_decode", "-- ---", "latin"}).out, direct("morse_decode", {"-- ---", "latin"}));
+    EXPECT_EQ(run({"check_password", "--count"}).out, direct("check_password", {"--count"}));
+}
+
+TEST(CommandLine, BadOptionsAreRefusedWithAMessage) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {{"gen_passwords", "--lenght", "20"}, "unknown option --lenght"},
+        {{"gen_passwords", "--count", "abc"}, "--count wants a whole number, not \"abc\""},
+        {{"gen_passwords", "--count", "2.5"}, "--count wants a whole number"},
+        {{"gen_passwords", "--count", ""}, "--count wants a whole number"},
+        {{"gen_passwords", "--count", "101"}, "--count must be from 1 to 100, not 101"},
+        {{"gen_passwords", "--count", "0"}, "--count must be from 1 to 100, not 0"},
+        {{"gen_passwords", "--count=-3"}, "--count must be from 1 to 100"},
+        {{"gen_passwords", "--count"}, "--count needs a value"},
+        {{"gen_passwords", "--count", "2", "--count", "3"}, "--count is given twice"},
+        {{"gen_passwords", "--mode", "fancy"}, "--mode must be one of readable|random, not \"fancy\""},
+        {{"gen_passwords", "--lower=maybe"}, "--lower is true or false, not \"maybe\""},
+        {{"gen_passwords", "--no-count"}, "unknown option --no-count"},
+        {{"gen_passwords", "--count", "5", "20"}, "unexpected argument \"20\""},
+        {{"gen_words", "--digit_tail", "2147483648"}, "--digit_tail must be from -2147483648 to 2147483647"},
+        {{"gen_wallet", "--words", "13"}, "--words must be one of 12|15|18|21|24, not \"13\""},
+        {{"gen_nicknames", "--", "x"}, "unexpected argument \"--\""},
+        {{"morse_decode", "a", "latin", "extra"}, "morse_decode takes 2 arguments, not 3"},
+        {{"core_version", "x"}, "core_version takes 0 arguments, not 1"},
+        {{"gen_password"}, "unknown operation \"gen_password\""},
+        {{"--verbose"}, "unknown operation \"--verbose\""},
+    };
+    for (const Case& c : cases) {
+        const CommandOutcome got = run(c.args);
+        EXPECT_EQ(got.status, kExitUsage) << c.message;
+        EXPECT_EQ(got.out, "") << c.message;
+        EXPECT_NE(got.err.find(c.message), std::string::npos) << got.err;
+    }
+    EXPECT_EQ(run({}).status, kExitUsage);
+}
+
+TEST(CommandLine, VersionAndHelp) {
+    EXPECT_EQ(run({"--version"}).out, "ravn-core " + std::string(kRavnVersion) + "\n");
+    EXPECT_EQ(run({"-h"}).out, run({"--help"}).out);
+    EXPECT_EQ(run({"gen_words", "-h"}).out, run({"gen_words", "--help"}).out);
+    EXPECT_NE(run({"qr_wifi", "--help"}).out.find("usage: ravn-core qr_wifi SSID PASSWORD SECURITY HIDDEN"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace ravn
