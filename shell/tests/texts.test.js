@@ -1,4 +1,6 @@
 // Text tables, fallbacks and formatting in the three languages.
+import { readFileSync, readdirSync } from 'node:fs';
+import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
 import {
   TABLES,
@@ -28,7 +30,23 @@ describe('text tables', () => {
     const en = Object.keys(TABLES.en).sort();
     expect(Object.keys(TABLES.uk).sort()).toEqual(en);
     expect(Object.keys(TABLES.ru).sort()).toEqual(en);
-    expect(en.length).toBe(325);
+    expect(en.length).toBe(329);
+  });
+
+  it('hold every key the page looks up by name', () => {
+    // Literal look-ups in the page's sources; keys built from parts (tab_ + key) are
+    // covered by the screens' own tests.
+    const root = join(import.meta.dirname, '..');
+    const sources = readdirSync(root, { recursive: true, encoding: 'utf8' }).filter(
+      (f) => f.endsWith('.js') && !f.startsWith('tests') && !f.startsWith('lang'),
+    );
+    const missing = new Set();
+    for (const file of sources) {
+      for (const m of readFileSync(join(root, file), 'utf8').matchAll(/\btranslate\('([^']+)'\)/g)) {
+        if (!Object.hasOwn(TABLES.en, m[1])) missing.add(`${file}: ${m[1]}`);
+      }
+    }
+    expect([...missing]).toEqual([]);
   });
 
   it('have no empty text, and keep numbers, Latin examples and symbols of the English text', () => {
