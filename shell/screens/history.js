@@ -7,7 +7,7 @@ import { appState } from '../model/state.js';
 import { countedTools, historyTools } from '../model/tools.js';
 import { formatDateTime, formatNumber, translate } from '../texts.js';
 import { copyText } from '../ui/copy.js';
-import { buildElement } from '../ui/element.js';
+import { buildElement, keyButton } from '../ui/element.js';
 import { confirmButton } from '../ui/form.js';
 import { icon } from '../ui/icons.js';
 
@@ -146,7 +146,10 @@ function historyScreen() {
         'div',
         { class: 'chips' },
         entry.values.map((v) =>
-          buildElement('code', { class: 'chip', title: translate('clickCopy'), onclick: () => void copyText(String(v)) }, String(v)),
+          keyButton(
+            buildElement('code', { class: 'chip', title: translate('clickCopy'), onclick: () => void copyText(String(v)) }, String(v)),
+            () => void copyText(String(v)),
+          ),
         ),
       ),
     );

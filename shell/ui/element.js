@@ -47,3 +47,23 @@ function appendChildren(parent, children) {
     else parent.appendChild(/** @type {Node} */ (child));
   }
 }
+
+/**
+ * Makes an element that is not a button act as one for the keyboard: a tab stop with the
+ * button role, Enter or Space running the action (a click already runs it where the caller
+ * listens for clicks). For values that must stay text, or that sit beside other buttons.
+ * @template {HTMLElement} E
+ * @param {E} el
+ * @param {() => void} action
+ * @returns {E}
+ */
+export function keyButton(el, action) {
+  el.setAttribute('role', 'button');
+  el.tabIndex = 0;
+  el.addEventListener('keydown', (e) => {
+    if (e.key !== 'Enter' && e.key !== ' ') return;
+    e.preventDefault();
+    action();
+  });
+  return el;
+}

@@ -6,7 +6,7 @@ import { openTool } from '../model/navigation.js';
 import { natoSpell, readAsCyrillic } from '../platform/ops.js';
 import { translate } from '../texts.js';
 import { copyText, lookupButtons } from './copy.js';
-import { buildElement } from './element.js';
+import { buildElement, keyButton } from './element.js';
 
 /** @typedef {import('./copy.js').LookupMode} LookupMode */
 /** @typedef {{ value: string, bits?: number, note?: string }} ResultItem */
@@ -73,30 +73,22 @@ export function resultList(items, nato = false, onPick = null, lookup = false) {
   for (const item of items) {
     const top = buildElement('div', { class: 'result-top' });
     const block = buildElement('div', { class: 'result' }, top);
+    const value = buildElement(
+      'code',
+      {
+        class: 'value',
+        title: translate(onPick ? 'clickPick' : 'clickCopy'),
+        onclick: () => (onPick ? onPick(item.value) : void copyText(item.value)),
+      },
+      item.value,
+    );
+    // Picking has no button of its own, so the value itself is one for the keyboard (copying
+    // has the Copy button beside it).
+    if (onPick) keyButton(value, () => onPick(item.value));
     const main = buildElement(
       'div',
       { class: 'result-main' },
-      buildElement(
-        'code',
-        {
-          class: 'value',
-          title: translate(onPick ? 'clickPick' : 'clickCopy'),
-          onclick: () => (onPick ? onPick(item.value) : void copyText(item.value)),
-          // Picking has no button of its own, so the value itself is one for the keyboard
-          // (copying has the Copy button beside it).
-          role: onPick ? 'button' : null,
-          tabindex: onPick ? '0' : null,
-          onkeydown: onPick
-            ? (/** @type {KeyboardEvent} */ e) => {
-                if (e.key === 'Enter' || e.key === ' ') {
-                  e.preventDefault();
-                  onPick(item.value);
-                }
-              }
-            : null,
-        },
-        item.value,
-      ),
+      value,
       typeof item.bits === 'number' ? strengthBadge(item.bits) : null,
       item.note
         ? buildElement('span', { class: 'reads-as', title: translate('readsAsCyr') }, `${translate('cyrShort')}: ${item.note}`)
@@ -114,7 +106,9 @@ export function resultList(items, nato = false, onPick = null, lookup = false) {
               type: 'button',
               class: 'ghost small',
               title: translate('natoSpell'),
-              onclick: () => {
+              // A toggle: screen readers hear whether the spelled line below is open.
+              'aria-expanded': 'false',
+              onclick: (/** @type {MouseEvent} */ e) => {
                 if (spelled) {
                   spelled.remove();
                   spelled = null;
@@ -122,6 +116,7 @@ export function resultList(items, nato = false, onPick = null, lookup = false) {
                   spelled = natoLine(item.value);
                   top.after(spelled);
                 }
+                /** @type {HTMLElement} */ (e.currentTarget).setAttribute('aria-expanded', spelled ? 'true' : 'false');
               },
             },
             'NATO',
@@ -134,6 +129,7 @@ export function resultList(items, nato = false, onPick = null, lookup = false) {
               type: 'button',
               class: 'ghost small',
               title: translate('tab_check'),
+              'aria-label': translate('tab_check'),
               onclick: () => openTool('check', { prefill: item.value }),
             },
             '🛡',
@@ -192,13 +188,7 @@ export function chipGrid(items, lookup = 'google') {
       setTimeout(() => chip.classList.remove('copied'), CHIP_COPIED_MS);
     };
     chip.addEventListener('click', () => void copy());
-    const value = buildElement('span', { class: 'v', role: 'button', tabindex: '0' }, item.value);
-    value.addEventListener('keydown', (e) => {
-      if (e.key === 'Enter' || e.key === ' ') {
-        e.preventDefault();
-        void copy();
-      }
-    });
+    const value = keyButton(buildElement('span', { class: 'v' }, item.value), () => void copy());
     const buttons = lookupButtons(item.value, lookup);
     for (const b of buttons) {
       b.className = 'ghost mini';

@@ -1,0 +1,137 @@
+// Every screen for keyboard and screen-reader users, in the website build in a real browser:
+// the accessibility audit in both themes after the screen's main action has drawn its results
+// (the open narrow menu is the frame's test), and a walk from the top of the page with Tab alone
+// to the main action, pressed with Enter or Space, with the focus visible at every stop.
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { accessibilityViolations, launchBrowser, openSite, poll, serveWebsite } from './browser.js';
+
+/** @type {Awaited<ReturnType<typeof serveWebsite>>} */
+let site;
+/** @type {import('playwright-core').Browser} */
+let browser;
+/** @type {Awaited<ReturnType<typeof openSite>> | null} */
+let opened = null;
+
+beforeAll(async () => {
+  site = await serveWebsite();
+  browser = await launchBrowser();
+});
+afterAll(async () => {
+  await browser?.close();
+  await site?.close();
+});
+afterEach(async () => {
+  await opened?.context.close();
+  expect(opened?.foreign ?? []).toEqual([]);
+  expect(opened?.errors ?? []).toEqual([]);
+  opened = null;
+});
+
+/**
+ * Each screen's main action: the control that does it (a selector, and its text where the
+ * selector alone is ambiguous), how the keyboard does it (Enter or Space presses it; any other
+ * text is typed into it), and what shows that it was done (a selector, or "download").
+ * @type {{ tool: string, target: string, text?: string, act: string, done: string }[]}
+ */
+const SCREENS = [
+  { tool: 'nick', target: 'main .primary', act: 'Enter', done: 'main .nick-results .chip-item' },
+  { tool: 'brand', target: 'main .primary', act: 'Space', done: 'main .brand-results .chip-item' },
+  { tool: 'word', target: 'main .primary', act: 'Enter', done: 'main .word-results :is(.chip-item, .result)' },
+  { tool: 'nato', target: 'main .nato-input', act: 'Kyiv 42', done: 'main .nato-cell.digit' },
+  { tool: 'morse', target: 'main textarea', act: 'SOS §', done: 'main .morse-output .morse-out' },
+  { tool: 'ref', target: 'main .ref-card', act: 'Enter', done: '.toast' },
+  { tool: 'qr', target: 'main .qr-fields :is(input, textarea)', act: 'https://example.org/', done: 'main .qr-out svg' },
+  { tool: 'rand', target: 'main .primary', act: 'Space', done: 'main .rand-results > *' },
+  { tool: 'pass', target: 'main .primary', act: 'Enter', done: 'main .pass-results .result' },
+  { tool: 'check', target: 'main input.big', act: 'Oleg1990qwerty', done: 'main .check-card' },
+  { tool: 'wallet', target: 'main .primary', act: 'Enter', done: 'main .secret' },
+  { tool: 'history', target: 'main .h-entry .chip', act: 'Enter', done: '.toast' },
+  { tool: 'settings', target: 'main button', text: 'Export to file', act: 'Enter', done: 'download' },
+];
+
+/** Forms that give every main action something to work on, and a history to show. */
+const storage = (/** @type {string} */ tool, /** @type {string} */ theme) => ({
+  v: 1,
+  settings: { lang: 'en', theme, tab: tool, forms: { nick: { words: 'Yarema, sky' }, brand: { words: 0, keywords: 'planet coral' } } },
+  history: [
+    { id: 'a', ts: 2000, type: 'word', values: ['Alpha', 'Bravo'], note: 'letters' },
+    { id: 'b', ts: 1000, type: 'nick', values: ['luna'] },
+  ],
+});
+
+/**
+ * Opens a screen in a fresh profile that may use the clipboard.
+ * @param {string} tool
+ * @param {'light' | 'dark'} [colorScheme]
+ */
+async function open(tool, colorScheme = 'light') {
+  opened = await openSite(browser, site, { path: `${tool}/`, colorScheme, storage: storage(tool, colorScheme) });
+  await opened.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: site.origin });
+  return opened.page;
+}
+
+/**
+ * Waits for the sign that the main action was done, while `action` runs.
+ * @param {import('playwright-core').Page} page
+ * @param {string} done
+ * @param {() => Promise<unknown>} action
+ */
+async function doneBy(page, done, action) {
+  if (done === 'download') {
+    await Promise.all([page.waitForEvent('download'), action()]);
+    return;
+  }
+  await action();
+  await page.locator(done).first().waitFor();
+}
+
+/**
+ * Whether the focused element shows its focus: an outline of at least 2 px, or a ring drawn
+ * as a box shadow.
+ * @param {import('playwright-core').Page} page
+ */
+const focusShown = (page) =>
+  page.evaluate(() => {
+    const el = document.activeElement;
+    if (!el || el === document.body) return 'nothing focused';
+    const s = getComputedStyle(el);
+    const ring = (s.outlineStyle !== 'none' && parseFloat(s.outlineWidth) >= 2) || s.boxShadow !== 'none';
+    return ring ? 'shown' : `${el.tagName.toLowerCase()}.${el.className} shows no focus`;
+  });
+
+describe('audit after the main action', () => {
+  for (const scheme of /** @type {const} */ (['light', 'dark'])) {
+    it.each(SCREENS)(`$tool (${scheme}): no serious violation`, async ({ tool, target, text, act, done }) => {
+      const page = await open(tool, scheme);
+      const control = page.locator(target, text ? { hasText: text } : {}).first();
+      await doneBy(page, done, () => (act === 'Enter' || act === 'Space' ? control.click() : control.fill(act)));
+      // Let transitions (the toast's fade-in) finish before colours are measured.
+      await page.waitForTimeout(400);
+      expect(await accessibilityViolations(page)).toEqual([]);
+    });
+  }
+});
+
+describe('keyboard alone', () => {
+  it.each(SCREENS)('$tool: Tab from the top reaches the main action, with the focus shown at every stop', async ({ tool, target, text, act, done }) => {
+    const page = await open(tool);
+    let steps = 0;
+    while (
+      !(await page.evaluate(
+        ([s, t]) => {
+          const el = document.activeElement;
+          return Boolean(el?.matches(s) && (!t || el.textContent?.trim() === t));
+        },
+        [target, text ?? ''],
+      ))
+    ) {
+      await page.keyboard.press('Tab');
+      expect(await focusShown(page)).toBe('shown');
+      if (++steps > 80) throw new Error(`${target} is not reachable by Tab`);
+    }
+    await doneBy(page, done, () => (act === 'Enter' || act === 'Space' ? page.keyboard.press(act) : page.keyboard.type(act)));
+    // The action leaves the focus where it was (a toast or live region never takes it).
+    expect(await page.evaluate(() => document.activeElement?.matches(':is(main, main *)') ?? false)).toBe(true);
+    await poll(() => focusShown(page)).toBe('shown');
+  });
+});
