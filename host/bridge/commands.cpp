@@ -75,14 +75,54 @@ bool valid_store_name(const std::string& name) {
     return true;
 }
 
+constexpr std::string_view kSecretPrefix = "secret:";
+
+// The secret's name when `key` names a secret.
+std::optional<std::string> secret_name(const std::string& key) {
+    if (key.rfind(kSecretPrefix, 0) != 0) return std::nullopt;
+    return key.substr(kSecretPrefix.size());
+}
+
+// Moves the secrets an older version kept in the file into the secret store, and writes
+// the file without them.
+void move_secrets_out(CommandContext& ctx, SettingsStore& store) {
+    bool moved = false;
+    for (const std::string& key : store.keys()) {
+        auto name = secret_name(key);
+        if (!name) continue;
+        auto value = store.get(key);
+        if (value && value->is_string()) {
+            if (auto kept = ctx.deps.secrets->set(*name, value->get<std::string>()); !kept)
+                std::cerr << "ravn-generator: " << kept.error_text() << "\n";
+        }
+        moved = store.remove(key) || moved;
+    }
+    if (!moved) return;
+    if (auto saved = store.save(); !saved)
+        std::cerr << "ravn-generator: the store file still holds a secret: " << saved.error_text()
+                  << "\n";
+}
+
 void store_load(CommandContext& ctx, const Call& call, Reply reply) {
     auto name = text(call.args, "path");
     if (!name || !valid_store_name(*name))
         return reply.fail(prefix(call) +
                           "the store name must be a relative file name in the data folder");
     ctx.deps.loop->run_io([&ctx, path = ctx.deps.dirs.data + "/" + *name, reply] {
-        reply.answer(ctx.stores.open(path), "store.load: ", [](int h) { return json(h); });
+        auto handle = ctx.stores.open(path);
+        if (handle) move_secrets_out(ctx, *ctx.stores.find(handle.value()));
+        reply.answer(handle, "store.load: ", [](int h) { return json(h); });
     });
+}
+
+// Runs `fn(secrets, name)` on the I/O worker (the secret service answers over D-Bus).
+template <class Fn>
+void with_secret(CommandContext& ctx, const std::string& name, const Reply& reply, Fn fn) {
+    ctx.deps.loop->run_io([&ctx, name, reply, fn] { fn(*ctx.deps.secrets, name, reply); });
+}
+
+json found(const std::optional<json>& v) {
+    return v ? json::array({true, *v}) : json::array({false, nullptr});
 }
 
 // Runs `fn(store, key)` for a store command that names a store and a key.
@@ -104,27 +144,61 @@ void with_store(CommandContext& ctx, const Call& call, const Reply& reply, Fn fn
 
 void store_get(CommandContext& ctx, const Call& call, Reply reply) {
     with_store_key(ctx, call, reply, [&](SettingsStore& s, const std::string& key) {
-        auto v = s.get(key);
-        reply.ok(v ? json::array({true, *v}) : json::array({false, nullptr}));
+        if (auto name = secret_name(key)) {
+            return with_secret(
+                ctx, *name, reply, [](SecretStore& secrets, const std::string& n, const Reply& r) {
+                    r.answer(secrets.get(n),
+                             "store.get: ", [](const std::optional<std::string>& v) {
+                                 return found(v ? std::optional<json>(*v) : std::nullopt);
+                             });
+                });
+        }
+        reply.ok(found(s.get(key)));
     });
 }
 
 void store_set(CommandContext& ctx, const Call& call, Reply reply) {
     with_store_key(ctx, call, reply, [&](SettingsStore& s, const std::string& key) {
         auto v = call.args.find("value");
-        s.set(key, v == call.args.end() ? json(nullptr) : *v);
+        json value = v == call.args.end() ? json(nullptr) : *v;
+        if (auto name = secret_name(key)) {
+            if (!value.is_string()) return reply.fail(prefix(call) + "a secret must be text");
+            return with_secret(ctx, *name, reply,
+                               [secret = value.get<std::string>()](
+                                   SecretStore& secrets, const std::string& n, const Reply& r) {
+                                   r.answer(secrets.set(n, secret), "store.set: ");
+                               });
+        }
+        s.set(key, std::move(value));
         reply.ok(nullptr);
     });
 }
 
 void store_has(CommandContext& ctx, const Call& call, Reply reply) {
-    with_store_key(ctx, call, reply,
-                   [&](SettingsStore& s, const std::string& key) { reply.ok(s.has(key)); });
+    with_store_key(ctx, call, reply, [&](SettingsStore& s, const std::string& key) {
+        if (auto name = secret_name(key)) {
+            return with_secret(ctx, *name, reply,
+                               [](SecretStore& secrets, const std::string& n, const Reply& r) {
+                                   r.answer(secrets.get(n),
+                                            "store.has: ", [](const std::optional<std::string>& v) {
+                                                return json(v.has_value());
+                                            });
+                               });
+        }
+        reply.ok(s.has(key));
+    });
 }
 
 void store_delete(CommandContext& ctx, const Call& call, Reply reply) {
-    with_store_key(ctx, call, reply,
-                   [&](SettingsStore& s, const std::string& key) { reply.ok(s.remove(key)); });
+    with_store_key(ctx, call, reply, [&](SettingsStore& s, const std::string& key) {
+        if (auto name = secret_name(key)) {
+            return with_secret(
+                ctx, *name, reply, [](SecretStore& secrets, const std::string& n, const Reply& r) {
+                    r.answer(secrets.remove(n), "store.delete: ", [](bool b) { return json(b); });
+                });
+        }
+        reply.ok(s.remove(key));
+    });
 }
 
 void store_keys(CommandContext& ctx, const Call& call, Reply reply) {

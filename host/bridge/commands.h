@@ -1,6 +1,11 @@
 // The command table: one row per command the page may call, with the right it needs, the
 // scope that limits its argument, and its handler. The bridge looks a command up here,
 // checks the row's right and scope, then runs the handler; nothing else dispatches.
+//
+// Store members named "secret:" + NAME are the page's secrets: store.get, store.set,
+// store.has and store.delete of such a key go to the secret store (services/secrets.h)
+// and never into the store's file; store.load moves any such member that an older
+// version wrote into the file over to the secret store and rewrites the file without it.
 #pragma once
 #include <map>
 #include <memory>
@@ -13,6 +18,7 @@
 #include "bridge/permissions.h"
 #include "bridge/platform.h"
 #include "bridge/protocol.h"
+#include "services/secrets.h"
 #include "services/store.h"
 
 namespace ravn::host {
@@ -34,10 +40,13 @@ private:
 // What handlers reach: the platform, the permission table (scopes of redirects, picked
 // paths) and the open stores.
 struct CommandContext {
-    CommandContext(BridgeDeps d, Permissions p) : deps(std::move(d)), permissions(std::move(p)) {}
+    CommandContext(BridgeDeps d, Permissions p) : deps(std::move(d)), permissions(std::move(p)) {
+        if (!deps.secrets) deps.secrets = &memory_secrets;
+    }
     BridgeDeps deps;
     Permissions permissions;
     StoreRegistry stores;
+    MemorySecrets memory_secrets;  // when the platform gives no secret store
     void emit(const std::string& event, const nlohmann::ordered_json& payload) const;
 };
 

@@ -9,6 +9,7 @@
 
 #include "services/app_dirs.h"
 #include "services/result.h"
+#include "services/secrets.h"
 
 namespace ravn::host {
 
@@ -46,6 +47,8 @@ struct BridgeDeps {
     Loop* loop = nullptr;
     Dialogs* dialogs = nullptr;
     Opener* opener = nullptr;
+    // Where the store's "secret:" members go instead of its file.
+    SecretStore* secrets = nullptr;
     // Sends one event message (JSON text) to the page; called on the main thread.
     std::function<void(std::string)> send_event;
     // Window queries and actions ("window.title", "window.toggle_maximize", ...), on the

@@ -13,6 +13,7 @@
 #include "gtk/seams.h"
 #include "gtk/test_mode.h"
 #include "services/identity.h"
+#include "services/secrets.h"
 #include "services/window_state.h"
 
 namespace ravn::host {
@@ -82,6 +83,7 @@ struct App {
     const AppContext* context = nullptr;
     GtkLoop loop;
     GioOpener opener;
+    std::unique_ptr<SecretStore> secrets = open_desktop_secrets();
     GtkWindow* window = nullptr;
     GtkDialogs dialogs{&window};
     WebKitWebView* view = nullptr;
@@ -268,6 +270,7 @@ int run_app(const AppContext& context, const RunOptions& options, int argc, char
     deps.loop = &app.loop;
     deps.opener = &app.opener;
     deps.dialogs = &app.dialogs;
+    deps.secrets = app.secrets.get();
     deps.window = [&app](const std::string& cmd) { return window_command(&app, cmd); };
     deps.send_event = [&app](std::string text) {
         if (app.view) post_to_page(app.view, text);

@@ -105,6 +105,7 @@ protected:
         deps.loop = &loop;
         deps.dialogs = &dialogs;
         deps.opener = &opener;
+        deps.secrets = secrets;
         deps.send_event = [this](std::string e) { events.push_back(json::parse(e)); };
         bridge = std::make_unique<Bridge>(
             deps, Permissions(app_permission_data(dirs.documents), dirs.documents));
@@ -130,6 +131,8 @@ protected:
     TestLoop loop;
     PickingDialogs dialogs;
     RecordingOpener opener;
+    MemorySecrets memory_secrets;
+    SecretStore* secrets = &memory_secrets;
     std::vector<json> events;
     std::unique_ptr<Bridge> bridge;
     int id = 0;
@@ -220,6 +223,81 @@ TEST_F(BridgeTest, StoreThroughTheBridge) {
     }
 }
 
+// The page keeps its refresh token as the store member "secret:google_refresh"; it goes
+// to the secret store, never into the file, the export or anything else written.
+TEST_F(BridgeTest, SecretsNeverReachTheStoreFile) {
+    json h = call("store.load", {{"path", "ravn.json"}})["value"];
+    const std::string key = "secret:google_refresh", token = "1//0gRefreshToken-xyz";
+    ASSERT_TRUE(call("store.set", {{"handle", h}, {"key", "data"}, {"value", {{"v", 1}}}})["ok"]);
+    ASSERT_TRUE(call("store.set", {{"handle", h}, {"key", key}, {"value", token}})["ok"]);
+    ASSERT_TRUE(call("store.save", {{"handle", h}})["ok"]);
+    std::string file = read_text(dirs.data + "/ravn.json");
+    EXPECT_EQ(file.find(token), std::string::npos) << file;
+    EXPECT_EQ(file.find("secret:"), std::string::npos) << file;
+    EXPECT_EQ(memory_secrets.get("google_refresh").value(), std::optional<std::string>(token));
+
+    EXPECT_EQ(call("store.get", {{"handle", h}, {"key", key}})["value"],
+              json::array({true, token}));
+    EXPECT_EQ(call("store.has", {{"handle", h}, {"key", key}})["value"], true);
+    EXPECT_EQ(call("store.keys", {{"handle", h}})["value"], json::array({"data"}));
+    EXPECT_EQ(call("store.length", {{"handle", h}})["value"], 1);
+    json not_text = call("store.set", {{"handle", h}, {"key", key}, {"value", {{"t", 1}}}});
+    EXPECT_FALSE(not_text["ok"]);
+    EXPECT_NE(not_text["error"].get<std::string>().find("a secret must be text"),
+              std::string::npos);
+    EXPECT_EQ(call("store.delete", {{"handle", h}, {"key", key}})["value"], true);
+    EXPECT_EQ(call("store.delete", {{"handle", h}, {"key", key}})["value"], false);
+    EXPECT_EQ(call("store.get", {{"handle", h}, {"key", key}})["value"],
+              json::array({false, nullptr}));
+    EXPECT_EQ(call("store.has", {{"handle", h}, {"key", key}})["value"], false);
+}
+
+TEST_F(BridgeTest, SecretsAnOlderVersionWroteMoveOutOfTheFile) {
+    std::filesystem::create_directories(dirs.data);
+    json old = {{"data", {{"v", 1}, {"settings", {{"lang", "uk"}}}}},
+                {"secret:google_refresh", "1//old-token"},
+                {"secret:broken", 5}};
+    write_text(dirs.data + "/ravn.json", old.dump());
+    json h = call("store.load", {{"path", "ravn.json"}})["value"];
+    ASSERT_TRUE(h.is_number()) << h;
+    std::string file = read_text(dirs.data + "/ravn.json");
+    EXPECT_EQ(json::parse(file), json({{"data", old["data"]}})) << "rewritten without secrets";
+    EXPECT_EQ(call("store.get", {{"handle", h}, {"key", "secret:google_refresh"}})["value"],
+              json::array({true, "1//old-token"}));
+    EXPECT_EQ(call("store.get", {{"handle", h}, {"key", "data"}})["value"],
+              json::array({true, old["data"]}));
+    EXPECT_FALSE(memory_secrets.get("broken").value()) << "only text is a secret";
+}
+
+// The same through the desktop's secret store: under tests/with-keyring.sh the real GNOME
+// Keyring, so the token is in the keyring and nowhere in the file.
+class BridgeSecrets : public BridgeTest {
+protected:
+    void SetUp() override {
+        if (!getenv("RAVN_TEST_SECRET_SERVICE"))
+            GTEST_SKIP() << "runs under tests/with-keyring.sh (ctest host_secret_service)";
+        desktop = open_desktop_secrets();
+        secrets = desktop.get();
+        BridgeTest::SetUp();
+    }
+    std::unique_ptr<SecretStore> desktop;
+};
+
+TEST_F(BridgeSecrets, TokenGoesToTheKeyring) {
+    json h = call("store.load", {{"path", "ravn.json"}})["value"];
+    const std::string key = "secret:google_refresh", token = "1//keyring-token";
+    ASSERT_TRUE(call("store.set", {{"handle", h}, {"key", key}, {"value", token}})["ok"]);
+    ASSERT_TRUE(call("store.save", {{"handle", h}})["ok"]);
+    EXPECT_EQ(read_text(dirs.data + "/ravn.json").find(token), std::string::npos);
+    EXPECT_EQ(SecretServiceSecrets().get("google_refresh").value(),
+              std::optional<std::string>(token))
+        << "in the keyring itself, not only in this run's memory";
+    EXPECT_EQ(call("store.get", {{"handle", h}, {"key", key}})["value"],
+              json::array({true, token}));
+    EXPECT_EQ(call("store.delete", {{"handle", h}, {"key", key}})["value"], true);
+    EXPECT_FALSE(SecretServiceSecrets().get("google_refresh").value());
+}
+
 TEST_F(BridgeTest, PickedPathBecomesUsableExactly) {
     std::string picked = tmp / "elsewhere/my [backup]*.json";
     std::string sibling = tmp / "elsewhere/my b.json";
@@ -254,19 +332,23 @@ TEST_F(BridgeTest, BinaryFilesArriveAsBase64) {
     } good[] = {
         {"iVBORw0KGgo=", png_signature},
         {"iVBORw0KGgo", png_signature},
-        {"AP+AYWJj", std::string("\x00\xff\x80" "abc", 6)},
+        {"AP+AYWJj", std::string("\x00\xff\x80"
+                                 "abc",
+                                 6)},
         {"Zg==", "f"},
         {"Zm8", "fo"},
         {"", ""},
     };
     for (const auto& c : good) {
-        json a = call("fs.write_file", {{"path", "qr.png"}, {"data", c.data}, {"baseDir", "Document"}});
+        json a =
+            call("fs.write_file", {{"path", "qr.png"}, {"data", c.data}, {"baseDir", "Document"}});
         EXPECT_TRUE(a["ok"]) << c.data << ": " << a.dump();
         EXPECT_EQ(read_text(dirs.documents + "/qr.png"), c.bytes) << c.data;
     }
     std::filesystem::remove(dirs.documents + "/qr.png");
     for (const char* bad : {"Zg=", "Z", "Zg===", "Zh==", "Zm9v!", "Zm 9v", "=Zm9"}) {
-        json a = call("fs.write_file", {{"path", "qr.png"}, {"data", bad}, {"baseDir", "Document"}});
+        json a =
+            call("fs.write_file", {{"path", "qr.png"}, {"data", bad}, {"baseDir", "Document"}});
         EXPECT_FALSE(a["ok"]) << bad;
         EXPECT_FALSE(std::filesystem::exists(dirs.documents + "/qr.png")) << bad;
     }
