@@ -10,6 +10,11 @@
 //    naive cap, characters past the 100th, score, scenarios) are applied to it here in
 //    JavaScript.
 //
+// The Russian and Ukrainian matchers (password/strength/cyrillic.h) are our own: a password in
+// which they find nothing (the probe's `cyrillic` flag, for the text and every run of the split
+// rating) must be rated exactly as the reference rates it; where they find something, the
+// estimate may only be lower, never higher, since they only add matches.
+//
 // Deliberate differences, each shown by a case below:
 //   - positions count Unicode scalar values, the reference counts UTF-16 units: an emoji is
 //     one character to us and two to it. The reference therefore runs on the password with
@@ -113,6 +118,7 @@ function probe(cases) {
       const p = JSON.parse(l);
       return {
         ...p,
+        cyrillic: p.cyrillic,
         sequence: p.sequence.map(({ pattern, token, dictionary, l33t, reversed }) => ({
           pattern,
           token,
@@ -137,9 +143,15 @@ describe('the estimator against zxcvbn 4.4.2', () => {
     expect(corpus.length).toBeGreaterThanOrEqual(1000);
     const ours = probe(corpus);
     const disagreements = [];
+    let compared = 0;
     corpus.forEach((c, k) => {
       const ref = cachedReference(c.password, c.inputs);
       const mine = ours[k];
+      if (mine.cyrillic) {
+        if (mine.guesses_log10 > ref.guesses_log10 + 1e-9) disagreements.push({ higher: true, password: c.password, ref, mine });
+        return;
+      }
+      compared++;
       const same =
         Math.abs(ref.guesses_log10 - mine.guesses_log10) <= 1e-9 &&
         JSON.stringify(ref.sequence) === JSON.stringify(mine.sequence) &&
@@ -148,6 +160,9 @@ describe('the estimator against zxcvbn 4.4.2', () => {
       if (!same) disagreements.push({ group: c.group, password: c.password, inputs: c.inputs, ref, mine });
     });
     expect(disagreements.slice(0, 5)).toEqual([]);
+    // The Latin passwords of the corpus are mostly free of Russian and Ukrainian matches.
+    expect(compared).toBeGreaterThan(corpus.length / 2);
+    expect(ours.filter((p, k) => corpus[k].group === 'cyrillic' && !p.cyrillic)).toEqual([]);
   }, 120_000);
 
   it('covers every kind of match and feedback', () => {
@@ -205,7 +220,10 @@ const kind = (m) =>
     ? { passwords: 'password', female_names: 'name', male_names: 'name', surnames: 'name', user_inputs: 'user' }[m.dictionary] ?? 'word'
     : { spatial: 'keyboard', repeat: 'repeat', sequence: 'sequence', regex: 'year', date: 'date', bruteforce: 'brute' }[m.pattern];
 
+/** Every text rated by expectedCheck, with its inputs: the probe tells which hold Cyrillic matches. */
+const rated = new Map();
 function rateRun(text, inputs) {
+  rated.set(JSON.stringify([text, inputs]), { password: text, inputs });
   const ref = cachedReference(text, inputs);
   let figure = ref.guesses_log10;
   for (const m of ref.sequence) {
@@ -296,9 +314,23 @@ describe('check_password against the reference estimator with the check applied'
       '😀a1'.repeat(40),
     ].map((password) => ({ password, inputs: [], group: 'long' }));
     const disagreements = [];
-    for (const c of [...corpus, ...long]) {
-      const got = JSON.parse(/** @type {string} */ (core.ops.check_password(c.password, JSON.stringify(c.inputs))));
+    const cases = [...corpus, ...long];
+    const wants = cases.map((c) => {
+      rated.clear();
       const want = expectedCheck(c.password, c.inputs);
+      return { want, texts: [...rated.values()] };
+    });
+    const texts = [...new Map(wants.flatMap((w) => w.texts.map((t) => [JSON.stringify(t), t]))).values()];
+    const flagged = new Set(probe(texts).flatMap((p, k) => (p.cyrillic ? [JSON.stringify(texts[k])] : [])));
+    let compared = 0;
+    cases.forEach((c, k) => {
+      const got = JSON.parse(/** @type {string} */ (core.ops.check_password(c.password, JSON.stringify(c.inputs))));
+      const { want, texts: used } = wants[k];
+      if (used.some((t) => flagged.has(JSON.stringify(t)))) {
+        if (got.guesses_log10 > want.guesses_log10 + 1e-9) disagreements.push({ higher: true, password: c.password, got, want });
+        return;
+      }
+      compared++;
       const same =
         got.score === want.score &&
         got.length === want.length &&
@@ -311,7 +343,8 @@ describe('check_password against the reference estimator with the check applied'
         JSON.stringify(got.found) === JSON.stringify(want.found) &&
         got.scenarios.every((s) => s.seconds === null || Math.abs(Math.log10(s.seconds * s.rate) - want.guesses_log10) < 1e-9);
       if (!same) disagreements.push({ password: c.password, inputs: c.inputs, got, want });
-    }
+    });
     expect(disagreements.slice(0, 3)).toEqual([]);
+    expect(compared).toBeGreaterThan(cases.length / 3);
   }, 120_000);
 });
