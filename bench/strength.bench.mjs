@@ -2,18 +2,25 @@
 // in the same run: over the seeded corpus of the reference test and over the worst cases
 // (up to 100 characters dense in l33t substitutes, where the package's cost explodes).
 // Reports the median time ratio (reference / ours), our slowest password and the worst
-// cases one by one. Not a test: it never fails on a time.
+// cases one by one; then the same for Russian and Ukrainian passwords and their worst cases
+// (dense in substitutes, Ukrainian and Russian letters for one another, Latin spellings), and
+// what the Russian and Ukrainian tables add to the module after Brotli (quality 11). Not a
+// test: it never fails on a time.
 //   node bench/strength.bench.mjs            (RAVN_OUT picks the build folder)
-import { readFileSync } from 'node:fs';
+//   RAVN_BASELINE_WASM=old.wasm node bench/strength.bench.mjs   also: growth against that module
+import { existsSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
-import { instantiateCore } from '../shell/core.js';
-import { makeCorpus, worstCases } from '../core/tests/strength_corpus.js';
+import { brotliCompressSync, constants } from 'node:zlib';
+import { instantiateCore } from '../shell/platform/core.js';
+import { makeCorpus, seeded, worstCases } from '../core/tests/strength_corpus.js';
 
 const require = createRequire(import.meta.url);
 const zxcvbn = require('zxcvbn');
 const root = join(import.meta.dirname, '..');
-const core = await instantiateCore(readFileSync(join(root, process.env.RAVN_OUT ?? 'build', 'wasm/ravn-core.wasm')));
+const out = join(root, process.env.RAVN_OUT ?? 'build');
+const wasm = readFileSync(join(out, 'wasm/ravn-core.wasm'));
+const core = await instantiateCore(wasm);
 
 /** Milliseconds per call: the median of a few timed calls (after a warm-up call). */
 function time(fn, reps, warmUp = true) {
@@ -59,3 +66,54 @@ for (const pw of worstCases()) {
   console.log(`  ${String(pw.length).padStart(3)} chars  check_password ${fmt(mine).padStart(9)}  zxcvbn ${fmt(ref).padStart(11)}  ${JSON.stringify(pw.slice(0, 24))}…`);
 }
 console.log(`worst case: ${fmt(worst)} (aim: under 20 ms)`);
+
+/** 100-character passwords that make the Russian and Ukrainian matchers branch the most. */
+function cyrillicWorstCases(seed = 11) {
+  const r = seeded(seed);
+  const pick = (alphabet, len) => Array.from({ length: len }, () => alphabet[Math.floor(r() * alphabet.length)]).join('');
+  return [
+    pick('іиыїйъєеэґгёе@4036815!$aceiopxyпрвтолнс', 100), // every substitute, in the letters of common words
+    pick('прив3тп@р0льсолнцеі1!', 100),
+    'привіт'.repeat(17).slice(0, 100),
+    pick('yieashchzkt', 100), // Latin letters with many Cyrillic spellings
+    'shchyayuyoyeyi'.repeat(8).slice(0, 100),
+    pick('ghbdtnljhjufvfrcbv;[],.', 100), // English keys of Russian words
+    pick('йцукенгшщзхъфывапролджэячсмитьбю', 100),
+  ];
+}
+
+const cyrillic = corpus.filter((c) => c.group === 'cyrillic');
+const cyrRatios = cyrillic.map((c) => {
+  const inputs = JSON.stringify(c.inputs);
+  return time(() => zxcvbn(c.password, c.inputs), 1) / time(() => core.ops.check_password(c.password, inputs), 5);
+});
+console.log(`Russian and Ukrainian passwords of the corpus (${cyrillic.length}): median ratio ${median(cyrRatios).toFixed(1)}x`);
+console.log('Russian and Ukrainian worst cases:');
+let cyrWorst = 0;
+for (const pw of cyrillicWorstCases()) {
+  const mine = time(() => core.ops.check_password(pw, '[]'), 5);
+  cyrWorst = Math.max(cyrWorst, mine);
+  console.log(`  ${String([...pw].length).padStart(3)} chars  check_password ${fmt(mine).padStart(9)}  ${JSON.stringify(pw.slice(0, 24))}…`);
+}
+console.log(`worst case: ${fmt(cyrWorst)} (aim: under 20 ms)`);
+
+// Size: the module, the Russian and Ukrainian tables alone (the generated arrays' bytes), and
+// the growth against a module built without them when one is given.
+const brotli = (bytes) =>
+  brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length } }).length;
+const kB = (n) => `${(n / 1000).toFixed(1)} kB`;
+console.log(`module: ${kB(wasm.length)} raw, ${kB(brotli(wasm))} after Brotli`);
+const header = join(out, 'wasm-cmake/generated/cyrillic_tables.h');
+if (existsSync(header)) {
+  const text = readFileSync(header, 'utf8');
+  const bytes = [];
+  for (const [, body] of text.matchAll(/constexpr char kWords\[\] =([^;]*);/g))
+    for (const [, oct] of body.matchAll(/\\([0-7]{3})/g)) bytes.push(parseInt(oct, 8));
+  for (const [, body] of text.matchAll(/constexpr uint8_t k\w+Band\[\] = \{([^}]*)\}/g))
+    for (const n of body.split(',')) if (n.trim()) bytes.push(Number(n));
+  console.log(`Russian and Ukrainian dictionary alone: ${kB(bytes.length)} raw, ${kB(brotli(Buffer.from(bytes)))} after Brotli`);
+}
+if (process.env.RAVN_BASELINE_WASM) {
+  const base = readFileSync(process.env.RAVN_BASELINE_WASM);
+  console.log(`growth against ${process.env.RAVN_BASELINE_WASM}: ${kB(brotli(wasm) - brotli(base))} after Brotli (aim: at most 250 kB)`);
+}
