@@ -30,20 +30,21 @@ afterEach(async () => {
 /**
  * Each screen's main action: the control that does it (a selector, and its text where the
  * selector alone is ambiguous), how the keyboard does it (Enter or Space presses it; any other
- * text is typed into it), and what shows that it was done (a selector, or "download").
- * @type {{ tool: string, target: string, text?: string, act: string, done: string }[]}
+ * text is typed into it), what shows that it was done (a selector, or "download"), and the
+ * polite live region that announces the outcome, where there is one.
+ * @type {{ tool: string, target: string, text?: string, act: string, done: string, live?: string }[]}
  */
 const SCREENS = [
   { tool: 'nick', target: 'main .primary', act: 'Enter', done: 'main .nick-results .chip-item' },
-  { tool: 'brand', target: 'main .primary', act: 'Space', done: 'main .brand-results .chip-item' },
+  { tool: 'brand', target: 'main .primary', act: 'Space', done: 'main .brand-results .chip-item', live: 'main .estimate' },
   { tool: 'word', target: 'main .primary', act: 'Enter', done: 'main .word-results :is(.chip-item, .result)' },
   { tool: 'nato', target: 'main .nato-input', act: 'Kyiv 42', done: 'main .nato-cell.digit' },
   { tool: 'morse', target: 'main textarea', act: 'SOS §', done: 'main .morse-output .morse-out' },
-  { tool: 'ref', target: 'main .ref-card', act: 'Enter', done: '.toast' },
-  { tool: 'qr', target: 'main .qr-fields :is(input, textarea)', act: 'https://example.org/', done: 'main .qr-out svg' },
+  { tool: 'ref', target: 'main .ref-card', act: 'Enter', done: '.toast', live: '.toast' },
+  { tool: 'qr', target: 'main .qr-fields :is(input, textarea)', act: 'https://example.org/', done: 'main .qr-out svg', live: 'main .qr-out' },
   { tool: 'rand', target: 'main .primary', act: 'Space', done: 'main .rand-results > *' },
   { tool: 'pass', target: 'main .primary', act: 'Enter', done: 'main .pass-results .result' },
-  { tool: 'check', target: 'main input.big', act: 'Oleg1990qwerty', done: 'main .check-card' },
+  { tool: 'check', target: 'main input.big', act: 'Oleg1990qwerty', done: 'main .check-card', live: 'main .check-result' },
   { tool: 'wallet', target: 'main .primary', act: 'Enter', done: 'main .secret' },
   { tool: 'history', target: 'main .h-entry .chip', act: 'Enter', done: '.toast' },
   { tool: 'settings', target: 'main button', text: 'Export to file', act: 'Enter', done: 'download' },
@@ -113,7 +114,7 @@ describe('audit after the main action', () => {
 });
 
 describe('keyboard alone', () => {
-  it.each(SCREENS)('$tool: Tab from the top reaches the main action, with the focus shown at every stop', async ({ tool, target, text, act, done }) => {
+  it.each(SCREENS)('$tool: Tab from the top reaches the main action, with the focus shown at every stop', async ({ tool, target, text, act, done, live }) => {
     const page = await open(tool);
     let steps = 0;
     while (
@@ -129,9 +130,14 @@ describe('keyboard alone', () => {
       expect(await focusShown(page)).toBe('shown');
       if (++steps > 80) throw new Error(`${target} is not reachable by Tab`);
     }
+    await page.evaluate(() => document.activeElement?.setAttribute('data-pressed-here', ''));
     await doneBy(page, done, () => (act === 'Enter' || act === 'Space' ? page.keyboard.press(act) : page.keyboard.type(act)));
-    // The action leaves the focus where it was (a toast or live region never takes it).
-    expect(await page.evaluate(() => document.activeElement?.matches(':is(main, main *)') ?? false)).toBe(true);
+    // The focus stays on the control (a redraw, a toast or a live region never takes it).
+    expect(await page.evaluate(() => document.activeElement?.hasAttribute('data-pressed-here') ?? false)).toBe(true);
     await poll(() => focusShown(page)).toBe('shown');
+    if (live) {
+      const region = page.locator(live).last();
+      expect([await region.getAttribute('aria-live'), (await region.textContent())?.trim() !== '']).toEqual(['polite', true]);
+    }
   });
 });
