@@ -318,7 +318,7 @@ describe('history screen', () => {
     const reset = page.locator('.stats button');
     await reset.click();
     expect(await reset.textContent()).toBe('Sure?');
-    expect(await reset.evaluate((b) => [b.classList.contains('danger'), getComputedStyle(b).backgroundColor])).toEqual([true, 'rgb(217, 58, 74)']);
+    expect(await reset.evaluate((b) => [b.classList.contains('danger'), getComputedStyle(b).backgroundColor])).toEqual([true, 'rgb(206, 40, 56)']);
     await page.waitForTimeout(3300);
     expect(await reset.textContent()).toBe('Reset counter');
     await reset.click(); // arms again, resets nothing
