@@ -67,6 +67,29 @@ test-core:
 test-js:
 	@npm test --silent
 
+# libFuzzer over the request reader, the JSON writer and every operation, built with clang
+# and the address and undefined-behaviour sanitizers; each target runs FUZZ_SECONDS.
+FUZZ_SECONDS ?= 60
+FUZZB := $(OUT)/fuzz
+FUZZ_FLAGS := -O1 -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -g
+fuzz:
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZB) -DCMAKE_BUILD_TYPE=Fuzz -DRAVN_FUZZ=ON \
+	  -DRAVN_BUILD_HOST=OFF -DRAVN_BUILD_BENCH=OFF -DRAVN_BIN_DIR=$(CURDIR)/$(FUZZB)/bin \
+	  -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+	@cmake --build $(FUZZB) -j $(JOBS) --target fuzz_request fuzz_json_writer fuzz_operations ravn-fuzz-seeds
+	@rm -rf $(FUZZB)/seeds && mkdir -p $(FUZZB)/seeds && $(FUZZB)/bin/ravn-fuzz-seeds $(FUZZB)/seeds core/tests/parity/*.json
+	@for t in request json_writer operations; do \
+	  mkdir -p $(FUZZB)/corpus/$$t; echo "fuzz_$$t: $(FUZZ_SECONDS) s"; \
+	  $(FUZZB)/bin/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=30 -rss_limit_mb=4096 \
+	    -print_final_stats=1 -artifact_prefix=$(FUZZB)/ $(FUZZB)/corpus/$$t $(FUZZB)/seeds 2>$(FUZZB)/$$t.log \
+	    || { tail -40 $(FUZZB)/$$t.log; exit 1; }; \
+	  grep -E '^stat::number_of_executed_units' $(FUZZB)/$$t.log; \
+	done
+
+# A short run of every fuzz target, part of `make test`.
+test-fuzz:
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$${FUZZ_SECONDS:-5}
+
 test-host:
 	@tools/test-host
 

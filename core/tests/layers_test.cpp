@@ -1,6 +1,6 @@
 // The core's include lines point down the layers:
 //
-//   base  <  text, crypto  <  tools  <  ops  <  cli, wasm  (<  tests)
+//   base  <  text, crypto  <  tools  <  ops  <  cli, wasm  (<  tests, fuzz)
 //
 // A file may include its own room and the rooms below it. Tools are rooms side by side and do
 // not include each other, except the few edges listed in kToolEdges where one tool is built on
@@ -25,7 +25,7 @@ const std::map<std::string, int> kLayer = {
     {"base", 0},     {"text", 1},     {"crypto", 1},                                   //
     {"nick", 2},     {"randnick", 2}, {"word", 2},   {"brand", 2},     {"password", 2},  //
     {"wallet", 2},   {"nato", 2},     {"morse", 2},  {"qr", 2},                          //
-    {"ops", 3},      {"cli", 4},      {"wasm", 4},   {"tests", 5},
+    {"ops", 3},      {"cli", 4},      {"wasm", 4},   {"tests", 5},     {"fuzz", 5},
 };
 
 // Sideways edges that are part of the design: (from room, to header).
