@@ -42,4 +42,24 @@ inline bool utf8_valid(std::string_view s) {
     return true;
 }
 
+// The text with every byte that does not start a well-formed sequence replaced by U+FFFD,
+// one replacement per byte: the rule of the JSON writer, applied to plain-text answers.
+// Returns the text unchanged (moved, not copied) when it is valid already.
+inline std::string utf8_scrub(std::string s) {
+    if (utf8_valid(s)) return s;
+    std::string out;
+    out.reserve(s.size() + s.size() / 2);
+    for (size_t i = 0; i < s.size();) {
+        const size_t len = utf8_valid_length(s, i);
+        if (len == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(s, i, len);
+            i += len;
+        }
+    }
+    return out;
+}
+
 }  // namespace ravn

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "base/utf8_check.h"
 #include "brand/brand.h"
 #include "morse/morse.h"
 #include "nato/nato.h"
@@ -27,7 +28,12 @@ namespace ravn {
 
 namespace {
 
+// A JSON answer: valid UTF-8 already, because the JSON writer writes every byte that is not
+// part of a well-formed sequence as U+FFFD.
 OpResult text(std::string s) { return OpResult::of_text(std::move(s)); }
+// A plain-text answer: tools copy the caller's bytes through, so the same rule is applied
+// here, once for every plain-text row.
+OpResult plain(std::string s) { return OpResult::of_text(utf8_scrub(std::move(s))); }
 
 // The 21 operations, one row each: the row reads its text arguments, adapts them to the
 // tool's typed function and wraps the answer. Tools know nothing of Args and Env.
@@ -56,18 +62,18 @@ constexpr Operation kOperations[] = {
      [](Args a, Env&) { return text(morse_table_json(parse_morse_alphabet(arg(a, 0)))); }},
     {"looks_like_morse", 1,
      [](Args a, Env&) { return OpResult::of_bool(looks_like_morse(arg(a, 0))); }},
-    {"read_as_cyrillic", 1, [](Args a, Env&) { return text(read_as_cyrillic(arg(a, 0))); }},
-    {"transliterate", 1, [](Args a, Env&) { return text(transliterate(arg(a, 0))); }},
+    {"read_as_cyrillic", 1, [](Args a, Env&) { return plain(read_as_cyrillic(arg(a, 0))); }},
+    {"transliterate", 1, [](Args a, Env&) { return plain(transliterate(arg(a, 0))); }},
     {"qr_matrix", 2,
      [](Args a, Env&) { return text(qr_matrix_json(arg(a, 0), parse_qr_level(arg(a, 1)))); }},
     {"qr_wifi", 4,
      [](Args a, Env&) {
-         return text(qr_wifi(arg(a, 0), arg(a, 1), parse_wifi_security(arg(a, 2)),
-                             parse_wifi_hidden(arg(a, 3))));
+         return plain(qr_wifi(arg(a, 0), arg(a, 1), parse_wifi_security(arg(a, 2)),
+                              parse_wifi_hidden(arg(a, 3))));
      }},
     {"qr_vcard", 5,
      [](Args a, Env&) {
-         return text(qr_vcard(arg(a, 0), arg(a, 1), arg(a, 2), arg(a, 3), arg(a, 4)));
+         return plain(qr_vcard(arg(a, 0), arg(a, 1), arg(a, 2), arg(a, 3), arg(a, 4)));
      }},
     {"core_version", 0, [](Args, Env&) { return text(std::string(kRavnVersion)); }},
 };

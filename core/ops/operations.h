@@ -3,7 +3,9 @@
 //
 // Every operation takes text arguments (missing ones count as empty text, extra ones are
 // ignored) and returns text (JSON or plain) or a boolean. Operations never throw and never
-// fail on bad input: they fall back to defaults as their units describe.
+// fail on bad input: they fall back to defaults as their units describe. Every text answer
+// is valid UTF-8: where an answer would carry argument bytes that are not UTF-8, each such
+// byte is written as U+FFFD, in JSON (the writer's rule) and plain text (the table's) alike.
 #pragma once
 
 #include <span>

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "base/utf8_check.h"
 #include "ops/operations.h"
 
 namespace ravn {
@@ -70,6 +74,58 @@ TEST(Operations, SurviveArbitraryInput) {
             OpResult r;
             ASSERT_TRUE(call_operation(op.name, args, env, r)) << op.name;
         }
+    }
+}
+
+// Every answer is valid UTF-8, whatever bytes come in: JSON answers parse back as JSON (a
+// strict parser refuses bad UTF-8), plain-text answers pass the UTF-8 check, and where a
+// plain-text answer carries a byte of its argument that is not UTF-8, that byte is U+FFFD,
+// one per byte, as the JSON writer writes it.
+TEST(Operations, EveryAnswerIsValidUtf8) {
+    const std::vector<std::string> bad = {
+        "A\xff", "\xc3", "x\xed\xa0\x80y",           // lone byte, cut sequence, surrogate
+        "\xf4\x90\x80\x80 Oi\xc0\xaf", "\xe0\x80\x80ZZ",  // above U+10FFFF, overlong forms
+        "{\"count\":2,\"parts\":[\"a\xff\"]}", "\xfe\xff\xef\xbb\xbfKAT\xe2\x82",
+    };
+    const std::set<std::string_view> plain = {"read_as_cyrillic", "transliterate", "qr_wifi",
+                                              "qr_vcard", "core_version"};
+    for (const auto& op : operations()) {
+        for (size_t k = 0; k < bad.size(); ++k) {
+            std::vector<std::string_view> args(op.arity, bad[k]);
+            if (op.name == "qr_wifi") args[2] = "WPA";
+            SeededRandom random(k);
+            Env env{random, [] { return 2026; }};
+            OpResult r;
+            ASSERT_TRUE(call_operation(op.name, args, env, r));
+            if (r.kind == ResultKind::boolean) continue;
+            EXPECT_TRUE(utf8_valid(r.text)) << op.name << " " << k;
+            if (!plain.count(op.name))
+                EXPECT_FALSE(nlohmann::json::parse(r.text, nullptr, false).is_discarded())
+                    << op.name << " " << k << ": " << r.text;
+        }
+    }
+    const std::string fffd = "\xEF\xBF\xBD";
+    struct Case {
+        const char* op;
+        std::vector<std::string_view> args;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {"read_as_cyrillic", {"Ax\xff\xc3"}, "\xD0\x90\xD1\x85" + fffd + fffd},
+        {"read_as_cyrillic", {"\xe0\x80\x80"}, fffd + fffd + fffd},
+        // transliterate drops every character it has no Latin for; U+FFFD is one of them.
+        {"transliterate", {"\xD1\x8F\xff" "a"}, "yaa"},
+        {"qr_wifi", {"Net\xff", "p\xc3", "WPA", "0"}, "WIFI:T:WPA;S:Net" + fffd + ";P:p" + fffd + ";;"},
+        {"qr_vcard", {"Ann\xed\xa0\x80", "", "", "", ""},
+         "BEGIN:VCARD\nVERSION:3.0\nN:;Ann" + fffd + fffd + fffd + ";;;\nFN:Ann" + fffd + fffd + fffd +
+             "\nEND:VCARD"},
+    };
+    for (const auto& c : cases) {
+        SeededRandom random(1);
+        Env env{random, [] { return 2026; }};
+        OpResult r;
+        ASSERT_TRUE(call_operation(c.op, c.args, env, r));
+        EXPECT_EQ(r.text, c.answer) << c.op;
     }
 }
 
