@@ -36,6 +36,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--test-script") == 0 && i + 1 < argc) {
             options.test_script = argv[++i];
+        } else if (std::strcmp(argv[i], "--test-start") == 0 && i + 1 < argc &&
+                   argv[i + 1][0] == '/') {
+            options.test_start_path = argv[++i];
         } else if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("%s %s\n", ravn::host::kProductName, ravn::host::kVersion);
             return 0;

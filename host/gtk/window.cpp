@@ -144,10 +144,14 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer p) {
     } else {
         r = AssetTable(nullptr, 0).serve("/");  // 404 with the same headers
     }
-    GBytes* bytes = g_bytes_new(r.body.data(), r.body.size());
+    // The stream reads the decompressed body where it lies (the core alone is megabytes):
+    // the bytes own it and free it when WebKit is done with them.
+    auto* body = new std::string(std::move(r.body));
+    GBytes* bytes = g_bytes_new_with_free_func(
+        body->data(), body->size(), [](gpointer b) { delete static_cast<std::string*>(b); }, body);
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
     WebKitURISchemeResponse* response =
-        webkit_uri_scheme_response_new(stream, static_cast<gint64>(r.body.size()));
+        webkit_uri_scheme_response_new(stream, static_cast<gint64>(body->size()));
     webkit_uri_scheme_response_set_status(response, static_cast<guint>(r.status), r.reason.c_str());
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     for (const auto& [k, v] : r.headers) {
@@ -312,6 +316,11 @@ int run_app(const AppContext& context, const RunOptions& options, int argc, char
     WebKitSettings* settings = webkit_web_view_get_settings(app.view);
     webkit_settings_set_enable_developer_extras(settings, FALSE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    // The page is forms and text, which the CPU draws at once; compositing through GL cost
+    // about 90 MB more of idle memory (PSS) across the processes, measured under Xvfb, for
+    // nothing the page shows.
+    webkit_settings_set_hardware_acceleration_policy(settings,
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     if (!options.test_script.empty())
         webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &app);
@@ -354,7 +363,10 @@ int run_app(const AppContext& context, const RunOptions& options, int argc, char
 
     app.test.start_timer();
 
-    webkit_web_view_load_uri(app.view, kStartUrl);
+    std::string start = kStartUrl;
+    if (app.test.active() && !options.test_start_path.empty())
+        start = std::string(kScheme) + "://" + kOriginHost + options.test_start_path;
+    webkit_web_view_load_uri(app.view, start.c_str());
     gtk_widget_show_all(window);
     gtk_widget_grab_focus(view);
     gtk_main();

@@ -24,6 +24,10 @@ struct RunOptions {
     // "N passed, N failed" and exits with 0 only when nothing failed.
     std::string test_script;
     int test_timeout_s = 60;
+    // The address path loaded first instead of the page (test mode only; empty: the page).
+    // A path the asset table lacks shows the bare not-found answer: an empty page, which
+    // the start-up benchmark launches as its reference.
+    std::string test_start_path;
 };
 
 // Runs the application on the calling (main) thread. Returns the exit status, or -1 when
