@@ -19,8 +19,9 @@
 // Result: a JSON array of {"value", "group"} in the order accepted, at most `count` long.
 // Never two values equal in lower case, never two results of the same recipe (ZavadaSky and
 // SkyZavada share one), never a blocked value when filter is set. With no usable words,
-// four random vocabulary words stand in. The work grows with the product of the two pools
-// and the square of the short extra words; every piece is cut to 16 letters. Random raises
+// four random vocabulary words stand in. Only the first 32 distinct input words are used: the
+// work grows with the product of the two pools and the square of the short extra words, and
+// this bounds it for any input. Every piece is cut to 16 letters. Random raises
 // are drawn from the top of the ranking down, only as far as the selection looks, so a call
 // makes about as many draws as it examines candidates, not one per candidate.
 #pragma once

@@ -31,6 +31,10 @@ static_assert(std::size(kFurtherWords) == 67);
 constexpr std::string_view kDigraphs[] = {"sh", "ch", "th", "ph", "kh", "zh", "ck"};
 
 constexpr size_t kMaxPiece = 16;
+// Input words kept: the first 32 distinct ones. The candidates grow with the square of the
+// extra words, so without a bound a pasted page of text would need quadratic time and memory;
+// 32 is far more than a person types about themselves.
+constexpr size_t kMaxInputWords = 32;
 
 // Where the request's words split: commas, hyphens, semicolons, underscores, Unicode spaces.
 bool is_split(char32_t c) {
@@ -102,6 +106,7 @@ std::vector<std::string> split_input(const std::vector<std::string>& parts) {
             if (piece.size() > kMaxPiece) piece.resize(kMaxPiece);
             if (std::find(words.begin(), words.end(), piece) == words.end())
                 words.push_back(std::move(piece));
+            if (words.size() == kMaxInputWords) return words;
         }
     }
     return words;
