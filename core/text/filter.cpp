@@ -160,6 +160,17 @@ bool ascii_is_clean(std::string_view value) {
     return latin.size() == value.size() || word_step_passes(std::string_view(latin), scratch);
 }
 
+// Whether s holds an ASCII letter or digit. Both lists are ASCII and every other character
+// folds to 0x80, so a value without one (Cyrillic words and spaces) passes both steps as it
+// is written, and only its transliteration needs the test.
+bool has_ascii_alnum(std::string_view s) {
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (is_ascii_letter(c) || is_ascii_digit(c)) return true;
+    }
+    return false;
+}
+
 bool form_passes(std::string_view form, std::string& scratch) {
     std::u32string chars = utf8_decode(form);
     return stem_step_passes(chars, scratch) && word_step_passes(chars, scratch);
@@ -170,7 +181,7 @@ bool form_passes(std::string_view form, std::string& scratch) {
 bool is_clean(std::string_view value) {
     if (is_ascii(value)) return ascii_is_clean(value);
     std::string scratch;
-    if (!form_passes(value, scratch)) return false;
+    if (has_ascii_alnum(value) && !form_passes(value, scratch)) return false;
     // The transliteration is ASCII letters and digits only: read it without decoding.
     std::string latin = transliterate(value);
     std::string_view l(latin);
