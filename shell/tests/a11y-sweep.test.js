@@ -39,7 +39,7 @@ const SCREENS = [
   { tool: 'brand', target: 'main .primary', act: 'Space', done: 'main .brand-results .chip-item', live: 'main .estimate' },
   { tool: 'word', target: 'main .primary', act: 'Enter', done: 'main .word-results :is(.chip-item, .result)' },
   { tool: 'nato', target: 'main .nato-input', act: 'Kyiv 42', done: 'main .nato-cell.digit' },
-  { tool: 'morse', target: 'main textarea', act: 'SOS §', done: 'main .morse-output .morse-out' },
+  { tool: 'morse', target: 'main textarea', act: 'SOS §', done: 'main .morse-output .morse-unknown' },
   { tool: 'ref', target: 'main .ref-card', act: 'Enter', done: '.toast', live: '.toast' },
   { tool: 'qr', target: 'main .qr-fields :is(input, textarea)', act: 'https://example.org/', done: 'main .qr-out svg', live: 'main .qr-out' },
   { tool: 'rand', target: 'main .primary', act: 'Space', done: 'main .rand-results > *' },
