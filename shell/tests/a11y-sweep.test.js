@@ -87,17 +87,29 @@ async function doneBy(page, done, action) {
 }
 
 /**
- * Whether the focused element shows its focus: an outline of at least 2 px, or a ring drawn
- * as a box shadow.
+ * Whether the focused element shows its focus: an outline of at least 2 px, or a ring drawn as
+ * a box shadow, in a colour with at least 3:1 against the page background.
  * @param {import('playwright-core').Page} page
  */
 const focusShown = (page) =>
   page.evaluate(() => {
     const el = document.activeElement;
     if (!el || el === document.body) return 'nothing focused';
+    /** @param {string} css an rgb() colour @returns {number} relative luminance */
+    const luminance = (css) => {
+      const [r, g, b] = (css.match(/[\d.]+/g) ?? []).slice(0, 3).map((v) => {
+        const c = Number(v) / 255;
+        return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+      });
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
     const s = getComputedStyle(el);
-    const ring = (s.outlineStyle !== 'none' && parseFloat(s.outlineWidth) >= 2) || s.boxShadow !== 'none';
-    return ring ? 'shown' : `${el.tagName.toLowerCase()}.${el.className} shows no focus`;
+    const ring =
+      s.outlineStyle !== 'none' && parseFloat(s.outlineWidth) >= 2 ? s.outlineColor : s.boxShadow.match(/rgba?\([^)]*\)/)?.[0];
+    if (!ring) return `${el.tagName.toLowerCase()}.${el.className} shows no focus`;
+    const [hi, lo] = [luminance(ring), luminance(getComputedStyle(document.body).backgroundColor)].sort((x, y) => y - x);
+    const ratio = (hi + 0.05) / (lo + 0.05);
+    return ratio >= 3 ? 'shown' : `${el.tagName.toLowerCase()}.${el.className}: focus ring ${ring} at ${ratio.toFixed(2)}:1`;
   });
 
 describe('audit after the main action', () => {
@@ -114,8 +126,9 @@ describe('audit after the main action', () => {
 });
 
 describe('keyboard alone', () => {
-  it.each(SCREENS)('$tool: Tab from the top reaches the main action, with the focus shown at every stop', async ({ tool, target, text, act, done, live }) => {
-    const page = await open(tool);
+  const walks = SCREENS.flatMap((screen) => [{ ...screen, scheme: /** @type {const} */ ('light') }, { ...screen, scheme: /** @type {const} */ ('dark') }]);
+  it.each(walks)('$tool ($scheme): Tab from the top reaches the main action, with the focus shown at every stop', async ({ tool, target, text, act, done, live, scheme }) => {
+    const page = await open(tool, scheme);
     let steps = 0;
     while (
       !(await page.evaluate(
