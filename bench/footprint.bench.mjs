@@ -1,0 +1,166 @@
+// Footprint and speed in one table (not a test: it never fails on a figure). Each row is
+// measured in this run, beside its reference measured in the same run where it has one:
+//   - the core module's size, raw and after Brotli (quality 11, as a web server would send it);
+//   - check_password's fixed cost: the time of a call on a one-letter password, where the
+//     estimate itself is nearly free, against the npm package zxcvbn 4.4.2 on the same letters;
+//   - the median time ratio (zxcvbn / check_password) over the seeded reference corpus;
+//   - estimate_brands on its slowest forms (every style, phrase length and language, the
+//     keyword sets the brand screen sees), the median of a few calls per form;
+//   - the desktop program: launch to first render against the same program showing an empty
+//     page, and the proportional memory (PSS) of the program and its web processes when idle
+//     (host/window-tests/measure.sh under Xvfb; skipped when the program is not built).
+//
+// The core's times are the process's CPU time, not the wall clock: on a machine busy with
+// other work the wall clock of a call stretches several times over, its CPU time does not.
+// The desktop rows are wall clock from launch (the program and its web processes together),
+// so their figure to read is the ratio to the empty page, measured in alternation.
+//
+//   RAVN_OUT=build node bench/footprint.bench.mjs
+//   RAVN_BASELINE_WASM=old.wasm ...    also: the size of that module, for a before/after
+//   RAVN_BENCH_DESKTOP=0 ...           without the desktop rows
+import { execFileSync } from 'node:child_process';
+import { existsSync, readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join, resolve } from 'node:path';
+import { brotliCompressSync, constants } from 'node:zlib';
+import { instantiateCore } from '../shell/platform/core.js';
+import { makeCorpus } from '../core/tests/strength_corpus.js';
+
+const require = createRequire(import.meta.url);
+const zxcvbn = require('zxcvbn');
+const root = join(import.meta.dirname, '..');
+const out = resolve(root, process.env.RAVN_OUT ?? 'build');
+const wasm = readFileSync(join(out, 'wasm/ravn-core.wasm'));
+const core = await instantiateCore(wasm);
+
+/** CPU time of this process so far, in milliseconds. */
+const cpuMs = () => {
+  const u = process.cpuUsage();
+  return (u.user + u.system) / 1000;
+};
+const median = (/** @type {number[]} */ xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+/** @type {{measure: string, value: string, reference: string, goal: string}[]} */
+const rows = [];
+const row = (measure, value, reference, goal) => rows.push({ measure, value, reference, goal });
+
+// --- size --------------------------------------------------------------------------------
+const brotli = (/** @type {Buffer} */ bytes) =>
+  brotliCompressSync(bytes, {
+    params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
+  }).length;
+const kB = (/** @type {number} */ n) => `${(n / 1000).toFixed(1)} kB`;
+let baseline = '';
+if (process.env.RAVN_BASELINE_WASM) {
+  const base = readFileSync(process.env.RAVN_BASELINE_WASM);
+  baseline = `before: ${kB(brotli(base))} (${kB(base.length)} raw)`;
+}
+row('core module, Brotli q11', `${kB(brotli(wasm))} (${kB(wasm.length)} raw)`, baseline, '≤ 600 kB');
+
+// --- check_password: fixed cost ----------------------------------------------------------
+// Batches of one-letter calls, ours and the reference alternating so both see the same load;
+// the median batch gives microseconds per call.
+const LETTERS = 'abcdefghijklmnopqrstuvwxyz';
+const batch = (/** @type {(pw: string) => unknown} */ fn, n = 1000) => {
+  const t0 = cpuMs();
+  for (let i = 0; i < n; i++) fn(LETTERS[i % 26]);
+  return ((cpuMs() - t0) * 1000) / n;
+};
+const check = (/** @type {string} */ pw) => core.ops.check_password(pw, '[]');
+const reference = (/** @type {string} */ pw) => zxcvbn(pw);
+// A long warm-up first: until both are fully compiled, the compiler threads' CPU time
+// counts too.
+batch(check, 5000);
+batch(reference, 5000);
+const oursUs = [];
+const refUs = [];
+for (let k = 0; k < 9; k++) {
+  oursUs.push(batch(check));
+  refUs.push(batch(reference));
+}
+const fixed = median(oursUs);
+row('check_password fixed cost (one letter)', `${fixed.toFixed(1)} µs`, `zxcvbn ${median(refUs).toFixed(1)} µs`, '≤ 5 µs');
+
+// --- check_password: the reference corpus ------------------------------------------------
+/** Milliseconds of CPU per call: the median of `reps` calls after a warm-up call. */
+function time(/** @type {() => unknown} */ fn, reps) {
+  fn();
+  const t = [];
+  for (let k = 0; k < reps; k++) {
+    const start = cpuMs();
+    fn();
+    t.push(cpuMs() - start);
+  }
+  return median(t);
+}
+const corpus = makeCorpus();
+const ratios = corpus.map((c) => {
+  const inputs = JSON.stringify(c.inputs);
+  const mine = time(() => core.ops.check_password(c.password, inputs), 5);
+  return time(() => zxcvbn(c.password, c.inputs), 3) / mine;
+});
+row(`check_password, median over ${corpus.length} passwords`, `${median(ratios).toFixed(1)}× faster`, 'zxcvbn = 1×', '≥ 10×');
+
+// --- estimate_brands: slowest forms ------------------------------------------------------
+// The forms of bench/brand.bench.mjs, the page's whole form record each time.
+const base = { keywords: '', style: 'mixed', count: 12, max_length: 0, script: 'any', no_repeat: false, words: 1, lang: 'en', joined: false, filter: true };
+/** @type {Record<string, unknown>[]} */
+const forms = [];
+for (const keywords of ['', 'coffee', 'coffee, cloud', 'coffee cloud planet coral wave']) {
+  forms.push({ keywords, words: 0 });
+  for (const style of ['mixed', 'invented', 'compound', 'keyword'])
+    for (const script of ['any', 'cyr_look']) forms.push({ keywords, words: 1, style, script });
+  for (const words of [2, 3]) {
+    for (const lang of ['en', 'uk', 'ru']) forms.push({ keywords, words, lang });
+    forms.push({ keywords, words, lang: 'en', joined: true });
+  }
+}
+const brandTimes = forms
+  .map((form) => {
+    const request = JSON.stringify({ ...base, ...form });
+    return { form, ms: time(() => core.ops.estimate_brands(request), 5) };
+  })
+  .sort((a, b) => b.ms - a.ms);
+const short = (/** @type {Record<string, unknown>} */ f) =>
+  Object.entries(f)
+    .filter(([, v]) => v !== '')
+    .map(([k, v]) => (k === 'keywords' ? `${String(v).split(/[ ,]+/).length} keywords` : `${k} ${v}`))
+    .join(', ') || 'defaults';
+row('estimate_brands, slowest form', `${brandTimes[0].ms.toFixed(1)} ms (${short(brandTimes[0].form)})`, '', '< 25 ms');
+for (const b of brandTimes.slice(1, 3)) row('  next slowest', `${b.ms.toFixed(1)} ms (${short(b.form)})`, '', '');
+
+// --- desktop -----------------------------------------------------------------------------
+const program = join(out, 'bin/ravn-generator');
+let desktopNote = '';
+if (process.env.RAVN_BENCH_DESKTOP === '0') desktopNote = 'skipped (RAVN_BENCH_DESKTOP=0)';
+else if (!existsSync(program)) desktopNote = `skipped: ${program} is not built`;
+else {
+  let text = '';
+  try {
+    text = execFileSync(join(root, 'host/window-tests/measure.sh'), [program, '5'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+  } catch (e) {
+    text = /** @type {{stdout?: string}} */ (e).stdout ?? '';
+  }
+  process.stdout.write(text.replace(/^/gm, '  | '));
+  const launch = text.match(/median launch to first render: page (\S+) ms, empty page (\S+) ms, ratio (\S+)/);
+  const cold = text.match(/cold launch to first render: page (\S+) ms, empty page (\S+) ms/);
+  const pss = text.match(/idle memory: RSS (\d+) MB, PSS (\d+) MB/);
+  if (launch) {
+    row('desktop launch to first render (warm median)', `${launch[1]} ms, ${launch[3]}× the empty page`, `empty page ${launch[2]} ms`, '≤ 1.2×');
+  }
+  if (cold) {
+    const r = Number(cold[1]) / Number(cold[2]);
+    row('  cold (first launch of the run)', `${cold[1]} ms, ${Number.isFinite(r) ? r.toFixed(2) : '?'}×`, `empty page ${cold[2]} ms`, '≤ 1.2×');
+  }
+  if (pss) row('desktop idle memory, PSS in all', `${pss[2]} MB`, `RSS ${pss[1]} MB`, '≤ 170 MB');
+  if (!launch && !pss) desktopNote = 'measure.sh gave no figures';
+}
+if (desktopNote) row('desktop rows', desktopNote, '', '');
+
+// --- the table ---------------------------------------------------------------------------
+const widths = ['measure', 'value', 'reference', 'goal'].map((k) =>
+  Math.max(k.length, ...rows.map((r) => [...r[/** @type {'measure'} */ (k)]].length)),
+);
+const pad = (/** @type {string} */ s, /** @type {number} */ w) => s + ' '.repeat(Math.max(0, w - [...s].length));
+const line = (/** @type {string[]} */ cells) => cells.map((c, i) => pad(c, widths[i])).join('  ').trimEnd();
+console.log(line(['measure', 'value', 'reference', 'goal']));
+for (const r of rows) console.log(line([r.measure, r.value, r.reference, r.goal]));
