@@ -140,7 +140,7 @@ else {
   } catch (e) {
     text = /** @type {{stdout?: string}} */ (e).stdout ?? '';
   }
-  process.stdout.write(text.replace(/^/gm, '  | '));
+  process.stdout.write(text.replace(/^(?=.)/gm, '  | '));
   const launch = text.match(/median launch to first render: page (\S+) ms, empty page (\S+) ms, ratio (\S+)/);
   const cold = text.match(/cold launch to first render: page (\S+) ms, empty page (\S+) ms/);
   const pss = text.match(/idle memory: RSS (\d+) MB, PSS (\d+) MB/);
