@@ -179,6 +179,47 @@ std::string layout(std::string digits, int x, int p, bool negative) {
     return out;
 }
 
+// The exact powers of ten among doubles.
+constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr uint64_t kLow15 = 100000000000000;  // 10^14, the least 15-digit integer
+
+// The %.15g answer without big numbers, when it reads back and double arithmetic can show
+// it: a (> 0) is v * 10^s with 15-digit v. At most one 15-digit decimal reads back as a
+// given double (their spacing, 10^(x-14), is wider than the double's gap), so one that does
+// is the rounded one the exact path would find. v < 2^53 and 10^|s| for |s| <= 22 are exact
+// doubles, so one multiplication or division rounds v * 10^s as reading it back does (to
+// nearest, ties to even). False when the candidate does not read back or |s| > 22.
+bool fast_15(double a, uint64_t& v, int& s) {
+    int x = static_cast<int>(std::floor(std::log10(a)));  // may be one off near powers of ten
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        s = x - 14;
+        if (s < -22 || s > 22) return false;
+        const double scaled = s >= 0 ? a / kExactPow10[s] : a * kExactPow10[-s];
+        if (!(scaled >= 0.5 * double(kLow15) && scaled < 20.0 * double(kLow15))) return false;
+        const auto near = static_cast<uint64_t>(std::llround(scaled));  // within 1 of the answer
+        if (near < kLow15 - 1) {
+            --x;
+            continue;
+        }
+        if (near > 10 * kLow15) {
+            ++x;
+            continue;
+        }
+        for (uint64_t c = near - 1; c <= near + 1; ++c) {
+            if (c < kLow15 || c >= 10 * kLow15) continue;
+            const double back = s >= 0 ? double(c) * kExactPow10[s] : double(c) / kExactPow10[-s];
+            if (back == a) {
+                v = c;
+                return true;
+            }
+        }
+        return false;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string json_number(double d) {
@@ -192,6 +233,10 @@ std::string json_number(double d) {
     const uint64_t m = biased ? fraction | uint64_t{1} << 52 : fraction;
     const int e = biased ? biased - 1075 : -1074;
     const bool narrow_below = biased > 1 && fraction == 0;
+
+    uint64_t v15;
+    int s15;
+    if (fast_15(std::fabs(d), v15, s15)) return layout(std::to_string(v15), s15 + 14, 15, negative);
 
     int x0;
     const std::string all = exact_digits(m, e, x0);
