@@ -5,7 +5,9 @@
 // Why not snprintf: in WebAssembly the C library formats and parses doubles through 128-bit
 // software floating point, and the dozen numbers of a check_password answer cost more than
 // the strength estimate itself. This does the same exact decimal conversion on 32-bit
-// words, and gives the same text natively and in WebAssembly.
+// words, and gives the same text natively and in WebAssembly. Most answers' numbers (936,
+// 2.6, 0.0026) take a shorter way: 15 digits shown to read back by one exact double
+// multiplication or division.
 //
 // Input: any double. Non-finite values give "null". Never allocates more than the answer.
 #pragma once
