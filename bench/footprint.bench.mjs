@@ -55,6 +55,32 @@ if (process.env.RAVN_BASELINE_WASM) {
   baseline = `before: ${kB(brotli(base))} (${kB(base.length)} raw)`;
 }
 row('core module, Brotli q11', `${kB(brotli(wasm))} (${kB(wasm.length)} raw)`, baseline, '≤ 600 kB');
+/** The module's sections by id (10 code, 11 data), read from their headers. */
+function sections(/** @type {Buffer} */ bytes) {
+  /** @type {Map<number, Buffer>} */
+  const found = new Map();
+  let at = 8;
+  const leb = () => {
+    let v = 0;
+    for (let shift = 0; ; shift += 7) {
+      const b = bytes[at++];
+      v += (b & 0x7f) * 2 ** shift;
+      if (b < 0x80) return v;
+    }
+  };
+  while (at < bytes.length) {
+    const id = bytes[at++];
+    const size = leb();
+    found.set(id, bytes.subarray(at, at + size));
+    at += size;
+  }
+  return found;
+}
+const parts = sections(wasm);
+for (const [id, name] of [[10, 'code'], [11, 'data (tables)']]) {
+  const part = parts.get(id);
+  if (part) row(`  ${name} section`, `${kB(brotli(part))} (${kB(part.length)} raw)`, '', '');
+}
 
 // --- check_password: fixed cost ----------------------------------------------------------
 // Batches of one-letter calls, ours and the reference alternating so both see the same load;
