@@ -2,30 +2,10 @@
 // the accessibility audit in both themes after the screen's main action has drawn its results
 // (the open narrow menu is the frame's test), and a walk from the top of the page with Tab alone
 // to the main action, pressed with Enter or Space, with the focus visible at every stop.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { accessibilityViolations, launchBrowser, openSite, poll, serveWebsite } from './browser.js';
+import { describe, expect, it } from 'vitest';
+import { accessibilityViolations, poll, websiteSuite } from './browser.js';
 
-/** @type {Awaited<ReturnType<typeof serveWebsite>>} */
-let site;
-/** @type {import('playwright-core').Browser} */
-let browser;
-/** @type {Awaited<ReturnType<typeof openSite>> | null} */
-let opened = null;
-
-beforeAll(async () => {
-  site = await serveWebsite();
-  browser = await launchBrowser();
-});
-afterAll(async () => {
-  await browser?.close();
-  await site?.close();
-});
-afterEach(async () => {
-  await opened?.context.close();
-  expect(opened?.foreign ?? []).toEqual([]);
-  expect(opened?.errors ?? []).toEqual([]);
-  opened = null;
-});
+const suite = websiteSuite();
 
 /**
  * Each screen's main action: the control that does it (a selector, and its text where the
@@ -66,9 +46,7 @@ const storage = (/** @type {string} */ tool, /** @type {string} */ theme) => ({
  * @param {'light' | 'dark'} [colorScheme]
  */
 async function open(tool, colorScheme = 'light') {
-  opened = await openSite(browser, site, { path: `${tool}/`, colorScheme, storage: storage(tool, colorScheme) });
-  await opened.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: site.origin });
-  return opened.page;
+  return (await suite.open({ path: `${tool}/`, colorScheme, storage: storage(tool, colorScheme) })).page;
 }
 
 /**

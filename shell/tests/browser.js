@@ -5,7 +5,7 @@ import { existsSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 import { createServer, preview } from 'vite';
-import { expect } from 'vitest';
+import { afterAll, afterEach, beforeAll, expect } from 'vitest';
 
 const ROOT = resolve(import.meta.dirname, '..', '..');
 const CONFIG = resolve(ROOT, 'vite.config.js');
@@ -139,4 +139,43 @@ export async function accessibilityViolations(page) {
       .filter((/** @type {any} */ v) => v.impact === 'serious' || v.impact === 'critical')
       .flatMap((/** @type {any} */ v) => v.nodes.map((/** @type {any} */ n) => `${v.id}: ${n.target.join(' ')}`));
   });
+}
+
+/**
+ * The set-up the website build's browser suites share: one served build and one browser per
+ * test file, a fresh profile per open (allowed to use the clipboard), and after each test the
+ * profile closed with the checks that no request left the site's origin and that the page
+ * reported no error.
+ */
+export function websiteSuite() {
+  /** @type {Awaited<ReturnType<typeof serveWebsite>> | null} */
+  let site = null;
+  /** @type {import('playwright-core').Browser | null} */
+  let browser = null;
+  /** @type {Awaited<ReturnType<typeof openSite>> | null} */
+  let opened = null;
+  beforeAll(async () => {
+    site = await serveWebsite();
+    browser = await launchBrowser();
+  });
+  afterAll(async () => {
+    await browser?.close();
+    await site?.close();
+  });
+  afterEach(async () => {
+    const last = opened;
+    opened = null;
+    await last?.context.close();
+    expect(last?.foreign ?? []).toEqual([]);
+    expect(last?.errors ?? []).toEqual([]);
+  });
+  return {
+    /** @param {Parameters<typeof openSite>[2]} [options] */
+    async open(options = {}) {
+      const s = /** @type {NonNullable<typeof site>} */ (site);
+      opened = await openSite(/** @type {import('playwright-core').Browser} */ (browser), s, options);
+      await opened.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: s.origin });
+      return opened;
+    },
+  };
 }

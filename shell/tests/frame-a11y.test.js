@@ -1,30 +1,10 @@
 // The frame for keyboard and screen-reader users: the accessibility audit of the menu, the
 // history screen and the narrow menu in both themes, and the keyboard alone opening a tool,
 // the narrow menu and closing it again.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { accessibilityViolations, launchBrowser, openSite, serveWebsite } from './browser.js';
+import { describe, expect, it } from 'vitest';
+import { accessibilityViolations, websiteSuite } from './browser.js';
 
-/** @type {Awaited<ReturnType<typeof serveWebsite>>} */
-let site;
-/** @type {import('playwright-core').Browser} */
-let browser;
-/** @type {Awaited<ReturnType<typeof openSite>> | null} */
-let opened = null;
-
-beforeAll(async () => {
-  site = await serveWebsite();
-  browser = await launchBrowser();
-});
-afterAll(async () => {
-  await browser?.close();
-  await site?.close();
-});
-afterEach(async () => {
-  await opened?.context.close();
-  expect(opened?.foreign ?? []).toEqual([]);
-  expect(opened?.errors ?? []).toEqual([]);
-  opened = null;
-});
+const suite = websiteSuite();
 
 const withHistory = {
   v: 1,
@@ -46,13 +26,13 @@ const focused = (page) =>
 describe('frame accessibility', () => {
   for (const colorScheme of /** @type {const} */ (['light', 'dark'])) {
     it(`history screen and wide menu pass the audit (${colorScheme})`, async () => {
-      opened = await openSite(browser, site, { storage: withHistory, colorScheme });
+      const opened = await suite.open({ storage: withHistory, colorScheme });
       await opened.page.locator('.h-entry').first().waitFor();
       expect(await accessibilityViolations(opened.page)).toEqual([]);
     });
 
     it(`the open narrow menu passes the audit (${colorScheme})`, async () => {
-      opened = await openSite(browser, site, { storage: withHistory, colorScheme, viewport: { width: 360, height: 740 } });
+      const opened = await suite.open({ storage: withHistory, colorScheme, viewport: { width: 360, height: 740 } });
       await opened.page.locator('.burger').click();
       await opened.page.locator('.side .tab.active').waitFor({ state: 'visible' });
       expect(await accessibilityViolations(opened.page)).toEqual([]);
@@ -60,7 +40,7 @@ describe('frame accessibility', () => {
   }
 
   it('the history copy and delete buttons are named icons, not font symbols', async () => {
-    opened = await openSite(browser, site, { storage: withHistory });
+    const opened = await suite.open({ storage: withHistory });
     const buttons = opened.page.locator('.h-entry').first().locator('button');
     expect(await buttons.evaluateAll((bs) => bs.map((b) => [b.getAttribute('aria-label'), b.textContent, b.querySelector('svg') !== null]))).toEqual([
       ['Copy all', '', true],
@@ -71,7 +51,7 @@ describe('frame accessibility', () => {
 
 describe('keyboard alone', () => {
   it('reaches a menu entry with Tab and opens its tool with Enter', async () => {
-    opened = await openSite(browser, site, { storage: { v: 1, settings: { lang: 'en', tab: 'nick' } } });
+    const opened = await suite.open({ storage: { v: 1, settings: { lang: 'en', tab: 'nick' } } });
     const { page } = opened;
     let guard = 0;
     while (!(await focused(page)).startsWith('a.tab') && guard++ < 10) await page.keyboard.press('Tab');
@@ -83,7 +63,7 @@ describe('keyboard alone', () => {
   });
 
   it('opens the narrow menu from the burger, focuses the current tool, and Escape closes it back to the burger', async () => {
-    opened = await openSite(browser, site, { storage: withHistory, viewport: { width: 360, height: 740 } });
+    const opened = await suite.open({ storage: withHistory, viewport: { width: 360, height: 740 } });
     const { page } = opened;
     // Closed, the menu is out of the tab order: the first stop is the burger.
     await page.keyboard.press('Tab');

@@ -5,34 +5,14 @@
 import { readFile, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { accessibilityViolations, launchBrowser, openSite, poll, serveWebsite } from './browser.js';
+import { describe, expect, it } from 'vitest';
+import { accessibilityViolations, poll, websiteSuite } from './browser.js';
 
-/** @type {Awaited<ReturnType<typeof serveWebsite>>} */
-let site;
-/** @type {import('playwright-core').Browser} */
-let browser;
-/** @type {Awaited<ReturnType<typeof openSite>> | null} */
-let opened = null;
+const suite = websiteSuite();
 
-beforeAll(async () => {
-  site = await serveWebsite();
-  browser = await launchBrowser();
-});
-afterAll(async () => {
-  await browser?.close();
-  await site?.close();
-});
-afterEach(async () => {
-  await opened?.context.close();
-  expect(opened?.foreign ?? []).toEqual([]);
-  opened = null;
-});
-
-/** @param {Parameters<typeof openSite>[2]} [options] */
+/** @param {Parameters<typeof suite.open>[0]} [options] */
 async function openSettings(options = {}) {
-  opened = await openSite(browser, site, { path: 'settings/', ...options });
-  return opened.page;
+  return (await suite.open({ path: 'settings/', ...options })).page;
 }
 
 /** @param {import('playwright-core').Page} page */
