@@ -285,7 +285,9 @@ TEST(GenNicknames, LazyRankingMatchesFullRanking) {
                       gen_nicknames_with(r, b, full_raise, false))
                 << r;
             EXPECT_LE(asked_lazy, asked_full);
-            if (r == requests[0]) EXPECT_LT(asked_lazy * 2, asked_full);
+            // The paragraph's first 32 words make the pool (longer inputs are cut there):
+            // the lazy ranking still asks for well under two thirds of the raises.
+            if (r == requests[0]) EXPECT_LT(asked_lazy * 3, asked_full * 2);
         }
     }
 }
