@@ -59,7 +59,7 @@ site: bootstrap
 	@node tools/build-site.mjs $(BASE) $(OUT)/site
 
 test: build
-	@$(MAKE) --no-print-directory test-core test-js test-host test-deb test-site
+	@$(MAKE) --no-print-directory test-core test-js test-host test-deb test-site test-fuzz
 
 test-core:
 	@cd $(NATIVE) && ctest --output-on-failure --no-tests=error -j $(JOBS)
