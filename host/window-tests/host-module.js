@@ -1,5 +1,8 @@
 // Appended to the page's host module (shell/platform/host.js, its exports made plain declarations)
 // and run inside the real host: the module's API against the real bridge.
+// The page's own copy of the module runs beside this one and numbers its requests from 1;
+// both copies hear every answer, so this copy numbers its requests far above the page's.
+nextId = 1_000_000;
 const hlog = [];
 let hpassed = 0;
 let hfailed = 0;
