@@ -4,40 +4,19 @@
 // request must stay on the page's origin.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { instantiateCore } from '../platform/core.js';
-import { accessibilityViolations, launchBrowser, openSite, poll, serveWebsite, WEB_DIR } from './browser.js';
+import { accessibilityViolations, poll, websiteSuite, WEB_DIR } from './browser.js';
 
 const STORAGE_KEY = 'ravn-generator';
 
-/** @type {Awaited<ReturnType<typeof serveWebsite>>} */
-let site;
-/** @type {import('playwright-core').Browser} */
-let browser;
-/** @type {import('playwright-core').BrowserContext | null} */
-let context = null;
-/** @type {string[]} */
-let foreign = [];
-/** @type {string[]} */
-let errors = [];
+const suite = websiteSuite();
 /** The core the page runs, in node: the peer for spellings and codes. */
 /** @type {any} */
 let core;
 
 beforeAll(async () => {
-  site = await serveWebsite();
-  browser = await launchBrowser();
   core = await instantiateCore(readFileSync(join(WEB_DIR, '..', 'wasm', 'ravn-core.wasm')));
-});
-afterAll(async () => {
-  await browser?.close();
-  await site?.close();
-});
-afterEach(async () => {
-  await context?.close();
-  context = null;
-  expect(foreign).toEqual([]);
-  expect(errors).toEqual([]);
 });
 
 /**
@@ -111,12 +90,10 @@ function recordAudio() {
 /**
  * Opens a tool's screen in a fresh profile that may use the clipboard, with the audio stand-in.
  * @param {string} tool
- * @param {Parameters<typeof openSite>[2]} [options]
+ * @param {Parameters<typeof suite.open>[0]} [options]
  */
 async function open(tool, options = {}) {
-  const opened = await openSite(browser, site, { path: `${tool}/`, ...options });
-  ({ context, foreign, errors } = opened);
-  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: site.origin });
+  const opened = await suite.open({ path: `${tool}/`, ...options });
   await opened.page.locator('main .lead').waitFor();
   return opened.page;
 }
@@ -124,7 +101,7 @@ async function open(tool, options = {}) {
 /**
  * Like open, with the audio stand-in (the page makes its audio context only when playing).
  * @param {string} tool
- * @param {Parameters<typeof openSite>[2]} [options]
+ * @param {Parameters<typeof suite.open>[0]} [options]
  */
 async function openWithAudio(tool, options = {}) {
   const page = await open(tool, options);

@@ -3,53 +3,30 @@
 // accessibility audit and a keyboard-only walk. Every request must stay on the page's origin.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { instantiateCore } from '../platform/core.js';
 import brandScreen from '../screens/brand.js';
-import { accessibilityViolations, launchBrowser, openSite, poll, serveWebsite, WEB_DIR } from './browser.js';
+import { accessibilityViolations, poll, websiteSuite, WEB_DIR } from './browser.js';
 
 const STORAGE_KEY = 'ravn-generator';
 const NBSP = '\u00a0';
 
-/** @type {Awaited<ReturnType<typeof serveWebsite>>} */
-let site;
-/** @type {import('playwright-core').Browser} */
-let browser;
-/** @type {import('playwright-core').BrowserContext | null} */
-let context = null;
-/** @type {string[]} */
-let foreign = [];
-/** @type {string[]} */
-let errors = [];
+const suite = websiteSuite();
 /** The same core the page runs, in node: the peer for the estimate line. */
 /** @type {any} */
 let core;
 
 beforeAll(async () => {
-  site = await serveWebsite();
-  browser = await launchBrowser();
   core = await instantiateCore(readFileSync(join(WEB_DIR, '..', 'wasm', 'ravn-core.wasm')));
-});
-afterAll(async () => {
-  await browser?.close();
-  await site?.close();
-});
-afterEach(async () => {
-  await context?.close();
-  context = null;
-  expect(foreign).toEqual([]);
-  expect(errors).toEqual([]);
 });
 
 /**
  * Opens a tool's screen in a fresh profile that may use the clipboard.
  * @param {string} tool
- * @param {Parameters<typeof openSite>[2]} [options]
+ * @param {Parameters<typeof suite.open>[0]} [options]
  */
 async function open(tool, options = {}) {
-  const opened = await openSite(browser, site, { path: `${tool}/`, ...options });
-  ({ context, foreign, errors } = opened);
-  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: site.origin });
+  const opened = await suite.open({ path: `${tool}/`, ...options });
   await opened.page.locator('main .primary').waitFor();
   return opened.page;
 }

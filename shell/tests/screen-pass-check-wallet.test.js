@@ -5,40 +5,19 @@
 // keyboard-only walk. Every request must stay on the page's origin.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { instantiateCore } from '../platform/core.js';
-import { accessibilityViolations, launchBrowser, openSite, poll, serveWebsite, WEB_DIR } from './browser.js';
+import { accessibilityViolations, poll, websiteSuite, WEB_DIR } from './browser.js';
 
 const STORAGE_KEY = 'ravn-generator';
 const YEAR_S = 31557600;
 
-/** @type {Awaited<ReturnType<typeof serveWebsite>>} */
-let site;
-/** @type {import('playwright-core').Browser} */
-let browser;
-/** @type {import('playwright-core').BrowserContext | null} */
-let context = null;
-/** @type {string[]} */
-let foreign = [];
-/** @type {string[]} */
-let errors = [];
+const suite = websiteSuite();
 /** The same core the page runs, in node. @type {any} */
 let core;
 
 beforeAll(async () => {
-  site = await serveWebsite();
-  browser = await launchBrowser();
   core = await instantiateCore(readFileSync(join(WEB_DIR, '..', 'wasm', 'ravn-core.wasm')));
-});
-afterAll(async () => {
-  await browser?.close();
-  await site?.close();
-});
-afterEach(async () => {
-  await context?.close();
-  context = null;
-  expect(foreign).toEqual([]);
-  expect(errors).toEqual([]);
 });
 
 /**
@@ -73,15 +52,13 @@ function countCoreCalls() {
 /**
  * Opens a tool's screen in a fresh profile that may use the clipboard.
  * @param {string} tool
- * @param {Parameters<typeof openSite>[2] & { countCalls?: boolean }} [options]
+ * @param {Parameters<typeof suite.open>[0] & { countCalls?: boolean }} [options]
  */
 async function open(tool, options = {}) {
-  const opened = await openSite(browser, site, { path: `${tool}/`, ...options });
-  ({ context, foreign, errors } = opened);
-  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: site.origin });
+  const opened = await suite.open({ path: `${tool}/`, ...options });
   const page = opened.page;
   if (options.countCalls) {
-    await context.addInitScript(countCoreCalls);
+    await opened.context.addInitScript(countCoreCalls);
     await page.reload();
   }
   await page.locator('main .title-row').waitFor();
@@ -354,10 +331,8 @@ describe('wallet screen', () => {
 
 describe('secrets', () => {
   it('no check password, phrase, key, seed or passphrase reaches storage or the console', async () => {
-    const opened = await openSite(browser, site, { path: 'pass/', storage: withSettings({}) });
-    ({ context, foreign, errors } = opened);
+    const opened = await suite.open({ path: 'pass/', storage: withSettings({}) });
     const page = opened.page;
-    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: site.origin });
     /** @type {string[]} */
     const consoleLines = [];
     page.on('console', (m) => consoleLines.push(`${m.type()}: ${m.text()}`));
