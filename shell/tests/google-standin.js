@@ -3,7 +3,8 @@
 // page sends (the authorization query with PKCE and state, the redirect address, the token
 // request's form body, the Drive queries with appDataFolder, the multipart bodies byte for
 // byte, the bearer token) and keeps one backup file in memory. What it saw goes to
-// `log`; every check that fails goes to `problems`, which a test expects to stay empty.
+// `log`; every check that fails goes to `problems`, which a test expects to stay empty, and
+// a sign-in or token request that fails a check is refused as the real service would.
 //
 // Used by the browser suite (drive-flow.test.js, in the same process) and by the desktop
 // window test (host/window-tests/google-standin.mjs runs it as a server of its own, with
@@ -100,6 +101,7 @@ export function createStandin(google, options = {}) {
     // browser on to the redirect address with the code and the state.
     if (req.method === 'GET' && url.pathname === '/o/oauth2/v2/auth') {
       const q = url.searchParams;
+      const seen = google.problems.length;
       google.authorizations++;
       google.log.push('authorize');
       check([...q.keys()].join(',') === AUTH_FIELDS, 'authorization query fields and order');
@@ -108,6 +110,8 @@ export function createStandin(google, options = {}) {
       check(/^http:\/\/127\.0\.0\.1:[1-9][0-9]{0,4}$/.test(q.get('redirect_uri') ?? ''), 'redirect address');
       check(q.get('access_type') === 'offline' && q.get('prompt') === 'consent', 'offline consent');
       check(/^[A-Za-z0-9_-]{22}$/.test(q.get('state') ?? '') && /^[A-Za-z0-9_-]{43}$/.test(q.get('code_challenge') ?? ''), 'state and challenge');
+      // A request it cannot accept gets an error page, never a redirect.
+      if (google.problems.length > seen) return send(400, 'invalid_request');
       google.challenge = q.get('code_challenge') ?? '';
       google.redirect = q.get('redirect_uri') ?? '';
       google.code = `code-${google.authorizations}`;
@@ -118,6 +122,7 @@ export function createStandin(google, options = {}) {
 
     if (req.method === 'POST' && url.pathname === '/token') {
       const form = new URLSearchParams(body);
+      const seen = google.problems.length;
       check(req.headers['content-type'] === 'application/x-www-form-urlencoded', 'token content type');
       check(form.get('client_id') === STANDIN_CLIENT && form.get('client_secret') === '', 'token client fields');
       google.log.push(`token ${form.get('grant_type')}`);
@@ -127,6 +132,7 @@ export function createStandin(google, options = {}) {
         check(form.get('code') === google.code, 'code');
         check(form.get('redirect_uri') === google.redirect, 'redirect_uri of the token request');
         check(/^[A-Za-z0-9_-]{64}$/.test(verifier) && createHash('sha256').update(verifier).digest('base64url') === google.challenge, 'PKCE verifier');
+        if (google.problems.length > seen) return send(400, { error: 'invalid_grant', error_description: 'Malformed auth code.' });
         google.refresh = `rt-${google.log.length}`;
         return send(200, { access_token: `at-${google.log.length}`, expires_in: 3600, refresh_token: google.refresh });
       }
@@ -136,7 +142,10 @@ export function createStandin(google, options = {}) {
       return send(400, { error: 'invalid_grant' });
     }
 
-    check((req.headers.authorization ?? '').startsWith('Bearer at-'), `bearer token on ${url.pathname}`);
+    if (!(req.headers.authorization ?? '').startsWith('Bearer at-')) {
+      check(false, `bearer token on ${url.pathname}`);
+      return send(401, { error: { code: 401, message: 'Invalid Credentials' } });
+    }
     if (google.failDrive) return send(500, 'boom');
     if (req.method === 'GET' && url.pathname === '/drive/v3/files') {
       check(url.searchParams.get('spaces') === 'appDataFolder', 'spaces');
