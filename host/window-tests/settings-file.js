@@ -70,7 +70,14 @@ await until(() => document.querySelector('#app main.content:not([aria-busy])') &
 [...document.querySelectorAll('#app nav.tabs .tab')].find((t) => t.querySelector('.icon')?.textContent === '⚙️')?.click();
 await until(() => button('Export to file'));
 
-const exported = await stored(() => true);
+// A history limit of its own, so that a record wiped back to defaults shows.
+const limitField = document.querySelector('main input[type="number"]');
+if (limitField) {
+  limitField.value = '321';
+  limitField.dispatchEvent(new Event('change', { bubbles: true }));
+}
+const exported = await stored((d) => d.settings?.historyLimit === 321);
+check('history limit set before the export', exported?.settings?.historyLimit === 321, String(exported?.settings?.historyLimit));
 let toast = await press('Export to file', 'export');
 check('export saved through the dialog', toast === 'Saved', toast);
 
