@@ -106,6 +106,9 @@ if (PHASE === 'first') {
   check('second Back up saved', toast === 'Saved', toast);
   check('second Back up replaced the same file without the browser',
     same(google.log.slice(4), ['find', 'replace']) && google.authorizations === 1 && google.file?.id === 'f1', google.log.join(', '));
+  const backup = JSON.stringify(google.file?.body ?? null);
+  check('the backup is the record, without the refresh token',
+    !!google.file?.body?.settings && google.refresh !== '' && !backup.includes(google.refresh) && !backup.includes('secret:'));
   const data = await stored((d) => typeof d.settings?.lastBackup === 'number');
   check('last backup time kept', typeof data?.settings?.lastBackup === 'number');
   check('stand-in saw nothing wrong', google.problems.length === 0, google.problems.join('; '));
