@@ -17,7 +17,7 @@ export GSETTINGS_BACKEND ?= memory
 # The website's base path on its host (make site BASE=/generator/).
 BASE ?= /
 
-.PHONY: all bootstrap build native wasm web run serve deb site test test-core test-js test-host test-deb test-site bench clean
+.PHONY: all bootstrap build native wasm web run serve deb site test test-core test-js test-host window-test-program test-deb test-site bench clean
 
 all: build
 
@@ -30,7 +30,8 @@ build: bootstrap
 
 native:
 	@cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=Release -DRAVN_BUILD_HOST=ON -DRAVN_BUILD_BENCH=ON \
-	  -DRAVN_BIN_DIR=$(CURDIR)/$(OUT)/bin -DRAVN_WEB_DIR=$(CURDIR)/$(OUT)/web >/dev/null
+	  -DRAVN_BIN_DIR=$(CURDIR)/$(OUT)/bin -DRAVN_WEB_DIR=$(CURDIR)/$(OUT)/web \
+	  -DRAVN_WINDOW_TEST_WEB_DIR=$(CURDIR)/$(OUT)/window-test-web >/dev/null
 	@cmake --build $(NATIVE) -j $(JOBS)
 
 # The same core sources through Emscripten; only the nlohmann headers are on its include path.
@@ -90,7 +91,13 @@ fuzz:
 test-fuzz:
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$${FUZZ_SECONDS:-5}
 
-test-host:
+# The window tests' program (never installed nor packaged): the host's objects of the
+# native build over a page built to talk to a local stand-in of the cloud service.
+window-test-program:
+	@node tools/build-window-test-web.mjs $(OUT)/window-test-web
+	@cmake --build $(NATIVE) -j $(JOBS) --target ravn-generator-window-test
+
+test-host: window-test-program
 	@tools/test-host
 
 test-deb:

@@ -1,4 +1,5 @@
-// ravn-generator: the desktop program.
+// ravn-generator: the desktop program. The same file, compiled with RAVN_TEST_LOOPBACK_HTTP,
+// is the window tests' program ravn-generator-window-test.
 #include <curl/curl.h>
 #include <pthread.h>
 
@@ -24,6 +25,11 @@ void* build_context(void* arg) {
     ravn::host::AppContext c;
     c.dirs = ravn::host::app_dirs_from_environment();
     c.permissions = ravn::host::app_permission_data(c.dirs.documents);
+#ifdef RAVN_TEST_LOOPBACK_HTTP
+    // The window tests' program only (never shipped): its page talks to a plain-HTTP
+    // stand-in server on this machine's loopback address.
+    c.permissions.http_urls.push_back("http://127.0.0.1:*/*");
+#endif
     c.assets = &s->assets;
     s->context = std::move(c);
     return nullptr;

@@ -272,6 +272,13 @@ TEST_F(PermissionsTest, AllowsAndRefusesCalls) {
          false,
          "outside the scope"},
         {"IPv6 loopback", "main", "http.fetch", {{"url", "https://[::1]/x"}}, false, "outside"},
+        // Only the window tests' program lets its page reach a stand-in on this machine.
+        {"plain HTTP to the loopback address",
+         "main",
+         "http.fetch",
+         {{"url", "http://127.0.0.1:47613/token"}},
+         false,
+         "outside the scope"},
         {"IPv6 literal",
          "main",
          "http.fetch",

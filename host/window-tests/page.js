@@ -47,6 +47,9 @@ const refused = await call('dialog.message', { message: 'hi' });
 check('call outside the table refused', refused.ok === false && /dialog:allow-message/.test(refused.error), JSON.stringify(refused));
 const http = await call('http.fetch', { url: 'https://example.com/' });
 check('HTTP outside the scope refused', http.ok === false && /outside the scope of http:allow-fetch/.test(http.error), JSON.stringify(http));
+// The shipped program never reaches a server on this machine (the window tests' program does).
+const loopback = await call('http.fetch', { url: 'http://127.0.0.1:47613/token', method: 'POST', body: 'x' });
+check('loopback HTTP refused', loopback.ok === false && /outside the scope of http:allow-fetch/.test(loopback.error), JSON.stringify(loopback));
 const fsRefused = await call('fs.write_text_file', { path: '/tmp/ravn-window-test.txt', text: 'x' });
 check('file outside the scope refused', fsRefused.ok === false && /outside the scope/.test(fsRefused.error), JSON.stringify(fsRefused));
 
