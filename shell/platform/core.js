@@ -38,8 +38,25 @@ export async function instantiateCore(source, options = {}) {
 
   /** @type {WebAssembly.Memory | null} */
   let memory = null;
-  const bytesAt = (/** @type {number} */ ptr, /** @type {number} */ len) =>
-    new Uint8Array(/** @type {WebAssembly.Memory} */ (memory).buffer, ptr, len);
+  // Views of the module's memory, made again only after it has grown (a grown memory has a
+  // new buffer): a call needs a few of them, and making them anew each time costs as much
+  // as a short operation.
+  /** @type {ArrayBuffer | null} */
+  let viewed = null;
+  let u8 = new Uint8Array(0);
+  let dv = new DataView(u8.buffer);
+  const views = () => {
+    const buffer = /** @type {ArrayBuffer} */ (/** @type {WebAssembly.Memory} */ (memory).buffer);
+    if (buffer !== viewed) {
+      viewed = buffer;
+      u8 = new Uint8Array(buffer);
+      dv = new DataView(buffer);
+    }
+  };
+  const bytesAt = (/** @type {number} */ ptr, /** @type {number} */ len) => {
+    views();
+    return u8.subarray(ptr, ptr + len);
+  };
 
   /** @type {Record<string, Function>} */
   const provided = {
@@ -76,30 +93,34 @@ export async function instantiateCore(source, options = {}) {
   memory = exp.memory;
   if (typeof exp._initialize === 'function') exp._initialize();
 
-  /** Writes argc and the length-prefixed UTF-8 parts into module memory. */
+  /**
+   * Writes argc and the length-prefixed UTF-8 parts into module memory, encoded in place
+   * (UTF-8 takes at most three bytes per UTF-16 unit, so `room` always suffices).
+   * `size` is the call's length, `room` the block's.
+   */
   const writeCall = (/** @type {string[]} */ parts) => {
-    const encoded = parts.map((p) => encoder.encode(String(p)));
-    const size = 4 + encoded.reduce((n, e) => n + 4 + e.length, 0);
-    const ptr = exp.ravn_alloc(size);
+    const texts = parts.map(String);
+    const room = 4 + texts.reduce((n, t) => n + 4 + 3 * t.length, 0);
+    const ptr = exp.ravn_alloc(room);
     if (!ptr) throw new Error('generator core is out of memory');
-    const view = new DataView(/** @type {WebAssembly.Memory} */ (memory).buffer, ptr, size);
-    const bytes = bytesAt(ptr, size);
-    view.setUint32(0, encoded.length, true);
+    views();
+    dv.setUint32(ptr, texts.length, true);
     let at = 4;
-    for (const e of encoded) {
-      view.setUint32(at, e.length, true);
-      bytes.set(e, at + 4);
-      at += 4 + e.length;
+    for (const t of texts) {
+      const { written } = encoder.encodeInto(t, u8.subarray(ptr + at + 4, ptr + room));
+      dv.setUint32(ptr + at, written, true);
+      at += 4 + written;
     }
-    return { ptr, size };
+    return { ptr, size: at, room };
   };
 
+  // The answer's header: kind, byte length, address of the bytes (see core/wasm/exports.cpp).
   const readAnswer = (/** @type {number} */ ptr, /** @type {string} */ op) => {
-    const view = new DataView(/** @type {WebAssembly.Memory} */ (memory).buffer, ptr, 8);
-    const kind = view.getUint32(0, true);
-    const len = view.getUint32(4, true);
-    const text = decoder.decode(bytesAt(ptr + 8, len));
-    exp.ravn_release(ptr, 8 + len);
+    views();
+    const kind = dv.getUint32(ptr, true);
+    const len = dv.getUint32(ptr + 4, true);
+    const text = decoder.decode(bytesAt(dv.getUint32(ptr + 8, true), len));
+    exp.ravn_release_answer(ptr);
     if (kind === KIND_TEXT) return text;
     if (kind === KIND_BOOLEAN) return text === 'true';
     throw new Error(`unknown core operation: ${op}`);
@@ -107,19 +128,19 @@ export async function instantiateCore(source, options = {}) {
 
   /** @type {(op: string, ...args: string[]) => string | boolean} */
   const call = (op, ...args) => {
-    const { ptr, size } = writeCall([op, ...args]);
+    const { ptr, size, room } = writeCall([op, ...args]);
     let answer;
     try {
       answer = exp.ravn_call(ptr, size);
     } finally {
-      exp.ravn_release(ptr, size);
+      exp.ravn_release(ptr, room);
     }
     return readAnswer(answer, op);
   };
 
   /** @type {(seed: bigint, year: number, op: string, ...args: string[]) => string | boolean} */
   const callSeeded = (seed, year, op, ...args) => {
-    const { ptr, size } = writeCall([op, ...args]);
+    const { ptr, size, room } = writeCall([op, ...args]);
     const s = BigInt.asUintN(64, seed);
     let answer;
     try {
@@ -131,7 +152,7 @@ export async function instantiateCore(source, options = {}) {
         size,
       );
     } finally {
-      exp.ravn_release(ptr, size);
+      exp.ravn_release(ptr, room);
     }
     return readAnswer(answer, op);
   };
