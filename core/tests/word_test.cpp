@@ -189,6 +189,12 @@ TEST(GenWords, LookAlikeWords) {
         EXPECT_FALSE(has_adjacent_repeat(w.substr(0, w.size() - 2))) << w;
         EXPECT_EQ(w.substr(w.size() - 2).find_first_not_of("0123456789"), std::string::npos) << w;
     }
+    // A huge tail is cut to the longest word's 128 characters instead of filling the memory.
+    for (const auto& w : words(R"({"charset":"cyr_words","digit_tail":2147483647,"count":3})")) {
+        const size_t digits = w.find_first_of("0123456789");
+        ASSERT_NE(digits, std::string::npos) << w;
+        EXPECT_EQ(w.size() - digits, 128u) << w;
+    }
 }
 
 TEST(GenWords, RetryLimits) {

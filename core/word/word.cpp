@@ -134,7 +134,10 @@ std::string make_look_alike_word(const WordRequest& request, const WordClasses& 
         // Only a c e i o p x still look Cyrillic in small letters (KOT must stay KOT).
         if (small.find_first_not_of("aceiopx") == std::string::npos) word = small;
     }
-    for (int32_t i = 0; i < request.digit_tail; ++i)
+    // At most as many digits as the longest word has characters: an unbounded tail would let
+    // one request ask for gigabytes (100 words of 2^31 digits).
+    const int32_t tail = std::min<int32_t>(request.digit_tail, kMaxLength);
+    for (int32_t i = 0; i < tail; ++i)
         word.push_back(static_cast<char>('0' + random_below(random, 10)));
     return word;
 }

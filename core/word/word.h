@@ -11,7 +11,8 @@
 //   custom        text [""]        the characters of the "custom" set (whitespace ignored)
 //   pronounceable bool [true]      consonant-vowel words instead of free strings
 //   case          text ["capital"] "capital", "lower", "upper", "mixed"; else "capital"
-//   digit_tail    signed [-1]      digits ending a pronounceable word; negative = automatic
+//   digit_tail    signed [-1]      digits ending a pronounceable word (at most length - 2) or a
+//                                  look-alike word (at most 128); negative = automatic
 //   script        text ["any"]     letter script (text/scripts.h)
 //   no_repeat     bool [false]     remake a word with a doubled character, up to 200 times
 //   filter        bool [true]      remake a blocked word (text/filter.h), up to 50 times
