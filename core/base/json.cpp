@@ -4,6 +4,7 @@
 #include "base/utf8_check.h"
 
 #include <cassert>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -17,6 +18,16 @@ void append_json_string(std::string& out, std::string_view s) {
     out.push_back('"');
     size_t i = 0;
     while (i < s.size()) {
+        // A run that needs no escaping is copied at once: most keys and values are one run.
+        size_t run = i;
+        while (run < s.size()) {
+            const unsigned char c = static_cast<unsigned char>(s[run]);
+            if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) break;
+            ++run;
+        }
+        out.append(s.data() + i, run - i);
+        i = run;
+        if (i == s.size()) break;
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
             switch (c) {
@@ -28,13 +39,9 @@ void append_json_string(std::string& out, std::string_view s) {
                 case '\r': out += "\\r"; break;
                 case '\t': out += "\\t"; break;
                 default:
-                    if (c < 0x20) {
-                        out += "\\u00";
-                        out.push_back(hex[c >> 4]);
-                        out.push_back(hex[c & 15]);
-                    } else {
-                        out.push_back(static_cast<char>(c));
-                    }
+                    out += "\\u00";
+                    out.push_back(hex[c >> 4]);
+                    out.push_back(hex[c & 15]);
             }
             ++i;
             continue;
@@ -104,18 +111,20 @@ JsonWriter& JsonWriter::value(bool b) {
 }
 JsonWriter& JsonWriter::value(int64_t n) {
     separate();
-    out_ += std::to_string(n);
+    char buf[24];
+    out_.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
     return *this;
 }
 JsonWriter& JsonWriter::value(uint64_t n) {
     separate();
-    out_ += std::to_string(n);
+    char buf[24];
+    out_.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
     return *this;
 }
 JsonWriter& JsonWriter::value(double d) {
     if (!std::isfinite(d)) return null();
     separate();
-    out_ += json_number(d);
+    append_json_number(out_, d);
     return *this;
 }
 JsonWriter& JsonWriter::null() {

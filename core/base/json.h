@@ -28,6 +28,10 @@ namespace ravn {
 
 class JsonWriter {
 public:
+    // Room for a typical answer at once: growing a string step by step costs more than the
+    // rest of writing a short answer.
+    JsonWriter() { out_.reserve(512); }
+
     JsonWriter& begin_object();
     JsonWriter& end_object();
     JsonWriter& begin_array();

@@ -1,8 +1,10 @@
 #include "base/number.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace ravn {
 
@@ -158,25 +160,64 @@ bool reads_back(uint64_t v, int s, uint64_t m, int e, bool narrow_below) {
     return k < 0 || (k == 0 && m % 2 == 0);
 }
 
-// printf's %.{p}g layout of p rounded digits whose first has power of ten x.
-std::string layout(std::string digits, int x, int p, bool negative) {
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    std::string out = negative ? "-" : "";
+// printf's %.{p}g layout of p rounded digits whose first has power of ten x, appended to
+// out. At most 24 characters: sign, 17 digits, point, "e-308".
+void layout(std::string& out, std::string_view digits, int x, int p, bool negative) {
+    while (digits.size() > 1 && digits.back() == '0') digits.remove_suffix(1);
+    char buf[40];
+    char* o = buf;
+    if (negative) *o++ = '-';
     const int n = static_cast<int>(digits.size());
+    auto put = [&](std::string_view part) {
+        std::memcpy(o, part.data(), part.size());
+        o += part.size();
+    };
     if (x < -4 || x >= p) {
-        out += digits[0];
-        if (n > 1) out += "." + digits.substr(1);
+        *o++ = digits[0];
+        if (n > 1) {
+            *o++ = '.';
+            put(digits.substr(1));
+        }
         const int ax = x < 0 ? -x : x;
-        out += x < 0 ? "e-" : "e+";
-        if (ax < 10) out += '0';
-        out += std::to_string(ax);
+        *o++ = 'e';
+        *o++ = x < 0 ? '-' : '+';
+        if (ax >= 100) *o++ = static_cast<char>('0' + ax / 100);
+        *o++ = static_cast<char>('0' + ax / 10 % 10);
+        *o++ = static_cast<char>('0' + ax % 10);
     } else if (x >= 0) {
-        if (n <= x + 1) out += digits + std::string(x + 1 - n, '0');
-        else out += digits.substr(0, x + 1) + "." + digits.substr(x + 1);
+        if (n <= x + 1) {
+            put(digits);
+            for (int k = n; k < x + 1; ++k) *o++ = '0';
+        } else {
+            put(digits.substr(0, x + 1));
+            *o++ = '.';
+            put(digits.substr(x + 1));
+        }
     } else {
-        out += "0." + std::string(-x - 1, '0') + digits;
+        *o++ = '0';
+        *o++ = '.';
+        for (int k = 0; k < -x - 1; ++k) *o++ = '0';
+        put(digits);
     }
-    return out;
+    out.append(buf, o);
+}
+
+// The decimal digits of v (no leading zeros) into buf; returns their count.
+int decimal(uint64_t v, char* buf) {
+    char rev[20];
+    int n = 0;
+    do {
+        rev[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v);
+    for (int k = 0; k < n; ++k) buf[k] = rev[n - 1 - k];
+    return n;
+}
+
+void layout(std::string& out, uint64_t v, int x, int p, bool negative) {
+    char digits[20];
+    const int n = decimal(v, digits);
+    layout(out, std::string_view(digits, n), x, p, negative);
 }
 
 // The exact powers of ten among doubles.
@@ -220,11 +261,82 @@ bool fast_15(double a, uint64_t& v, int& s) {
     return false;
 }
 
+using u128 = unsigned __int128;
+
+constexpr int kMaxPow5 = 32;  // 5^32 * 2^53 < 2^128
+constexpr auto kPow5_128 = [] {
+    std::array<u128, kMaxPow5 + 1> t{};
+    t[0] = 1;
+    for (int k = 1; k <= kMaxPow5; ++k) t[k] = t[k - 1] * 5;
+    return t;
+}();
+constexpr auto kPow10_64 = [] {
+    std::array<uint64_t, 18> t{};
+    t[0] = 1;
+    for (int k = 1; k < 18; ++k) t[k] = t[k - 1] * 10;
+    return t;
+}();
+
+// The shortest of 15, 16 and 17 rounded digits that reads back, with 128-bit integers
+// instead of big numbers. a = m / 2^shift, so a * 10^k = m * 5^k / 2^(shift - k): for
+// k <= 32 the product is below 2^128 and rounding it at bit shift - k is the exact p-digit
+// rounding of a; the remainder says how far the rounded decimal lies from a. This covers
+// the numbers from about 10^-15 to 2^53 with up to 17 digits, the range of nearly every
+// number an answer holds. False when a lies outside it.
+bool shortest_128(double a, uint64_t m, int e, bool narrow_below, uint64_t& v, int& x, int& p) {
+    const u128 one = 1;
+    const int x0 = static_cast<int>(std::floor(std::log10(a)));  // may be one off
+    for (p = 15; p <= 17; ++p) {
+        x = x0;
+        bool placed = false;  // x is the power of ten of a's first digit
+        for (int attempt = 0; attempt < 3 && !placed; ++attempt) {
+            const int k = p - 1 - x;
+            const int shift = -e - k;
+            if (k < 0 || k > kMaxPow5 || shift < 1 || shift > 126) return false;
+            const u128 scaled = u128{m} * kPow5_128[k];
+            u128 q = scaled >> shift;  // a * 10^k, truncated: p digits when x is right
+            if (q >= kPow10_64[p]) {
+                ++x;
+                continue;
+            }
+            if (q < kPow10_64[p - 1]) {
+                --x;
+                continue;
+            }
+            placed = true;
+            const u128 rem = scaled - (q << shift);
+            const u128 half = one << (shift - 1);
+            const bool up = rem > half || (rem == half && (q & 1));  // ties to an even digit
+            if (up) ++q;
+            // It reads back when it lies within half a gap of a: |q * 2^shift - m * 5^k|
+            // below 5^k / 2 (5^k / 4 below a power of two), a tie going to an even m.
+            const u128 diff = up ? (one << shift) - rem : rem;
+            const u128 twice = diff << ((!up && rem != 0 && narrow_below) ? 2 : 1);
+            if (twice < kPow5_128[k] || (twice == kPow5_128[k] && m % 2 == 0)) {
+                if (q == kPow10_64[p]) {  // 99..9.5 rounded up: 10..0, one place higher
+                    q = kPow10_64[p - 1];
+                    ++x;
+                }
+                v = static_cast<uint64_t>(q);
+                return true;
+            }
+        }
+        if (!placed) return false;
+    }
+    return false;
+}
+
 }  // namespace
 
-std::string json_number(double d) {
-    if (!std::isfinite(d)) return "null";
-    if (d == 0) return std::signbit(d) ? "-0" : "0";
+void append_json_number(std::string& out, double d) {
+    if (!std::isfinite(d)) {
+        out += "null";
+        return;
+    }
+    if (d == 0) {
+        out += std::signbit(d) ? "-0" : "0";
+        return;
+    }
     uint64_t bits;
     std::memcpy(&bits, &d, sizeof bits);
     const bool negative = bits >> 63;
@@ -234,20 +346,26 @@ std::string json_number(double d) {
     const int e = biased ? biased - 1075 : -1074;
     const bool narrow_below = biased > 1 && fraction == 0;
 
-    uint64_t v15;
-    int s15;
-    if (fast_15(std::fabs(d), v15, s15)) return layout(std::to_string(v15), s15 + 14, 15, negative);
+    uint64_t v;
+    int s, x, p;
+    if (fast_15(std::fabs(d), v, s)) return layout(out, v, s + 14, 15, negative);
+    if (shortest_128(std::fabs(d), m, e, narrow_below, v, x, p)) return layout(out, v, x, p, negative);
 
     int x0;
     const std::string all = exact_digits(m, e, x0);
-    for (int p = 15; p <= 17; ++p) {
-        int x = x0;
+    for (p = 15; p <= 17; ++p) {
+        x = x0;
         std::string digits = round_digits(all, x, p);
-        uint64_t v = 0;
+        v = 0;
         for (char c : digits) v = v * 10 + static_cast<uint64_t>(c - '0');
-        if (p == 17 || reads_back(v, x - p + 1, m, e, narrow_below)) return layout(digits, x, p, negative);
+        if (p == 17 || reads_back(v, x - p + 1, m, e, narrow_below)) return layout(out, digits, x, p, negative);
     }
-    return "null";  // not reached
+}
+
+std::string json_number(double d) {
+    std::string out;
+    append_json_number(out, d);
+    return out;
 }
 
 }  // namespace ravn

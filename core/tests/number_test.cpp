@@ -45,6 +45,12 @@ TEST(JsonNumber, SameTextAsTheCLibrary) {
         std::memcpy(&v, &b, sizeof v);
         values.push_back(v);
         values.push_back(double(b >> 11) / double(uint64_t{1} << (b % 60)));  // ordinary sizes
+        // 16 and 17 digits from 1e-20 to 1e20, the 128-bit path's range and its edges
+        char text[48];
+        std::snprintf(text, sizeof text, "%llu.%016llue%d", static_cast<unsigned long long>(b % 10),
+                      static_cast<unsigned long long>(bits() % 10000000000000000ull),
+                      static_cast<int>(b >> 58) % 41 - 20);
+        with_neighbours(std::strtod(text, nullptr));
     }
     int differences = 0;
     for (double v : values) {
