@@ -128,12 +128,15 @@ std::string capitalise(std::string_view s) {
 }
 
 std::string fold(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
+    // Written through a pointer (this runs on every candidate) into room for the worst
+    // case: a malformed byte becomes U+FFFD, three bytes (a small letter takes at most one
+    // and a half times the bytes of its capital).
+    std::string out(3 * s.size(), '\0');
+    char* o = out.data();
     for (size_t i = 0; i < s.size();) {
         const unsigned char b = static_cast<unsigned char>(s[i]);
         if (b < 0x80) {
-            out += static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
+            *o++ = static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
             ++i;
             continue;
         }
@@ -146,8 +149,9 @@ std::string fold(std::string_view s) {
             c += 0x50;
         else if (c < 0x430 || c > 0x45F)
             c = to_lower(c);
-        utf8_append(out, c);
+        o = utf8_put(o, c);
     }
+    out.resize(static_cast<size_t>(o - out.data()));
     return out;
 }
 

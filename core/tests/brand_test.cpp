@@ -300,6 +300,11 @@ TEST(GenBrands, FoldIsFullLowerCasing) {
         EXPECT_EQ(brand::fold(name), to_lower_utf8(name)) << static_cast<uint32_t>(c);
     }
     EXPECT_EQ(brand::fold("ЯГОДА Ґанок ЄІЇ Ёж"), "ягода ґанок єії ёж");
+    // The most a text can grow: each malformed byte becomes U+FFFD, three bytes; Ⱥ (two
+    // bytes) lowers to ⱥ (three).
+    for (const std::string name : {"\xff\xfe\x80\xc0", "ȺȺȺ", "a\xffȺ"})
+        EXPECT_EQ(brand::fold(name), to_lower_utf8(name));
+    EXPECT_EQ(brand::fold("\xff\xff"), "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST(GenBrands, NeverTwoNamesEqualInLowerCase) {

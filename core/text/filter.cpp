@@ -85,19 +85,14 @@ bool is_word_letter(char32_t c) {
 bool is_capital(char32_t c) { return c < 0x80 ? (c >= 'A' && c <= 'Z') : to_lower(c) != c; }
 bool is_small(char32_t c) { return c < 0x80 ? (c >= 'a' && c <= 'z') : to_upper(c) != c; }
 
-// Appends c folded as both steps read it: leet digits as letters, A-Z in lower case. Both
-// lists are ASCII, so a character beyond ASCII can only ever break a match: it is kept as
-// the one byte 0x80, which no entry holds, instead of its UTF-8 bytes.
-void append_folded(std::string& out, char32_t c) {
-    if (char l = leet_letter(c)) {
-        out.push_back(l);
-    } else if (c >= 'A' && c <= 'Z') {
-        out.push_back(static_cast<char>(c - 'A' + 'a'));
-    } else if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else {
-        out.push_back(static_cast<char>(0x80));
-    }
+// c folded as both steps read it: leet digits as letters, A-Z in lower case. Both lists are
+// ASCII, so a character beyond ASCII can only ever break a match: it is kept as the one
+// byte 0x80, which no entry holds, instead of its UTF-8 bytes.
+char folded(char32_t c) {
+    if (char l = leet_letter(c)) return l;
+    if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+    if (c < 0x80) return static_cast<char>(c);
+    return static_cast<char>(0x80);
 }
 
 // ---------------------------------------------------------------- the two steps
@@ -105,37 +100,45 @@ void append_folded(std::string& out, char32_t c) {
 // Written once over a sequence of characters, so the same code serves UTF-8 decoded to
 // code points and plain ASCII bytes (the common case, read without decoding).
 
+// Both steps write their folded text through a pointer into `scratch`, sized once to the
+// form's length (one byte per character at most): the generators run them tens of thousands
+// of times per call, and a push_back per character is a library call in WebAssembly.
 template <typename Chars>
-bool stem_step_passes(const Chars& chars, std::string& squeezed) {
-    squeezed.clear();
+bool stem_step_passes(const Chars& chars, std::string& scratch) {
+    scratch.resize(chars.size());
+    char* const start = scratch.data();
+    char* o = start;
     for (auto ch : chars) {
         char32_t c = static_cast<char32_t>(ch);  // ASCII bytes or code points
-        if (is_ascii_digit(c) || is_word_letter(c)) append_folded(squeezed, c);
+        if (is_ascii_digit(c) || is_word_letter(c)) *o++ = folded(c);
     }
-    return !has_stem(squeezed);
+    return !has_stem(std::string_view(start, static_cast<size_t>(o - start)));
 }
 
 template <typename Chars>
-bool word_step_passes(const Chars& chars, std::string& word) {
-    word.clear();
+bool word_step_passes(const Chars& chars, std::string& scratch) {
     const size_t n = chars.size();
+    scratch.resize(n);
+    char* const start = scratch.data();
+    char* o = start;  // the current word is [start, o)
+    auto word = [&] { return std::string_view(start, static_cast<size_t>(o - start)); };
     for (size_t i = 0; i < n; ++i) {
         char32_t c = chars[i];
         bool letter = is_word_letter(c);
         bool joins = letter || (leet_letter(c) && i + 1 < n && is_word_letter(chars[i + 1]));
         if (!joins) {
-            if (is_blocked_word(word)) return false;
-            word.clear();
+            if (is_blocked_word(word())) return false;
+            o = start;
             continue;
         }
         // DumbFox reads as two words; a capital after a digit or at the start does not split.
-        if (letter && is_capital(c) && i > 0 && is_small(chars[i - 1]) && !word.empty()) {
-            if (is_blocked_word(word)) return false;
-            word.clear();
+        if (letter && is_capital(c) && i > 0 && is_small(chars[i - 1]) && o != start) {
+            if (is_blocked_word(word())) return false;
+            o = start;
         }
-        append_folded(word, c);
+        *o++ = folded(c);
     }
-    return !is_blocked_word(word);
+    return !is_blocked_word(word());
 }
 
 bool is_ascii(std::string_view s) {
@@ -152,12 +155,12 @@ bool ascii_is_clean(std::string_view value) {
     scratch.reserve(value.size());
     if (!stem_step_passes(value, scratch)) return false;
     if (!word_step_passes(value, scratch)) return false;
-    std::string latin;
-    latin.reserve(value.size());
+    std::string latin(value.size(), '\0');
+    size_t n = 0;
     for (char c : value)
         if (is_ascii_letter(static_cast<unsigned char>(c)) || is_ascii_digit(static_cast<unsigned char>(c)))
-            latin.push_back(c);
-    return latin.size() == value.size() || word_step_passes(std::string_view(latin), scratch);
+            latin[n++] = c;
+    return n == value.size() || word_step_passes(std::string_view(latin.data(), n), scratch);
 }
 
 // Whether s holds an ASCII letter or digit. Both lists are ASCII and every other character

@@ -93,30 +93,33 @@ std::string read_as_cyrillic(std::string_view text) {
 }
 
 std::string transliterate(std::string_view text) {
-    std::u32string chars = utf8_decode(text);
     bool ukrainian = false;
-    for (char32_t c : chars) {
-        if (c == U'і' || c == U'ї' || c == U'є' || c == U'ґ' || c == U'І' || c == U'Ї' ||
-            c == U'Є' || c == U'Ґ') {
-            ukrainian = true;
-            break;
-        }
+    for (size_t i = 0; i < text.size() && !ukrainian;) {
+        const char32_t c = utf8_next(text, i);
+        ukrainian = c == U'і' || c == U'ї' || c == U'є' || c == U'ґ' || c == U'І' || c == U'Ї' ||
+                    c == U'Є' || c == U'Ґ';
     }
-    std::string out;
-    out.reserve(text.size());
-    for (char32_t c : chars) {
+    // Written through a pointer into room for the longest result (the generators test tens
+    // of thousands of names per call): every letter with a Latin spelling is a two-byte
+    // Cyrillic letter spelled in at most four letters (щ: shch), anything else keeps at most
+    // its one byte.
+    std::string out(2 * text.size(), '\0');
+    char* o = out.data();
+    for (size_t i = 0; i < text.size();) {
+        const char32_t c = utf8_next(text, i);
         if (c < 0x80) {
             if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
-                out.push_back(static_cast<char>(c));
+                *o++ = static_cast<char>(c);
             continue;
         }
-        char32_t lower = to_lower(c);
+        const char32_t lower = to_lower(c);
         const char* latin = translit_of(lower, ukrainian);
         if (!latin || !*latin) continue;
-        size_t at = out.size();
-        out += latin;
-        if (lower != c) out[at] = static_cast<char>(out[at] - 'a' + 'A');
+        char* first = o;
+        while (*latin) *o++ = *latin++;
+        if (lower != c) *first = static_cast<char>(*first - 'a' + 'A');
     }
+    out.resize(static_cast<size_t>(o - out.data()));
     return out;
 }
 

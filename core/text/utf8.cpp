@@ -32,34 +32,45 @@ bool is_white_space(char32_t c) {
 }
 
 std::u32string utf8_decode(std::string_view s) {
-    std::u32string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) out.push_back(utf8_next(s, i));
+    // At most one character per byte; written through a pointer (push_back is a call of the
+    // library in WebAssembly, and this runs on every name a generator tests).
+    std::u32string out(s.size(), U'\0');
+    char32_t* o = out.data();
+    for (size_t i = 0; i < s.size();) *o++ = utf8_next(s, i);
+    out.resize(static_cast<size_t>(o - out.data()));
     return out;
 }
 
-void utf8_append(std::string& out, char32_t c) {
+char* utf8_put(char* o, char32_t c) {
     if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
+        *o++ = static_cast<char>(c);
     } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        *o++ = static_cast<char>(0xC0 | (c >> 6));
+        *o++ = static_cast<char>(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        *o++ = static_cast<char>(0xE0 | (c >> 12));
+        *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *o++ = static_cast<char>(0x80 | (c & 0x3F));
     } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        *o++ = static_cast<char>(0xF0 | (c >> 18));
+        *o++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *o++ = static_cast<char>(0x80 | (c & 0x3F));
     }
+    return o;
+}
+
+void utf8_append(std::string& out, char32_t c) {
+    char b[4];
+    out.append(b, static_cast<size_t>(utf8_put(b, c) - b));
 }
 
 std::string utf8_encode(std::u32string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (char32_t c : s) utf8_append(out, c);
+    size_t size = 0;
+    for (char32_t c : s) size += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    std::string out(size, '\0');
+    char* o = out.data();
+    for (char32_t c : s) o = utf8_put(o, c);
     return out;
 }
 

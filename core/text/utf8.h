@@ -14,6 +14,8 @@ namespace ravn {
 char32_t utf8_next(std::string_view s, size_t& i);
 std::u32string utf8_decode(std::string_view s);
 void utf8_append(std::string& out, char32_t c);
+// Writes c's UTF-8 bytes at o, which has room for four, and returns their end.
+char* utf8_put(char* o, char32_t c);
 std::string utf8_encode(std::u32string_view s);
 // The White_Space property of the Unicode character database: the 25 characters Unicode
 // counts as spaces (tab, line feed, vertical tab, form feed, carriage return, space, U+0085,
