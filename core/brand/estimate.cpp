@@ -5,8 +5,10 @@
 // estimated with the bias-corrected Chao1 formula. Blends are listed from the ranked blend
 // list. Everything draws from ChaCha12 keyed from seed 1, so one request always gives one
 // answer, natively and in WebAssembly.
+#include <bit>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "base/json.h"
 #include "brand/blend.h"
@@ -24,6 +26,57 @@ constexpr uint64_t kCap = 100000;
 constexpr int kSamples = 10000;
 
 enum class Sample { none, keyword_names, full_rules };
+
+// The names counted so far, kept as 64-bit hashes of their lower-case text: the estimate
+// only counts them, and a listing puts about 40 000 names through this set per call, where
+// a set of strings spent more than the block-list test. Two names share a hash with a
+// chance of about n^2 / 2^65 (1e-10 for 50 000 names), far below what an estimate shows.
+class NameSet {
+public:
+    explicit NameSet(size_t expected) : slots_(std::bit_ceil(2 * expected + 16), 0) {}
+
+    // FNV-1a over the text with A-Z read as a-z, then a final mix so the low bits index well.
+    static uint64_t hash_lower(std::string_view text) {
+        uint64_t h = 0xcbf29ce484222325;
+        for (char ch : text) {
+            const auto c = static_cast<unsigned char>(ch);
+            h = (h ^ (c >= 'A' && c <= 'Z' ? c + 32 : c)) * 0x100000001b3;
+        }
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccd;
+        h ^= h >> 33;
+        return h | 1;  // 0 marks an empty slot
+    }
+    bool contains(uint64_t h) const {
+        for (size_t i = h & mask();; i = (i + 1) & mask()) {
+            if (slots_[i] == h) return true;
+            if (slots_[i] == 0) return false;
+        }
+    }
+    // False when h was there already.
+    bool insert(uint64_t h) {
+        if (2 * (size_ + 1) > slots_.size()) grow();
+        size_t i = h & mask();
+        for (; slots_[i] != 0; i = (i + 1) & mask())
+            if (slots_[i] == h) return false;
+        slots_[i] = h;
+        ++size_;
+        return true;
+    }
+    size_t size() const { return size_; }
+
+private:
+    size_t mask() const { return slots_.size() - 1; }
+    void grow() {
+        std::vector<uint64_t> old(2 * slots_.size(), 0);
+        old.swap(slots_);
+        size_ = 0;
+        for (uint64_t h : old)
+            if (h) insert(h);
+    }
+    std::vector<uint64_t> slots_;
+    size_t size_ = 0;
+};
 
 std::string answer(uint64_t count, uint64_t distinct, bool exact, bool more) {
     JsonWriter w;
@@ -84,8 +137,8 @@ std::string estimate_brands(std::string_view request_json) {
     }
 
     // E: every name counted exactly, lower-cased.
-    std::unordered_set<std::string> exact;
-    for (const auto& b : blends) exact.insert(fold(b));
+    NameSet exact(48000);
+    for (const auto& b : blends) exact.insert(NameSet::hash_lower(fold(b)));
 
     bool invented = false, compound = false;
     Sample sample = Sample::none;
@@ -105,16 +158,12 @@ std::string estimate_brands(std::string_view request_json) {
         sample = Sample::keyword_names;
     }
 
-    // Listed names are plain ASCII: lower-casing them is a byte loop.
-    // A text already counted (SmartFox is both an adjective and a prefix compound) is not
-    // tested again.
+    // Listed names are plain ASCII: their lower case is read while hashing. A text already
+    // counted (SmartFox is both an adjective and a prefix compound) is not tested again.
     auto list = [&](const std::string& name) {
-        std::string low = name;
-        for (char& c : low)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (!exact.count(low) && accept(form, name)) exact.insert(std::move(low));
+        const uint64_t h = NameSet::hash_lower(name);
+        if (!exact.contains(h) && accept(form, name)) exact.insert(h);
     };
-    if (invented || compound) exact.reserve(48000);
     if (invented) each_invented(list);
     if (compound) each_compound(list);
 
@@ -133,7 +182,7 @@ std::string estimate_brands(std::string_view request_json) {
         for (const auto& [text, n] : texts) {
             if (!accept(form, text)) continue;
             std::string low = fold(text);
-            if (!exact.count(low)) tally[std::move(low)] += n;
+            if (!exact.contains(NameSet::hash_lower(low))) tally[std::move(low)] += n;
         }
         uint64_t f1 = 0, f2 = 0;
         for (const auto& [name, n] : tally) {
