@@ -254,7 +254,8 @@ describe('languages and themes', () => {
     const { page } = await openSite({ storage: { settings: { lang, tab: 'history', stats: { items: { nick: 1234 }, since: 5 } } } });
     await page.goto(site.url);
     await poll(() => activeTab(page)).toBe(title);
-    expect(await page.locator('main button', { hasText: clear }).count()).toBe(1);
+    // The frame is drawn while the core starts; the screen follows once it has.
+    await poll(() => page.locator('main button', { hasText: clear }).count()).toBe(1);
     expect((await page.locator('#side-stats .num').textContent())?.replace(/\s/g, ' ')).toBe(number);
     expect(await page.evaluate(() => document.documentElement.lang)).toBe(lang);
   });
