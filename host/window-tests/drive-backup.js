@@ -12,32 +12,6 @@
 //              messages as toasts.
 // The buttons are pressed in the real window; what the stand-in saw is read from its
 // control addresses through the program's own HTTP client.
-const log = [];
-let passed = 0;
-let failed = 0;
-const check = (name, ok, detail = '') => {
-  if (ok) passed++;
-  else failed++;
-  log.push(`${ok ? 'ok  ' : 'FAIL'} drive ${PHASE}: ${name}${detail ? ': ' + detail : ''}`);
-};
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const until = async (fn, tries = 400) => {
-  for (let i = 0; i < tries && !(await fn()); i++) await sleep(25);
-  return fn();
-};
-// Far above the page's own request numbers: both hear every answer.
-let nextId = 2_000_000;
-const call = (cmd, args = {}) =>
-  new Promise((resolve) => {
-    const id = `drive-test-${++nextId}`;
-    const onAnswer = (ev) => {
-      if (ev.detail?.id !== id) return;
-      window.removeEventListener('ravn-host', onAnswer);
-      resolve(ev.detail);
-    };
-    window.addEventListener('ravn-host', onAnswer);
-    window.webkit.messageHandlers.ravn.postMessage(JSON.stringify({ id, cmd, args }));
-  });
 // The stand-in's control: GET state, POST set/reset.
 const standin = async (path, body) => {
   const r = await call('http.fetch', {

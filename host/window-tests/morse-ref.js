@@ -5,31 +5,6 @@
 // and tells the runner (through "morse-step.txt" in Documents) to press Enter through the X
 // server. The copied word is logged as "clip ref <word>" and stays on the clipboard for a
 // moment, so that the runner, which watches the system clipboard, can check it arrived.
-const log = [];
-let passed = 0;
-let failed = 0;
-const check = (name, ok, detail = '') => {
-  if (ok) passed++;
-  else failed++;
-  log.push(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
-};
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const until = async (fn, tries = 400) => {
-  for (let i = 0; i < tries && !fn(); i++) await sleep(25);
-  return fn();
-};
-let nextId = 0;
-const call = (cmd, args = {}) =>
-  new Promise((resolve) => {
-    const id = `morse-test-${++nextId}`;
-    const onAnswer = (ev) => {
-      if (ev.detail?.id !== id) return;
-      window.removeEventListener('ravn-host', onAnswer);
-      resolve(ev.detail);
-    };
-    window.addEventListener('ravn-host', onAnswer);
-    window.webkit.messageHandlers.ravn.postMessage(JSON.stringify({ id, cmd, args }));
-  });
 const step = (name) => call('fs.write_text_file', { path: 'morse-step.txt', text: name, baseDir: 'Document' });
 const errors = [];
 window.addEventListener('error', (e) => errors.push(String(e.message)));

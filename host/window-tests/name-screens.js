@@ -6,19 +6,6 @@
 // copies nothing has the focus, so those presses do nothing. Each copied value is logged as
 // "clip <tool> <value>" and stays on the clipboard for a moment, so that the runner, which
 // watches the system clipboard meanwhile, can check that it arrived there.
-const log = [];
-let passed = 0;
-let failed = 0;
-const check = (name, ok, detail = '') => {
-  if (ok) passed++;
-  else failed++;
-  log.push(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
-};
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const until = async (fn) => {
-  for (let i = 0; i < 400 && !fn(); i++) await sleep(25);
-  return fn();
-};
 
 await until(() => document.querySelector('#app nav.tabs'));
 // [menu icon, tool, the screen's results block, the first result's value, its copy control]

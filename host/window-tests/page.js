@@ -1,28 +1,6 @@
 // Runs inside the real host's page (ravn-generator --test-script): the body of an async
 // function that returns {passed, failed, log}. It talks to the bridge the way the page's
 // host module does, with ids of its own.
-const log = [];
-let passed = 0;
-let failed = 0;
-const check = (name, ok, detail = '') => {
-  if (ok) passed++;
-  else failed++;
-  log.push(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
-};
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-let nextId = 0;
-const call = (cmd, args = {}) =>
-  new Promise((resolve) => {
-    const id = `window-test-${++nextId}`;
-    const onAnswer = (ev) => {
-      if (ev.detail?.id !== id) return;
-      window.removeEventListener('ravn-host', onAnswer);
-      resolve(ev.detail);
-    };
-    window.addEventListener('ravn-host', onAnswer);
-    window.webkit.messageHandlers.ravn.postMessage(JSON.stringify({ id, cmd, args }));
-    setTimeout(() => resolve({ ok: false, error: 'no answer' }), 10000);
-  });
 
 // The page boots: it draws its menu at once and the screen once the WebAssembly core has
 // loaded and started (a failure would leave "Failed to start: " instead).

@@ -3,31 +3,6 @@
 // the runner types a path into the real save dialog the first time and cancels it the
 // second. The runner then decodes the written file and checks that nothing else was written.
 // Steps are told to the runner through "qr-step.txt" in Documents.
-const log = [];
-let passed = 0;
-let failed = 0;
-const check = (name, ok, detail = '') => {
-  if (ok) passed++;
-  else failed++;
-  log.push(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
-};
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const until = async (fn, tries = 400) => {
-  for (let i = 0; i < tries && !fn(); i++) await sleep(25);
-  return fn();
-};
-let nextId = 0;
-const call = (cmd, args = {}) =>
-  new Promise((resolve) => {
-    const id = `qr-test-${++nextId}`;
-    const onAnswer = (ev) => {
-      if (ev.detail?.id !== id) return;
-      window.removeEventListener('ravn-host', onAnswer);
-      resolve(ev.detail);
-    };
-    window.addEventListener('ravn-host', onAnswer);
-    window.webkit.messageHandlers.ravn.postMessage(JSON.stringify({ id, cmd, args }));
-  });
 const step = (name) => call('fs.write_text_file', { path: 'qr-step.txt', text: name, baseDir: 'Document' });
 // Save PNG counts one item once its save has ended, saved or cancelled: the side counter.
 const counted = () => Number(document.querySelector('.side-stats .num')?.textContent ?? NaN);

@@ -4,32 +4,6 @@
 // dialogs: the exported file (it imports and says "Restored") and a JSON file that is no
 // export (refused, the record unchanged). Steps are told to the runner through
 // "settings-step.txt" in Documents.
-const log = [];
-let passed = 0;
-let failed = 0;
-const check = (name, ok, detail = '') => {
-  if (ok) passed++;
-  else failed++;
-  log.push(`${ok ? 'ok  ' : 'FAIL'} settings file: ${name}${detail ? ': ' + detail : ''}`);
-};
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const until = async (fn, tries = 400) => {
-  for (let i = 0; i < tries && !(await fn()); i++) await sleep(25);
-  return fn();
-};
-// Far above the page's own request numbers: both hear every answer.
-let nextId = 3_000_000;
-const call = (cmd, args = {}) =>
-  new Promise((resolve) => {
-    const id = `settings-test-${++nextId}`;
-    const onAnswer = (ev) => {
-      if (ev.detail?.id !== id) return;
-      window.removeEventListener('ravn-host', onAnswer);
-      resolve(ev.detail);
-    };
-    window.addEventListener('ravn-host', onAnswer);
-    window.webkit.messageHandlers.ravn.postMessage(JSON.stringify({ id, cmd, args }));
-  });
 const step = (name) => call('fs.write_text_file', { path: 'settings-step.txt', text: name, baseDir: 'Document' });
 const button = (name) => [...document.querySelectorAll('main button')].find((b) => b.textContent === name);
 // Presses a button after telling the runner the step, and gives the text of the toast that

@@ -3,19 +3,6 @@
 // screen and copies it, then waits for the page's debounced save. The runner restarts the
 // program and checks that the phrase never reached the settings store file; for that it
 // reads the phrase from the "wallet-phrase" log line.
-const log = [];
-let passed = 0;
-let failed = 0;
-const check = (name, ok, detail = '') => {
-  if (ok) passed++;
-  else failed++;
-  log.push(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
-};
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const until = async (fn) => {
-  for (let i = 0; i < 400 && !fn(); i++) await sleep(25);
-  return fn();
-};
 
 await until(() => document.querySelector('#app nav.tabs'));
 const tab = [...document.querySelectorAll('#app nav.tabs .tab')].find((t) => t.querySelector('.icon')?.textContent === '🪙');
