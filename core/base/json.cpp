@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 
 namespace ravn {
@@ -92,16 +93,48 @@ JsonWriter& JsonWriter::end_array() {
     first_.pop_back();
     return *this;
 }
+namespace {
+
+// Whether s is short and needs no escaping: written in one piece, as most keys and many
+// values are (each append to the answer is a library call in WebAssembly).
+constexpr size_t kShort = 48;
+bool short_plain(std::string_view s) {
+    if (s.size() > kShort) return false;
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) return false;
+    }
+    return true;
+}
+
+// Appends "s" and then `after` (0 for nothing), s being short_plain.
+void append_short(std::string& out, std::string_view s, char after) {
+    char buf[kShort + 3];
+    buf[0] = '"';
+    std::memcpy(buf + 1, s.data(), s.size());
+    buf[s.size() + 1] = '"';
+    size_t n = s.size() + 2;
+    if (after) buf[n++] = after;
+    out.append(buf, n);
+}
+
+}  // namespace
+
 JsonWriter& JsonWriter::key(std::string_view k) {
     separate();
-    append_json_string(out_, k);
-    out_.push_back(':');
+    if (short_plain(k)) {
+        append_short(out_, k, ':');
+    } else {
+        append_json_string(out_, k);
+        out_.push_back(':');
+    }
     after_key_ = true;
     return *this;
 }
 JsonWriter& JsonWriter::value(std::string_view s) {
     separate();
-    append_json_string(out_, s);
+    if (short_plain(s)) append_short(out_, s, 0);
+    else append_json_string(out_, s);
     return *this;
 }
 JsonWriter& JsonWriter::value(bool b) {

@@ -220,6 +220,18 @@ void layout(std::string& out, uint64_t v, int x, int p, bool negative) {
     layout(out, std::string_view(digits, n), x, p, negative);
 }
 
+// The power of ten of a's first digit, or one less (a > 0, finite): from the binary
+// exponent alone, as log10 is a slow library call in WebAssembly. For a in [2^k, 2^(k+1))
+// the answer is floor(k log10 2) or one more; 1262611 / 2^22 is log10 2 to 8 digits, enough
+// for every k of a double, and >> on a negative number rounds down.
+int decimal_exponent(double a) {
+    uint64_t bits;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52 & 0x7FF);
+    if (biased == 0) return static_cast<int>(std::floor(std::log10(a)));  // subnormal
+    return ((biased - 1023) * 1262611) >> 22;
+}
+
 // The exact powers of ten among doubles.
 constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -233,12 +245,12 @@ constexpr uint64_t kLow15 = 100000000000000;  // 10^14, the least 15-digit integ
 // doubles, so one multiplication or division rounds v * 10^s as reading it back does (to
 // nearest, ties to even). False when the candidate does not read back or |s| > 22.
 bool fast_15(double a, uint64_t& v, int& s) {
-    int x = static_cast<int>(std::floor(std::log10(a)));  // may be one off near powers of ten
+    int x = decimal_exponent(a);
     for (int attempt = 0; attempt < 2; ++attempt) {
         s = x - 14;
         if (s < -22 || s > 22) return false;
         const double scaled = s >= 0 ? a / kExactPow10[s] : a * kExactPow10[-s];
-        if (!(scaled >= 0.5 * double(kLow15) && scaled < 20.0 * double(kLow15))) return false;
+        if (!(scaled >= 0.5 * double(kLow15) && scaled < 200.0 * double(kLow15))) return false;
         const auto near = static_cast<uint64_t>(std::llround(scaled));  // within 1 of the answer
         if (near < kLow15 - 1) {
             --x;
@@ -285,7 +297,7 @@ constexpr auto kPow10_64 = [] {
 // number an answer holds. False when a lies outside it.
 bool shortest_128(double a, uint64_t m, int e, bool narrow_below, uint64_t& v, int& x, int& p) {
     const u128 one = 1;
-    const int x0 = static_cast<int>(std::floor(std::log10(a)));  // may be one off
+    const int x0 = decimal_exponent(a);
     for (p = 15; p <= 17; ++p) {
         x = x0;
         bool placed = false;  // x is the power of ten of a's first digit
