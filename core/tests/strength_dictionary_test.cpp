@@ -28,12 +28,18 @@ std::vector<PackageList> package_lists() {
         const size_t end = line.rfind("\".split(\",\")");
         if (colon == std::string::npos || end == std::string::npos) continue;
         PackageList l{line.substr(line.find_first_not_of(' '), colon - line.find_first_not_of(' ')), {}};
-        std::string_view rest(line.data() + colon + 3, end - colon - 3);
-        while (!rest.empty()) {
-            const size_t comma = std::min(rest.find(','), rest.size());
-            l.words.emplace_back(rest.substr(0, comma));
-            rest.remove_prefix(std::min(comma + 1, rest.size()));
+        // A JavaScript string literal: a backslash stands before a quote (pic\'s).
+        std::string word;
+        for (size_t k = colon + 3; k < end; ++k) {
+            if (line[k] == ',') {
+                l.words.push_back(std::move(word));
+                word.clear();
+            } else {
+                if (line[k] == '\\') ++k;
+                word.push_back(line[k]);
+            }
         }
+        l.words.push_back(std::move(word));
         lists.push_back(std::move(l));
     }
     return lists;
