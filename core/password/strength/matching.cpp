@@ -53,66 +53,73 @@ struct DictionaryIndex {
 };
 
 DictionaryIndex build_dictionary_index() {
-    // A word as found in the generated text, with its characters 2 to 9 packed big-endian
-    // (zero past its end: no word holds a zero byte) so that most comparisons are one integer
-    // comparison.
+    const auto* text = reinterpret_cast<const unsigned char*>(data::kRankedWords);
+    // Calls f(at, length, dictionary << 16 | rank) for every word of the generated lists.
+    const auto each_word = [&](auto f) {
+        for (uint32_t d = 0; d < data::kDictionaryCount; ++d) {
+            uint32_t rank = 1;
+            for (uint32_t at = data::kDictionaryStart[d]; at < data::kDictionaryStart[d + 1]; ++rank) {
+                uint32_t end = at;
+                while (text[end] != '\n') ++end;
+                f(at, end - at, d << 16 | rank);
+                at = end + 1;
+            }
+        }
+    };
+    // Words are bucketed by their first two characters (a counting sort, which also gives the
+    // lookup rows), then each bucket is sorted by the rest: the buckets are small, and their
+    // words mostly differ within characters 2 to 9, packed big-endian into one integer (zero
+    // past the end: no word holds a zero byte).
+    const auto bucket = [&](uint32_t at, uint32_t length) {
+        return text[at] * DictionaryIndex::kRow + (length < 2 ? 0 : text[at + 1] + 1);
+    };
     struct Ref {
         uint64_t key;
-        uint32_t at;
-        uint32_t entry;  // dictionary << 16 | rank
-        uint8_t length;
+        uint32_t at_length;  // at << 8 | length
+        uint32_t entry;
     };
-    const auto* text = reinterpret_cast<const unsigned char*>(data::kRankedWords);
-    std::vector<Ref> refs;
-    refs.reserve(data::kWordCount);
-    size_t text_bytes = 0;
-    for (uint32_t d = 0; d < data::kDictionaryCount; ++d) {
-        uint32_t rank = 1;
-        for (uint32_t at = data::kDictionaryStart[d]; at < data::kDictionaryStart[d + 1]; ++rank) {
-            uint32_t end = at;
-            while (text[end] != '\n') ++end;
-            uint64_t key = 0;
-            for (uint32_t k = at + 2; k < at + 10; ++k) key = key << 8 | (k < end ? text[k] : 0);
-            refs.push_back({key, at, d << 16 | rank, static_cast<uint8_t>(end - at)});
-            text_bytes += end - at;
-            at = end + 1;
-        }
-    }
-    // Bucketed by their first two characters (a counting sort, which also gives the lookup
-    // rows), then each bucket sorted by the rest: the buckets are small and their words
-    // mostly differ within the packed key.
-    const auto bucket = [&](const Ref& r) {
-        return text[r.at] * DictionaryIndex::kRow + (r.length < 2 ? 0 : text[r.at + 1] + 1);
-    };
-    const auto less = [&](const Ref& p, const Ref& q) {
-        if (p.key != q.key) return p.key < q.key;
-        const auto tail = [&](const Ref& r) {
-            return r.length <= 10 ? std::string_view{}
-                                  : std::string_view(data::kRankedWords + r.at + 10, r.length - 10u);
-        };
-        return tail(p) < tail(q);
-    };
+    static_assert(data::kLongestWord < 256 && sizeof(data::kRankedWords) < (1u << 24));
     DictionaryIndex x;
     x.second.assign(128 * DictionaryIndex::kRow + 1, 0);
-    for (const Ref& r : refs) ++x.second[bucket(r) + 1];
+    size_t text_bytes = 0;
+    each_word([&](uint32_t at, uint32_t length, uint32_t) {
+        ++x.second[bucket(at, length) + 1];
+        text_bytes += length;
+    });
     for (size_t b = 1; b < x.second.size(); ++b) x.second[b] += x.second[b - 1];
-    std::vector<Ref> sorted(refs.size());
+    const size_t count = x.second.back();
+    std::vector<Ref> sorted(count);
     {
         std::vector<uint32_t> fill(x.second.begin(), x.second.end() - 1);
-        for (const Ref& r : refs) sorted[fill[bucket(r)]++] = r;
+        each_word([&](uint32_t at, uint32_t length, uint32_t entry) {
+            uint64_t key = 0;
+            for (uint32_t k = 2; k < 10; ++k) key = key << 8 | (k < length ? text[at + k] : 0);
+            sorted[fill[bucket(at, length)]++] = {key, at << 8 | length, entry};
+        });
     }
+    const auto tail = [&](const Ref& r) {
+        const uint32_t length = r.at_length & 0xFF;
+        return length <= 10 ? std::string_view{}
+                            : std::string_view(data::kRankedWords + (r.at_length >> 8) + 10, length - 10);
+    };
     for (size_t b = 0; b + 1 < x.second.size(); ++b)
         if (x.second[b + 1] - x.second[b] > 1)
-            std::sort(sorted.begin() + x.second[b], sorted.begin() + x.second[b + 1], less);
-    x.text.reserve(text_bytes);
-    x.start.reserve(sorted.size() + 1);
-    x.entry.reserve(sorted.size());
-    for (const Ref& r : sorted) {
-        x.start.push_back(static_cast<uint32_t>(x.text.size()));
-        x.text.insert(x.text.end(), data::kRankedWords + r.at, data::kRankedWords + r.at + r.length);
-        x.entry.push_back(r.entry);
+            std::sort(sorted.begin() + x.second[b], sorted.begin() + x.second[b + 1],
+                      [&](const Ref& p, const Ref& q) {
+                          return p.key != q.key ? p.key < q.key : tail(p) < tail(q);
+                      });
+    x.text.resize(text_bytes);
+    x.start.resize(count + 1);
+    x.entry.resize(count);
+    uint32_t offset = 0;
+    for (size_t w = 0; w < count; ++w) {
+        const uint32_t length = sorted[w].at_length & 0xFF;
+        std::copy_n(data::kRankedWords + (sorted[w].at_length >> 8), length, x.text.data() + offset);
+        x.start[w] = offset;
+        x.entry[w] = sorted[w].entry;
+        offset += length;
     }
-    x.start.push_back(static_cast<uint32_t>(x.text.size()));
+    x.start[count] = offset;
     return x;
 }
 
