@@ -28,9 +28,10 @@
 // Cost: about O(n * w) dictionary steps for n characters and words of up to w letters (and a
 // few branches per l33t character), O(n^2 * l) for the sequence search. The caller bounds n
 // (check_password passes at most 100 characters). Never throws.
-// Once per process, on first use: the package's dictionaries are sorted into their lookup
-// table (about 1.5 MB; a few milliseconds), and the Russian and Ukrainian dictionary is
-// decoded (cyrillic.h).
+// Once per process, on the first estimate or dictionary_entry: the package's dictionaries are
+// sorted into their lookup table (1.5 MB kept, 1.5 MB more while sorting; measured 15-20 ms
+// natively and in the WebAssembly module), and the Russian and Ukrainian dictionary is
+// decoded (cyrillic.h). Later calls pay nothing for either.
 #pragma once
 
 #include <cstdint>
