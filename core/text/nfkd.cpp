@@ -22,17 +22,22 @@ constexpr char32_t kFirstSpecial = 0xA0;
 
 bool is_hangul_syllable(char32_t c) { return c >= kSBase && c < kSBase + kSCount; }
 
-const t::Decomposition* find_decomposition(char32_t c) {
-    auto it = std::lower_bound(std::begin(t::kDecompositions), std::end(t::kDecompositions), c,
-                               [](const t::Decomposition& d, char32_t v) { return d.code < v; });
-    return it != std::end(t::kDecompositions) && it->code == c ? &*it : nullptr;
+static_assert(std::size(t::kDecomposed) == std::size(t::kDecompositionEnd));
+
+// The decomposition of c as listed, or an empty view when the table does not list c.
+std::u32string_view find_decomposition(char32_t c) {
+    auto it = std::lower_bound(std::begin(t::kDecomposed), std::end(t::kDecomposed), c);
+    if (it == std::end(t::kDecomposed) || *it != c) return {};
+    const size_t k = static_cast<size_t>(it - std::begin(t::kDecomposed));
+    const size_t first = k ? t::kDecompositionEnd[k - 1] : 0;
+    return {t::kDecompositionData + first, t::kDecompositionEnd[k] - first};
 }
 
 size_t decomposed_length(char32_t c) {
     if (c < kFirstSpecial) return 1;
     if (is_hangul_syllable(c)) return (c - kSBase) % kTCount ? 3 : 2;
-    const t::Decomposition* d = find_decomposition(c);
-    return d ? d->length : 1;
+    const std::u32string_view d = find_decomposition(c);
+    return d.empty() ? 1 : d.size();
 }
 
 void append_decomposed(char32_t c, std::u32string& out) {
@@ -47,8 +52,8 @@ void append_decomposed(char32_t c, std::u32string& out) {
         if (s % kTCount) out.push_back(kTBase + s % kTCount);
         return;
     }
-    if (const t::Decomposition* d = find_decomposition(c)) {
-        out.append(t::kDecompositionData + d->offset, d->length);
+    if (const std::u32string_view d = find_decomposition(c); !d.empty()) {
+        out.append(d);
     } else {
         out.push_back(c);
     }
