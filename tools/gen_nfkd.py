@@ -2,12 +2,15 @@
 """Generates the core's NFKD normalisation tables from Debian's UnicodeData.txt.
 
 Output: a C++ header with sorted constant arrays
-  - kDecomposed (ascending code points) and kDecompositionEnd: character kDecomposed[k]
-    expands to kDecompositionData[kDecompositionEnd[k - 1] .. kDecompositionEnd[k]) (from 0
-    for k = 0), the full compatibility decomposition of every character that has one
-    (applied recursively here, so the core expands each character in one look-up); Hangul
-    syllables are left to the algorithm and are not listed. Parallel arrays rather than
-    records: code points and ends each run in small steps, which Brotli finds;
+  - the full compatibility decomposition of every character that has one (applied
+    recursively here, so the core expands each character in one look-up), Hangul syllables
+    left to the algorithm and not listed, as a two-stage table: the listed characters in
+    ascending order are split into blocks of 256 code points; block b holds entries
+    kDecompositionBlock[b] .. kDecompositionBlock[b + 1], entry k is the character
+    (b << 8) | kDecomposedLow[k], whose decomposition is kDecompositionLength[k] characters of
+    kDecompositionData, starting at kDecompositionBase[b] plus the lengths of the entries
+    before it in its block. Small numbers in short arrays: Brotli takes this to under a
+    sixth of a sorted array of code points and offsets;
   - kCombiningClasses: inclusive ranges of code points with their non-zero canonical
     combining class, for the canonical reordering step.
 Usage: gen_nfkd.py UnicodeData.txt OUT.h
@@ -58,6 +61,14 @@ def main():
         pool.extend(seq)
     assert len(pool) < 1 << 16 and max(n for _, _, n in index) < 1 << 8
 
+    blocks, bases = [], []
+    k = 0
+    for b in range((index[-1][0] >> 8) + 2):
+        while k < len(index) and index[k][0] >> 8 < b:
+            k += 1
+        blocks.append(k)
+        bases.append(index[k][1] if k < len(index) else len(pool))
+
     ranges = []
     for cp in sorted(ccc):
         if ranges and ranges[-1][1] == cp - 1 and ranges[-1][2] == ccc[cp]:
@@ -71,11 +82,15 @@ def main():
         out.write('// Source SHA-256: %s\n#pragma once\n#include <cstdint>\n\n' % digest)
         out.write('namespace ravn::nfkd_tables {\n\n')
         out.write('struct CombiningRange { char32_t first, last; uint8_t ccc; };\n\n')
-        out.write('inline constexpr char32_t kDecomposed[] = {\n')
-        out.write(''.join('    0x%X,\n' % cp for cp, _, _ in index))
-        out.write('};\n\ninline constexpr uint16_t kDecompositionEnd[] = {\n')
-        out.write(''.join('    %d,\n' % (offset + length) for _, offset, length in index))
-        out.write('};\n\ninline constexpr char32_t kDecompositionData[] = {\n')
+        def numbers(kind, name, values):
+            rows = [', '.join(str(v) for v in values[i:i + 16]) for i in range(0, len(values), 16)]
+            return 'inline constexpr %s %s[] = {\n%s\n};\n' % (kind, name, ',\n'.join('    ' + r for r in rows))
+        out.write('inline constexpr uint32_t kDecompositionBlockCount = %d;  // blocks 0 .. count - 1\n' % (len(blocks) - 1))
+        out.write(numbers('uint16_t', 'kDecompositionBlock', blocks))
+        out.write(numbers('uint16_t', 'kDecompositionBase', bases))
+        out.write(numbers('uint8_t', 'kDecomposedLow', [cp & 0xFF for cp, _, _ in index]))
+        out.write(numbers('uint8_t', 'kDecompositionLength', [n for _, _, n in index]))
+        out.write('\ninline constexpr char32_t kDecompositionData[] = {\n')
         for i in range(0, len(pool), 10):
             out.write('    ' + ', '.join('0x%X' % c for c in pool[i:i + 10]) + ',\n')
         out.write('};\n\ninline constexpr CombiningRange kCombiningClasses[] = {\n')

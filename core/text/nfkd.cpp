@@ -22,15 +22,19 @@ constexpr char32_t kFirstSpecial = 0xA0;
 
 bool is_hangul_syllable(char32_t c) { return c >= kSBase && c < kSBase + kSCount; }
 
-static_assert(std::size(t::kDecomposed) == std::size(t::kDecompositionEnd));
-
-// The decomposition of c as listed, or an empty view when the table does not list c.
+// The decomposition of c as listed, or an empty view when the table does not list c: a
+// search among the at most 256 entries of c's block, then the lengths before it summed.
 std::u32string_view find_decomposition(char32_t c) {
-    auto it = std::lower_bound(std::begin(t::kDecomposed), std::end(t::kDecomposed), c);
-    if (it == std::end(t::kDecomposed) || *it != c) return {};
-    const size_t k = static_cast<size_t>(it - std::begin(t::kDecomposed));
-    const size_t first = k ? t::kDecompositionEnd[k - 1] : 0;
-    return {t::kDecompositionData + first, t::kDecompositionEnd[k] - first};
+    const char32_t block = c >> 8;
+    if (block >= t::kDecompositionBlockCount) return {};
+    const uint8_t* first = t::kDecomposedLow + t::kDecompositionBlock[block];
+    const uint8_t* last = t::kDecomposedLow + t::kDecompositionBlock[block + 1];
+    const uint8_t* it = std::lower_bound(first, last, static_cast<uint8_t>(c & 0xFF));
+    if (it == last || *it != (c & 0xFF)) return {};
+    const size_t k = static_cast<size_t>(it - t::kDecomposedLow);
+    size_t offset = t::kDecompositionBase[block];
+    for (size_t e = t::kDecompositionBlock[block]; e < k; ++e) offset += t::kDecompositionLength[e];
+    return {t::kDecompositionData + offset, t::kDecompositionLength[k]};
 }
 
 size_t decomposed_length(char32_t c) {
