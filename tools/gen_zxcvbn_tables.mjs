@@ -4,10 +4,10 @@
 // source files against their SHA-256.
 //
 // Output (one header):
-//   - the six dictionaries as the package has them, each its words in rank order, one per
-//     line (kRankedWords; the estimator builds its sorted lookup table from them once). The
-//     package's lists are disjoint, free of repeats and printable ASCII; the script stops if
-//     that changes;
+//   - the six dictionaries as the package has them, each its words in rank order, separated
+//     by spaces (kRankedWords; the estimator builds its sorted lookup table from them once).
+//     The package's lists are disjoint, free of repeats and printable ASCII without spaces;
+//     the script stops if that changes;
 //   - the four keyboard graphs as 128-entry tables of neighbour strings (nullptr where the
 //     package has null), with their average degree and number of keys.
 // Usage: gen_zxcvbn_tables.mjs OUT.h
@@ -41,7 +41,7 @@ if (JSON.stringify(Object.keys(lists)) !== JSON.stringify(DICTIONARIES)) {
 const words = new Map();
 DICTIONARIES.forEach((name, d) => {
   lists[name].forEach((word, index) => {
-    if (!/^[\x20-\x7e]+$/.test(word)) throw new Error(`non-ASCII word ${word}`);
+    if (!/^[\x21-\x7e]+$/.test(word)) throw new Error(`word ${word} is not printable ASCII without spaces`);
     if (words.has(word)) throw new Error(`${word} is listed twice`);
     if (index + 1 >= 1 << 16) throw new Error(`${name} is too long`);
     words.set(word, (d << 16) | (index + 1));
@@ -49,24 +49,27 @@ DICTIONARIES.forEach((name, d) => {
 });
 const cString = (s) => '"' + s.replace(/[\\"]/g, (c) => '\\' + c) + '"';
 
-// Each dictionary in rank order, one word per line: ranks are implied by the order, and
-// lists of words in their order of frequency are what Brotli compresses best (about 350 kB,
-// against 555 kB for a sorted table with its offsets and ranks).
+// Each dictionary in rank order, each word followed by a space: ranks are implied by the
+// order, and lists of words in their order of frequency are what Brotli compresses best
+// (about 345 kB, against 555 kB for a sorted table with its offsets and ranks). The lists
+// go last to first: measured, that order compresses best (by 3 kB).
 const textRows = [];
-const dictionaryStart = [0];
+const dictionaryStart = new Array(DICTIONARIES.length);
+const dictionaryEnd = new Array(DICTIONARIES.length);
 let offset = 0;
-for (const name of DICTIONARIES) {
+for (let d = DICTIONARIES.length - 1; d >= 0; d--) {
   let chunk = '';
-  for (const w of lists[name]) {
-    chunk += w + '\n';
+  for (const w of lists[DICTIONARIES[d]]) {
+    chunk += w + ' ';
     if (chunk.length > 100) {
-      textRows.push(cString(chunk).replace(/\n/g, '\\n'));
+      textRows.push(cString(chunk));
       chunk = '';
     }
   }
-  if (chunk) textRows.push(cString(chunk).replace(/\n/g, '\\n'));
-  offset += lists[name].reduce((n, w) => n + w.length + 1, 0);
-  dictionaryStart.push(offset);
+  if (chunk) textRows.push(cString(chunk));
+  dictionaryStart[d] = offset;
+  offset += lists[DICTIONARIES[d]].reduce((n, w) => n + w.length + 1, 0);
+  dictionaryEnd[d] = offset;
 }
 const longest = Math.max(...[...words.keys()].map((w) => w.length));
 
@@ -103,8 +106,9 @@ writeFileSync(
 namespace ravn::zxcvbn_data {
 
 // Dictionaries in the package's order. Dictionary d is its words in rank order (rank 1
-// first), each ended by a line feed: kRankedWords[kDictionaryStart[d] .. kDictionaryStart[d + 1]).
-// Words are printable ASCII, at most kLongestWord characters, and no word is in two lists.
+// first), each followed by a space: kRankedWords[kDictionaryStart[d] .. kDictionaryEnd[d]).
+// Words are printable ASCII without spaces, at most kLongestWord characters, and no word is
+// in two lists.
 // The estimator sorts them into its lookup table once, on first use.
 inline constexpr const char* kDictionaryNames[] = {${DICTIONARIES.map((d) => `"${d}"`).join(', ')}};
 inline constexpr int kDictionaryCount = ${DICTIONARIES.length};
@@ -115,6 +119,7 @@ inline constexpr char kRankedWords[] =
 ${textRows.join('\n')};
 
 inline constexpr uint32_t kDictionaryStart[] = {${dictionaryStart.join(', ')}};
+inline constexpr uint32_t kDictionaryEnd[] = {${dictionaryEnd.join(', ')}};
 
 // One key of a keyboard graph: its character and its neighbours by direction (one or two
 // characters each, unshifted then shifted; nullptr where the key has no neighbour).

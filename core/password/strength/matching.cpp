@@ -58,9 +58,9 @@ DictionaryIndex build_dictionary_index() {
     const auto each_word = [&](auto f) {
         for (uint32_t d = 0; d < data::kDictionaryCount; ++d) {
             uint32_t rank = 1;
-            for (uint32_t at = data::kDictionaryStart[d]; at < data::kDictionaryStart[d + 1]; ++rank) {
+            for (uint32_t at = data::kDictionaryStart[d]; at < data::kDictionaryEnd[d]; ++rank) {
                 uint32_t end = at;
-                while (text[end] != '\n') ++end;
+                while (text[end] != ' ') ++end;
                 f(at, end - at, d << 16 | rank);
                 at = end + 1;
             }
