@@ -16,7 +16,8 @@
 // so their figure to read is the ratio to the empty page, measured in alternation.
 //
 //   RAVN_OUT=build node bench/footprint.bench.mjs
-//   RAVN_BASELINE_WASM=old.wasm ...    also: the size of that module, for a before/after
+//   RAVN_BASELINE_WASM=old.wasm ...    also: that module's size, first call and fixed cost,
+//                                      for a before/after
 //   RAVN_BENCH_DESKTOP=0 ...           without the desktop rows
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
@@ -31,7 +32,27 @@ const zxcvbn = require('zxcvbn');
 const root = join(import.meta.dirname, '..');
 const out = resolve(root, process.env.RAVN_OUT ?? 'build');
 const wasm = readFileSync(join(out, 'wasm/ravn-core.wasm'));
+const baseWasm = process.env.RAVN_BASELINE_WASM ? readFileSync(process.env.RAVN_BASELINE_WASM) : null;
+
+// --- check_password: the first call ------------------------------------------------------
+// Tables that the core builds once, on first use, are paid by the first call of a fresh
+// module. Wall clock here (one call is too short for the CPU clock's grain), the first
+// call and the next one on the same password, each module fresh.
+/** @param {Buffer} bytes */
+async function firstCalls(bytes) {
+  const fresh = await instantiateCore(bytes);
+  const ms = [];
+  for (let k = 0; k < 2; k++) {
+    const t0 = performance.now();
+    fresh.ops.check_password('correcthorse1', '[]');
+    ms.push(performance.now() - t0);
+  }
+  return `${ms[0].toFixed(1)} ms, then ${ms[1].toFixed(2)} ms`;
+}
+const firstOurs = await firstCalls(wasm);
+const firstBase = baseWasm ? `before: ${await firstCalls(baseWasm)}` : '';
 const core = await instantiateCore(wasm);
+const baseCore = baseWasm ? await instantiateCore(baseWasm) : null;
 
 /** CPU time of this process so far, in milliseconds. */
 const cpuMs = () => {
@@ -49,11 +70,7 @@ const brotli = (/** @type {Buffer} */ bytes) =>
     params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
   }).length;
 const kB = (/** @type {number} */ n) => `${(n / 1000).toFixed(1)} kB`;
-let baseline = '';
-if (process.env.RAVN_BASELINE_WASM) {
-  const base = readFileSync(process.env.RAVN_BASELINE_WASM);
-  baseline = `before: ${kB(brotli(base))} (${kB(base.length)} raw)`;
-}
+const baseline = baseWasm ? `before: ${kB(brotli(baseWasm))} (${kB(baseWasm.length)} raw)` : '';
 row('core module, Brotli q11', `${kB(brotli(wasm))} (${kB(wasm.length)} raw)`, baseline, '≤ 600 kB');
 /** The module's sections by id (10 code, 11 data), read from their headers. */
 function sections(/** @type {Buffer} */ bytes) {
@@ -77,9 +94,12 @@ function sections(/** @type {Buffer} */ bytes) {
   return found;
 }
 const parts = sections(wasm);
+const baseParts = baseWasm ? sections(baseWasm) : new Map();
 for (const [id, name] of [[10, 'code'], [11, 'data (tables)']]) {
   const part = parts.get(id);
-  if (part) row(`  ${name} section`, `${kB(brotli(part))} (${kB(part.length)} raw)`, '', '');
+  const basePart = baseParts.get(id);
+  const before = basePart ? `before: ${kB(brotli(basePart))} (${kB(basePart.length)} raw)` : '';
+  if (part) row(`  ${name} section`, `${kB(brotli(part))} (${kB(part.length)} raw)`, before, '');
 }
 
 // --- check_password: fixed cost ----------------------------------------------------------
@@ -93,18 +113,24 @@ const batch = (/** @type {(pw: string) => unknown} */ fn, n = 1000) => {
 };
 const check = (/** @type {string} */ pw) => core.ops.check_password(pw, '[]');
 const reference = (/** @type {string} */ pw) => zxcvbn(pw);
+const baseCheck = (/** @type {string} */ pw) => baseCore?.ops.check_password(pw, '[]');
 // A long warm-up first: until both are fully compiled, the compiler threads' CPU time
 // counts too.
 batch(check, 5000);
 batch(reference, 5000);
+if (baseCore) batch(baseCheck, 5000);
 const oursUs = [];
 const refUs = [];
+const baseUs = [];
 for (let k = 0; k < 9; k++) {
   oursUs.push(batch(check));
   refUs.push(batch(reference));
+  if (baseCore) baseUs.push(batch(baseCheck));
 }
 const fixed = median(oursUs);
+row('check_password first call (fresh module)', firstOurs, firstBase, '');
 row('check_password fixed cost (one letter)', `${fixed.toFixed(1)} µs`, `zxcvbn ${median(refUs).toFixed(1)} µs`, '≤ 5 µs');
+if (baseCore) row('  before', `${median(baseUs).toFixed(1)} µs`, '', '');
 
 // --- check_password: the reference corpus ------------------------------------------------
 /** Milliseconds of CPU per call: the median of `reps` calls after a warm-up call. */
@@ -119,12 +145,16 @@ function time(/** @type {() => unknown} */ fn, reps) {
   return median(t);
 }
 const corpus = makeCorpus();
+const baseRatios = [];
 const ratios = corpus.map((c) => {
   const inputs = JSON.stringify(c.inputs);
   const mine = time(() => core.ops.check_password(c.password, inputs), 5);
-  return time(() => zxcvbn(c.password, c.inputs), 3) / mine;
+  const theirs = time(() => zxcvbn(c.password, c.inputs), 3);
+  if (baseCore) baseRatios.push(theirs / time(() => baseCore.ops.check_password(c.password, inputs), 5));
+  return theirs / mine;
 });
 row(`check_password, median over ${corpus.length} passwords`, `${median(ratios).toFixed(1)}× faster`, 'zxcvbn = 1×', '≥ 10×');
+if (baseCore) row('  before', `${median(baseRatios).toFixed(1)}× faster`, '', '');
 
 // --- estimate_brands: slowest forms ------------------------------------------------------
 // The forms of bench/brand.bench.mjs, the page's whole form record each time.

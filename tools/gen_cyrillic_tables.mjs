@@ -13,9 +13,9 @@
 //     the same form as the English one -> their keyboard graphs, by the package's method
 //     (six neighbours on a slanted grid), and the letter each Latin key types on them.
 //
-// Size: the dictionary holds about 44,500 words. Front coding (one byte of shared-prefix
-// length, then one byte per letter) and one band byte per word and list keep it near
-// 120 kB after Brotli; exact ranks would cost another 60 kB for a difference of at most
+// Size: the dictionary holds about 44,500 words. Front coding (one byte for the letters
+// dropped from the word before, then one byte per new letter) and one band byte per word
+// and list keep it near 111 kB after Brotli; exact ranks would cost another 60 kB for a difference of at most
 // 5 % in guesses: a band's ranks lie within 5 % of its first rank, which its words are given
 // (ranks up to 20 are bands of their own).
 // Usage: gen_cyrillic_tables.mjs OUT.h
@@ -52,7 +52,7 @@ const graphs = require('zxcvbn/lib/adjacency_graphs.js');
 // Code k (1..37) is LETTERS[k - 1]; the order is the sort order of the table.
 const LETTERS = 'абвгдеёжзийклмнопрстуфхцчшщъыьэюяіїєґ';
 const code = (c) => LETTERS.indexOf(c) + 1;
-const PREFIX_BASE = 64; // bytes >= 64 open a word: 64 + letters shared with the previous word
+const PREFIX_BASE = 64; // bytes >= 64 open a word: 64 + letters dropped from the previous word
 
 /** Words made only of the letters above, with their line number in the source (from 1). */
 function readList(name) {
@@ -93,13 +93,14 @@ let longest = 0;
 for (const w of words) {
   let p = 0;
   while (p < previous.length && p < w.length && previous[p] === w[p]) p++;
-  if (p >= 256 - PREFIX_BASE) fail(`${w} shares too long a prefix`);
-  blob.push(PREFIX_BASE + p, ...[...w.slice(p)].map(code));
+  if (previous.length - p >= 256 - PREFIX_BASE) fail(`${w} drops too many letters`);
+  blob.push(PREFIX_BASE + previous.length - p, ...[...w.slice(p)].map(code));
   previous = w;
   longest = Math.max(longest, w.length);
 }
-const ruBands = words.map((w) => (russian.has(w) ? bandOf(russian.get(w)) : 0));
-const ukBands = words.map((w) => (ukrainian.has(w) ? bandOf(ukrainian.get(w)) : 0));
+// Each word's band in the Russian list, then in the Ukrainian (interleaved: a word's two bands
+// often go together, which Brotli finds).
+const bands = words.flatMap((w) => [russian.has(w) ? bandOf(russian.get(w)) : 0, ukrainian.has(w) ? bandOf(ukrainian.get(w)) : 0]);
 
 // --- keyboards ---------------------------------------------------------------------------------
 
@@ -256,8 +257,9 @@ namespace ravn::cyrillic_data {
 inline constexpr char32_t kLetters[] = ${u32(LETTERS)};
 inline constexpr int kLetterCount = ${LETTERS.length};
 
-// The dictionary, front-coded in code order: each word is one byte ${PREFIX_BASE} + p (p letters
-// shared with the word before) followed by the codes of its other letters.
+// The dictionary, front-coded in code order: each word is one byte ${PREFIX_BASE} + n (the word
+// before without its last n letters is this word's beginning) followed by the codes of its
+// other letters.
 inline constexpr uint32_t kWordCount = ${words.length};
 inline constexpr uint32_t kLongestWord = ${longest};
 inline constexpr uint8_t kPrefixBase = ${PREFIX_BASE};
@@ -265,13 +267,11 @@ inline constexpr uint32_t kWordBytes = ${blob.length};
 inline constexpr char kWords[] =
 ${bytesLiteral(blob)};
 
-// Frequency band of each word (in code order) in the Russian and in the Ukrainian list; 0
-// when the list does not hold it. A word of band b ranks kBandRank[b].
-inline constexpr uint8_t kRussianBand[] = {
-${numbers(ruBands)}
-};
-inline constexpr uint8_t kUkrainianBand[] = {
-${numbers(ukBands)}
+// Frequency band of word w (in code order) in the Russian list, kBands[2 * w], and in the
+// Ukrainian list, kBands[2 * w + 1]; 0 when the list does not hold it. A word of band b
+// ranks kBandRank[b].
+inline constexpr uint8_t kBands[] = {
+${numbers(bands)}
 };
 inline constexpr uint16_t kBandRank[] = {
 ${numbers(bandRank)}

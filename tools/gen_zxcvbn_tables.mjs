@@ -4,10 +4,10 @@
 // source files against their SHA-256.
 //
 // Output (one header):
-//   - the dictionaries merged into one sorted list of words (kWordText holds them back to
-//     back, kWordStart[w]..kWordStart[w+1] is word w) and for each word the dictionary that
-//     holds it with its rank there (kWordEntries, packed as dictionary << 16 | rank). The
-//     package's lists are disjoint and free of repeats; the script stops if that changes;
+//   - the six dictionaries as the package has them, each its words in rank order, separated
+//     by spaces (kRankedWords; the estimator builds its sorted lookup table from them once).
+//     The package's lists are disjoint, free of repeats and printable ASCII without spaces;
+//     the script stops if that changes;
 //   - the four keyboard graphs as 128-entry tables of neighbour strings (nullptr where the
 //     package has null), with their average degree and number of keys.
 // Usage: gen_zxcvbn_tables.mjs OUT.h
@@ -36,62 +36,42 @@ if (JSON.stringify(Object.keys(lists)) !== JSON.stringify(DICTIONARIES)) {
   process.exit(1);
 }
 
+// The estimator's lookup table relies on these: one list per word, ranks within 16 bits.
 /** @type {Map<string, number>} word -> dictionary << 16 | rank */
 const words = new Map();
 DICTIONARIES.forEach((name, d) => {
   lists[name].forEach((word, index) => {
-    if (!/^[\x20-\x7e]+$/.test(word)) throw new Error(`non-ASCII word ${word}`);
+    if (!/^[\x21-\x7e]+$/.test(word)) throw new Error(`word ${word} is not printable ASCII without spaces`);
     if (words.has(word)) throw new Error(`${word} is listed twice`);
     if (index + 1 >= 1 << 16) throw new Error(`${name} is too long`);
     words.set(word, (d << 16) | (index + 1));
   });
 });
-const sorted = [...words.keys()].sort((a, b) => (a < b ? -1 : a > b ? 1 : 0));
-
 const cString = (s) => '"' + s.replace(/[\\"]/g, (c) => '\\' + c) + '"';
 
+// Each dictionary in rank order, each word followed by a space: ranks are implied by the
+// order, and lists of words in their order of frequency are what Brotli compresses best
+// (about 345 kB, against 555 kB for a sorted table with its offsets and ranks). The lists
+// go last to first: measured, that order compresses best (by 3 kB).
 const textRows = [];
-const starts = [0];
-const entries = [];
-let chunk = '';
+const dictionaryStart = new Array(DICTIONARIES.length);
+const dictionaryEnd = new Array(DICTIONARIES.length);
 let offset = 0;
-for (const w of sorted) {
-  chunk += w;
-  offset += w.length;
-  starts.push(offset);
-  entries.push(words.get(w));
-  if (chunk.length > 100) {
-    textRows.push(cString(chunk));
-    chunk = '';
+for (let d = DICTIONARIES.length - 1; d >= 0; d--) {
+  let chunk = '';
+  for (const w of lists[DICTIONARIES[d]]) {
+    chunk += w + ' ';
+    if (chunk.length > 100) {
+      textRows.push(cString(chunk));
+      chunk = '';
+    }
   }
+  if (chunk) textRows.push(cString(chunk));
+  dictionaryStart[d] = offset;
+  offset += lists[DICTIONARIES[d]].reduce((n, w) => n + w.length + 1, 0);
+  dictionaryEnd[d] = offset;
 }
-if (chunk) textRows.push(cString(chunk));
-
-// Where the words of each first character begin (sorted by bytes, all ASCII).
-const firstStart = [];
-for (let c = 0, w = 0; c <= 128; c++) {
-  while (w < sorted.length && sorted[w].charCodeAt(0) < c) w++;
-  firstStart.push(w);
-}
-
-// Within each first character's words, where the words of each second character begin
-// (a word of one character comes first, as index 0; second character c at c + 1).
-const secondStart = [];
-for (let c = 0; c < 128; c++) {
-  let w = firstStart[c];
-  const end = firstStart[c + 1];
-  for (let k = 0; k <= 129; k++) {
-    // k = 0: words shorter than 2 characters; k = c2 + 1: second character below c2.
-    while (w < end && (k === 0 ? false : sorted[w].length < 2 || sorted[w].charCodeAt(1) < k - 1)) w++;
-    secondStart.push(w);
-  }
-}
-
-const numbers = (arr) => {
-  const rows = [];
-  for (let i = 0; i < arr.length; i += 16) rows.push('    ' + arr.slice(i, i + 16).join(',') + ',');
-  return rows.join('\n');
-};
+const longest = Math.max(...[...words.keys()].map((w) => w.length));
 
 const GRAPHS = ['qwerty', 'dvorak', 'keypad', 'mac_keypad'];
 const graphText = GRAPHS.map((name) => {
@@ -125,31 +105,21 @@ writeFileSync(
 
 namespace ravn::zxcvbn_data {
 
-// Dictionaries in the package's order; a word entry is dictionary << 16 | rank (from 1).
+// Dictionaries in the package's order. Dictionary d is its words in rank order (rank 1
+// first), each followed by a space: kRankedWords[kDictionaryStart[d] .. kDictionaryEnd[d]).
+// Words are printable ASCII without spaces, at most kLongestWord characters, and no word is
+// in two lists.
+// The estimator sorts them into its lookup table once, on first use.
 inline constexpr const char* kDictionaryNames[] = {${DICTIONARIES.map((d) => `"${d}"`).join(', ')}};
 inline constexpr int kDictionaryCount = ${DICTIONARIES.length};
-inline constexpr uint32_t kWordCount = ${sorted.length};
+inline constexpr uint32_t kWordCount = ${words.size};
+inline constexpr uint32_t kLongestWord = ${longest};
 
-inline constexpr char kWordText[] =
+inline constexpr char kRankedWords[] =
 ${textRows.join('\n')};
 
-inline constexpr uint32_t kWordStart[] = {
-${numbers(starts)}
-};
-
-// Words whose first character is c: kFirstCharStart[c] .. kFirstCharStart[c + 1].
-inline constexpr uint32_t kFirstCharStart[] = {
-${numbers(firstStart)}
-};
-
-// Words starting c1 c2: kSecondCharStart[c1 * 130 + c2 + 1] .. [c1 * 130 + c2 + 2].
-inline constexpr uint32_t kSecondCharStart[] = {
-${numbers(secondStart)}
-};
-
-inline constexpr uint32_t kWordEntries[] = {
-${numbers(entries)}
-};
+inline constexpr uint32_t kDictionaryStart[] = {${dictionaryStart.join(', ')}};
+inline constexpr uint32_t kDictionaryEnd[] = {${dictionaryEnd.join(', ')}};
 
 // One key of a keyboard graph: its character and its neighbours by direction (one or two
 // characters each, unshifted then shifted; nullptr where the key has no neighbour).

@@ -22,17 +22,26 @@ constexpr char32_t kFirstSpecial = 0xA0;
 
 bool is_hangul_syllable(char32_t c) { return c >= kSBase && c < kSBase + kSCount; }
 
-const t::Decomposition* find_decomposition(char32_t c) {
-    auto it = std::lower_bound(std::begin(t::kDecompositions), std::end(t::kDecompositions), c,
-                               [](const t::Decomposition& d, char32_t v) { return d.code < v; });
-    return it != std::end(t::kDecompositions) && it->code == c ? &*it : nullptr;
+// The decomposition of c as listed, or an empty view when the table does not list c: a
+// search among the at most 256 entries of c's block, then the lengths before it summed.
+std::u32string_view find_decomposition(char32_t c) {
+    const char32_t block = c >> 8;
+    if (block >= t::kDecompositionBlockCount) return {};
+    const uint8_t* first = t::kDecomposedLow + t::kDecompositionBlock[block];
+    const uint8_t* last = t::kDecomposedLow + t::kDecompositionBlock[block + 1];
+    const uint8_t* it = std::lower_bound(first, last, static_cast<uint8_t>(c & 0xFF));
+    if (it == last || *it != (c & 0xFF)) return {};
+    const size_t k = static_cast<size_t>(it - t::kDecomposedLow);
+    size_t offset = t::kDecompositionBase[block];
+    for (size_t e = t::kDecompositionBlock[block]; e < k; ++e) offset += t::kDecompositionLength[e];
+    return {t::kDecompositionData + offset, t::kDecompositionLength[k]};
 }
 
 size_t decomposed_length(char32_t c) {
     if (c < kFirstSpecial) return 1;
     if (is_hangul_syllable(c)) return (c - kSBase) % kTCount ? 3 : 2;
-    const t::Decomposition* d = find_decomposition(c);
-    return d ? d->length : 1;
+    const std::u32string_view d = find_decomposition(c);
+    return d.empty() ? 1 : d.size();
 }
 
 void append_decomposed(char32_t c, std::u32string& out) {
@@ -47,8 +56,8 @@ void append_decomposed(char32_t c, std::u32string& out) {
         if (s % kTCount) out.push_back(kTBase + s % kTCount);
         return;
     }
-    if (const t::Decomposition* d = find_decomposition(c)) {
-        out.append(t::kDecompositionData + d->offset, d->length);
+    if (const std::u32string_view d = find_decomposition(c); !d.empty()) {
+        out.append(d);
     } else {
         out.push_back(c);
     }

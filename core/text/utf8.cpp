@@ -90,10 +90,9 @@ bool in_ranges(const unicode::CodeRange (&table)[N], char32_t c) {
 }
 
 template <size_t N>
-char32_t mapped(const unicode::CodeRange (&table)[N], char32_t c) {
-    auto it = std::lower_bound(std::begin(table), std::end(table), c,
-                               [](const unicode::CodeRange& r, char32_t v) { return r.first < v; });
-    return it != std::end(table) && it->first == c ? it->second : c;
+char32_t mapped(const char32_t (&from)[N], const int32_t (&move)[N], char32_t c) {
+    auto it = std::lower_bound(std::begin(from), std::end(from), c);
+    return it != std::end(from) && *it == c ? c + move[it - std::begin(from)] : c;
 }
 
 }  // namespace
@@ -105,7 +104,7 @@ char32_t to_lower(char32_t c) {
     if (c >= 0x0410 && c <= 0x042F) return c + 0x20;
     if (c >= 0x0400 && c <= 0x040F) return c + 0x50;
     if (c >= 0x0430 && c <= 0x045F) return c;
-    return mapped(unicode::kLowerMap, c);
+    return mapped(unicode::kLowerFrom, unicode::kLowerMove, c);
 }
 
 char32_t to_upper(char32_t c) {
@@ -113,7 +112,7 @@ char32_t to_upper(char32_t c) {
     if (c >= 0x0430 && c <= 0x044F) return c - 0x20;
     if (c >= 0x0450 && c <= 0x045F) return c - 0x50;
     if (c >= 0x0400 && c <= 0x042F) return c;
-    return mapped(unicode::kUpperMap, c);
+    return mapped(unicode::kUpperFrom, unicode::kUpperMove, c);
 }
 
 std::string to_lower_utf8(std::string_view s) {

@@ -63,8 +63,8 @@ Words decode() {
     std::vector<uint8_t> previous;
     size_t p = 0;
     while (p < data::kWordBytes) {
-        const size_t shared = static_cast<uint8_t>(data::kWords[p++]) - data::kPrefixBase;
-        previous.resize(shared);
+        const size_t dropped = static_cast<uint8_t>(data::kWords[p++]) - data::kPrefixBase;
+        previous.resize(previous.size() - dropped);
         while (p < data::kWordBytes && static_cast<uint8_t>(data::kWords[p]) < data::kPrefixBase)
             previous.push_back(static_cast<uint8_t>(data::kWords[p++]));
         t.start.push_back(static_cast<uint32_t>(t.codes.size()));
@@ -94,8 +94,9 @@ const Words& words() {
 
 // The better (lower) rank of word w in the two lists.
 std::pair<Dictionary, uint32_t> entry(size_t w) {
-    const uint32_t ru = data::kRussianBand[w] ? data::kBandRank[data::kRussianBand[w]] : 0;
-    const uint32_t uk = data::kUkrainianBand[w] ? data::kBandRank[data::kUkrainianBand[w]] : 0;
+    const uint8_t ru_band = data::kBands[2 * w], uk_band = data::kBands[2 * w + 1];
+    const uint32_t ru = ru_band ? data::kBandRank[ru_band] : 0;
+    const uint32_t uk = uk_band ? data::kBandRank[uk_band] : 0;
     if (ru && (!uk || ru <= uk)) return {Dictionary::russian, ru};
     return {Dictionary::ukrainian, uk};
 }

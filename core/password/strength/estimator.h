@@ -28,6 +28,10 @@
 // Cost: about O(n * w) dictionary steps for n characters and words of up to w letters (and a
 // few branches per l33t character), O(n^2 * l) for the sequence search. The caller bounds n
 // (check_password passes at most 100 characters). Never throws.
+// Once per process, on the first estimate or dictionary_entry: the package's dictionaries are
+// sorted into their lookup table (1.5 MB kept, 1.5 MB more while sorting; measured 15-20 ms
+// natively and in the WebAssembly module), and the Russian and Ukrainian dictionary is
+// decoded (cyrillic.h). Later calls pay nothing for either.
 #pragma once
 
 #include <cstdint>
@@ -141,6 +145,14 @@ struct Estimate {
     // repeat's base; when none did, every figure is the package's.
     bool cyrillic = false;
 };
+
+// The package's dictionary that lists word (as listed: lower case) and its rank there, from
+// 1; rank 0 when no dictionary lists it. The same lookup table as estimate's.
+struct DictionaryEntry {
+    Dictionary dictionary = Dictionary::passwords;
+    uint32_t rank = 0;
+};
+DictionaryEntry dictionary_entry(std::string_view word);
 
 // Rates one password. user_inputs: the user's words in their given order (a word given
 // twice ranks by its last place, as in the package).

@@ -35,21 +35,112 @@ UserWords make_user_words(std::span<const std::u32string> inputs) {
 
 namespace {
 
-// ---- Word tables: the generated dictionaries and the caller's words, both sorted, searched as
+// ---- Word tables: the package's dictionaries and the caller's words, both sorted, searched as
 // an implicit trie (the words sharing a prefix form one index range).
 
-struct StaticWords {
-    static size_t size() { return data::kWordCount; }
-    static size_t length(size_t w) { return data::kWordStart[w + 1] - data::kWordStart[w]; }
-    // The d-th character of word w, or -1 past its end (so shorter words sort first).
-    static int64_t char_at(size_t w, size_t d) {
-        return d < length(w) ? static_cast<unsigned char>(data::kWordText[data::kWordStart[w] + d])
-                             : -1;
-    }
-    static Dictionary dictionary(size_t w) { return Dictionary(data::kWordEntries[w] >> 16); }
-    static uint32_t rank(size_t w) { return data::kWordEntries[w] & 0xFFFF; }
+// The package's dictionaries merged into one table sorted by bytes. The generated lists hold
+// each dictionary in rank order (what compresses best in the module); this table is built
+// from them once, on first use, and never changed after.
+struct DictionaryIndex {
+    static constexpr size_t kRow = 130;  // per first character: one-character word, then 128
+    std::vector<char> text;        // the words back to back, sorted
+    std::vector<uint32_t> start;   // word w is text[start[w] .. start[w + 1])
+    std::vector<uint32_t> entry;   // dictionary << 16 | rank (from 1)
+    // Words starting c1: second[c1 * kRow] .. second[c1 * kRow + kRow - 1]; within them the
+    // word c1 alone is at second[c1 * kRow] .. second[c1 * kRow + 1], and the words whose
+    // second character is c2 at second[c1 * kRow + c2 + 1] .. second[c1 * kRow + c2 + 2].
+    std::vector<uint32_t> second;
 };
 
+DictionaryIndex build_dictionary_index() {
+    const auto* text = reinterpret_cast<const unsigned char*>(data::kRankedWords);
+    // Calls f(at, length, dictionary << 16 | rank) for every word of the generated lists.
+    const auto each_word = [&](auto f) {
+        for (uint32_t d = 0; d < data::kDictionaryCount; ++d) {
+            uint32_t rank = 1;
+            for (uint32_t at = data::kDictionaryStart[d]; at < data::kDictionaryEnd[d]; ++rank) {
+                uint32_t end = at;
+                while (text[end] != ' ') ++end;
+                f(at, end - at, d << 16 | rank);
+                at = end + 1;
+            }
+        }
+    };
+    // Words are bucketed by their first two characters (a counting sort, which also gives the
+    // lookup rows), then each bucket is sorted by the rest: the buckets are small, and their
+    // words mostly differ within characters 2 to 9, packed big-endian into one integer (zero
+    // past the end: no word holds a zero byte).
+    const auto bucket = [&](uint32_t at, uint32_t length) {
+        return text[at] * DictionaryIndex::kRow + (length < 2 ? 0 : text[at + 1] + 1);
+    };
+    struct Ref {
+        uint64_t key;
+        uint32_t at_length;  // at << 8 | length
+        uint32_t entry;
+    };
+    static_assert(data::kLongestWord < 256 && sizeof(data::kRankedWords) < (1u << 24));
+    DictionaryIndex x;
+    x.second.assign(128 * DictionaryIndex::kRow + 1, 0);
+    size_t text_bytes = 0;
+    each_word([&](uint32_t at, uint32_t length, uint32_t) {
+        ++x.second[bucket(at, length) + 1];
+        text_bytes += length;
+    });
+    for (size_t b = 1; b < x.second.size(); ++b) x.second[b] += x.second[b - 1];
+    const size_t count = x.second.back();
+    std::vector<Ref> sorted(count);
+    {
+        std::vector<uint32_t> fill(x.second.begin(), x.second.end() - 1);
+        each_word([&](uint32_t at, uint32_t length, uint32_t entry) {
+            uint64_t key = 0;
+            for (uint32_t k = 2; k < 10; ++k) key = key << 8 | (k < length ? text[at + k] : 0);
+            sorted[fill[bucket(at, length)]++] = {key, at << 8 | length, entry};
+        });
+    }
+    const auto tail = [&](const Ref& r) {
+        const uint32_t length = r.at_length & 0xFF;
+        return length <= 10 ? std::string_view{}
+                            : std::string_view(data::kRankedWords + (r.at_length >> 8) + 10, length - 10);
+    };
+    for (size_t b = 0; b + 1 < x.second.size(); ++b)
+        if (x.second[b + 1] - x.second[b] > 1)
+            std::sort(sorted.begin() + x.second[b], sorted.begin() + x.second[b + 1],
+                      [&](const Ref& p, const Ref& q) {
+                          return p.key != q.key ? p.key < q.key : tail(p) < tail(q);
+                      });
+    x.text.resize(text_bytes);
+    x.start.resize(count + 1);
+    x.entry.resize(count);
+    uint32_t offset = 0;
+    for (size_t w = 0; w < count; ++w) {
+        const uint32_t length = sorted[w].at_length & 0xFF;
+        std::copy_n(data::kRankedWords + (sorted[w].at_length >> 8), length, x.text.data() + offset);
+        x.start[w] = offset;
+        x.entry[w] = sorted[w].entry;
+        offset += length;
+    }
+    x.start[count] = offset;
+    return x;
+}
+
+const DictionaryIndex& dictionary_index() {
+    static const DictionaryIndex x = build_dictionary_index();
+    return x;
+}
+
+struct StaticWords {
+    const DictionaryIndex& x = dictionary_index();
+    size_t size() const { return x.entry.size(); }
+    size_t length(size_t w) const { return x.start[w + 1] - x.start[w]; }
+    // The d-th character of word w, or -1 past its end (so shorter words sort first).
+    int64_t char_at(size_t w, size_t d) const {
+        return d < length(w) ? static_cast<unsigned char>(x.text[x.start[w] + d]) : -1;
+    }
+    Dictionary dictionary(size_t w) const { return Dictionary(x.entry[w] >> 16); }
+    uint32_t rank(size_t w) const { return x.entry[w] & 0xFFFF; }
+    // Words whose first character is c: first(c) .. first(c + 1), for c up to 128.
+    size_t first(size_t c) const { return x.second[c * DictionaryIndex::kRow]; }
+};
 
 // Narrows [lo, hi), whose words share a prefix of d characters, to those whose next
 // character is c. The first two steps over the static words are table lookups; later
@@ -59,13 +150,13 @@ std::pair<size_t, size_t> narrow(const Table& t, size_t lo, size_t hi, size_t d,
     if constexpr (std::is_same_v<Table, StaticWords>) {
         if (d == 0) {
             if (c >= 128) return {0, 0};
-            return {data::kFirstCharStart[c], data::kFirstCharStart[c + 1]};
+            return {t.first(c), t.first(c + 1)};
         }
         if (d == 1 && lo < hi) {
             const auto c0 = static_cast<size_t>(t.char_at(lo, 0));
-            if (lo == data::kFirstCharStart[c0] && hi == data::kFirstCharStart[c0 + 1]) {
+            if (lo == t.first(c0) && hi == t.first(c0 + 1)) {
                 if (c >= 128) return {lo, lo};
-                const uint32_t* row = &data::kSecondCharStart[c0 * 130];
+                const uint32_t* row = &t.x.second[c0 * DictionaryIndex::kRow];
                 return {row[c + 1], row[c + 2]};
             }
         }
@@ -805,6 +896,15 @@ std::vector<Match> omnimatch(std::u32string_view pw, const Context& ctx) {
     if (all.size() > package_matches) ctx.cyrillic = true;
     sort_by_position(all);
     return all;
+}
+
+DictionaryEntry dictionary_entry(std::string_view word) {
+    const StaticWords t;
+    size_t lo = 0, hi = t.size();
+    for (size_t d = 0; d < word.size() && lo < hi; ++d)
+        std::tie(lo, hi) = narrow(t, lo, hi, d, static_cast<unsigned char>(word[d]));
+    if (lo == hi || word.empty() || t.length(lo) != word.size()) return {};
+    return {t.dictionary(lo), t.rank(lo)};
 }
 
 }  // namespace ravn::zxcvbn
