@@ -18,6 +18,7 @@
 //   RAVN_OUT=build node bench/footprint.bench.mjs
 //   RAVN_BASELINE_WASM=old.wasm ...    also: that module's size, first call and fixed cost,
 //                                      for a before/after
+//   RAVN_BASELINE_LOADER=old-core.mjs  the loader that runs that module (its commit's core.js)
 //   RAVN_BENCH_DESKTOP=0 ...           without the desktop rows
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
@@ -33,14 +34,21 @@ const root = join(import.meta.dirname, '..');
 const out = resolve(root, process.env.RAVN_OUT ?? 'build');
 const wasm = readFileSync(join(out, 'wasm/ravn-core.wasm'));
 const baseWasm = process.env.RAVN_BASELINE_WASM ? readFileSync(process.env.RAVN_BASELINE_WASM) : null;
+// A module from before a change of the module's calling convention needs the loader of its
+// own commit (git show REV:shell/platform/core.js > old-core.mjs); without one that can run
+// it, the baseline is shown by its size alone.
+const baseLoader = process.env.RAVN_BASELINE_LOADER
+  ? /** @type {typeof instantiateCore} */ ((await import(resolve(process.env.RAVN_BASELINE_LOADER))).instantiateCore)
+  : instantiateCore;
+const baseRuns = baseWasm ? await baseLoader(baseWasm).then(() => true, () => false) : false;
 
 // --- check_password: the first call ------------------------------------------------------
 // Tables that the core builds once, on first use, are paid by the first call of a fresh
 // module. Wall clock here (one call is too short for the CPU clock's grain), the first
 // call and the next one on the same password, each module fresh.
 /** @param {Buffer} bytes */
-async function firstCalls(bytes) {
-  const fresh = await instantiateCore(bytes);
+async function firstCalls(bytes, load = instantiateCore) {
+  const fresh = await load(bytes);
   const ms = [];
   for (let k = 0; k < 2; k++) {
     const t0 = performance.now();
@@ -50,9 +58,9 @@ async function firstCalls(bytes) {
   return `${ms[0].toFixed(1)} ms, then ${ms[1].toFixed(2)} ms`;
 }
 const firstOurs = await firstCalls(wasm);
-const firstBase = baseWasm ? `before: ${await firstCalls(baseWasm)}` : '';
+const firstBase = baseRuns && baseWasm ? `before: ${await firstCalls(baseWasm, baseLoader)}` : '';
 const core = await instantiateCore(wasm);
-const baseCore = baseWasm ? await instantiateCore(baseWasm) : null;
+const baseCore = baseRuns && baseWasm ? await baseLoader(baseWasm) : null;
 
 /** CPU time of this process so far, in milliseconds. */
 const cpuMs = () => {
