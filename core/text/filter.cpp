@@ -13,8 +13,8 @@ namespace {
 // ---------------------------------------------------------------- list index
 //
 // Generators run the test tens of thousands of times per call (the brand estimate lists
-// about 40000 names), so the lists are indexed by first letter at compile time: at each
-// position of a form only the few entries starting with that letter are compared.
+// about 40000 names), so the lists are indexed at compile time: the whole words by their
+// first letter, the stems (looked for at every position of a form) by their first two.
 
 template <size_t N>
 struct FirstLetterIndex {
@@ -35,21 +35,45 @@ constexpr FirstLetterIndex<N> index_by_first_letter(const std::array<std::string
     return ix;
 }
 
-constexpr auto kStemIndex = index_by_first_letter(kBlockedStems);
 constexpr auto kWordIndex = index_by_first_letter(kBlockedWords);
-static_assert(kStemIndex.start[26] == kBlockedStems.size(), "every stem starts with a-z");
 static_assert(kWordIndex.start[26] == kBlockedWords.size(), "every word starts with a-z");
 
-// Whether any stem occurs in the folded text (ASCII stems; a byte search cannot match
-// inside a multi-byte UTF-8 sequence, whose bytes are all 0x80 or above).
+// The stems indexed by their first two letters, at compile time: at each position of a
+// form only the stems starting with its two letters (one or two, mostly none) are compared.
+struct StemPairIndex {
+    std::array<uint8_t, 26 * 26 + 1> start{};  // pair p = 26 * first + second: [start[p], start[p+1])
+    std::array<uint8_t, kBlockedStems.size()> order{};
+};
+
+constexpr StemPairIndex index_stems_by_pair() {
+    StemPairIndex ix;
+    size_t at = 0;
+    for (int p = 0; p < 26 * 26; ++p) {
+        ix.start[p] = static_cast<uint8_t>(at);
+        for (size_t i = 0; i < kBlockedStems.size(); ++i)
+            if ((kBlockedStems[i][0] - 'a') * 26 + (kBlockedStems[i][1] - 'a') == p)
+                ix.order[at++] = static_cast<uint8_t>(i);
+    }
+    ix.start[26 * 26] = static_cast<uint8_t>(at);
+    return ix;
+}
+
+constexpr auto kStemPairs = index_stems_by_pair();
+static_assert(kStemPairs.start[26 * 26] == kBlockedStems.size(), "every stem starts with two of a-z");
+
+// Whether any stem occurs in the folded text (ASCII stems of three letters or more; a byte
+// search cannot match inside a multi-byte UTF-8 sequence, whose bytes are all 0x80 or
+// above).
 bool has_stem(std::string_view s) {
     const size_t n = s.size();
     for (size_t i = 0; i + 3 <= n; ++i) {
-        unsigned k = static_cast<unsigned char>(s[i]) - 'a';
-        if (k >= 26) continue;
-        for (uint8_t j = kStemIndex.start[k]; j < kStemIndex.start[k + 1]; ++j) {
-            std::string_view stem = kBlockedStems[kStemIndex.order[j]];
-            if (stem.size() <= n - i && std::memcmp(s.data() + i, stem.data(), stem.size()) == 0)
+        const unsigned a = static_cast<unsigned char>(s[i]) - 'a';
+        const unsigned b = static_cast<unsigned char>(s[i + 1]) - 'a';
+        if (a >= 26 || b >= 26) continue;
+        const unsigned p = a * 26 + b;
+        for (uint8_t j = kStemPairs.start[p]; j < kStemPairs.start[p + 1]; ++j) {
+            std::string_view stem = kBlockedStems[kStemPairs.order[j]];
+            if (stem.size() <= n - i && std::memcmp(s.data() + i + 2, stem.data() + 2, stem.size() - 2) == 0)
                 return true;
         }
     }
