@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <unordered_set>
 
 #include "base/json.h"
 #include "brand/blend.h"
@@ -189,11 +190,14 @@ std::vector<std::string> ranked_blends(const std::vector<std::string>& latin, Ra
     }
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const Keyed& a, const Keyed& b) { return a.key > b.key; });
+    // The first of equal names stays; a set, as five keywords make thousands of blends.
     std::vector<std::string> out;
     out.reserve(keyed.size());
+    std::unordered_set<std::string> seen;
+    seen.reserve(keyed.size());
     for (const auto& k : keyed) {
         std::string name = capitalise(blends[k.index].name);
-        if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(std::move(name));
+        if (seen.insert(name).second) out.push_back(std::move(name));
     }
     return out;
 }
