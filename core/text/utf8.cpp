@@ -8,12 +8,8 @@
 
 namespace ravn {
 
-char32_t utf8_next(std::string_view s, size_t& i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-        ++i;
-        return c;
-    }
+char32_t utf8_next_multibyte(std::string_view s, size_t& i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
     const size_t len = utf8_valid_length(s, i);
     if (len == 0) {
         ++i;

@@ -11,7 +11,24 @@
 namespace ravn {
 
 // Decodes the code point at s[i] and advances i past it (by one byte for a bad sequence).
-char32_t utf8_next(std::string_view s, size_t& i);
+// ASCII and two-byte sequences (Cyrillic) are decoded inline: generators decode every
+// character of tens of thousands of names per call.
+char32_t utf8_next_multibyte(std::string_view s, size_t& i);
+inline char32_t utf8_next(std::string_view s, size_t& i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    if (c >= 0xC2 && c < 0xE0 && i + 1 < s.size()) {
+        const auto d = static_cast<unsigned char>(s[i + 1]);
+        if ((d & 0xC0) == 0x80) {
+            i += 2;
+            return static_cast<char32_t>((c & 0x1F) << 6 | (d & 0x3F));
+        }
+    }
+    return utf8_next_multibyte(s, i);
+}
 std::u32string utf8_decode(std::string_view s);
 void utf8_append(std::string& out, char32_t c);
 // Writes c's UTF-8 bytes at o, which has room for four, and returns their end.
