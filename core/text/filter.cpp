@@ -45,16 +45,27 @@ struct StemPairIndex {
     std::array<uint8_t, kBlockedStems.size()> order{};
 };
 
+constexpr unsigned pair_of(std::string_view stem) {
+    return static_cast<unsigned>(stem[0] - 'a') * 26 + static_cast<unsigned>(stem[1] - 'a');
+}
+
+// Counted, then placed: one pass over the stems each (compilers limit the steps of a
+// constant evaluation).
 constexpr StemPairIndex index_stems_by_pair() {
     StemPairIndex ix;
+    std::array<uint8_t, 26 * 26> count{};
+    for (std::string_view stem : kBlockedStems) ++count[pair_of(stem)];
     size_t at = 0;
-    for (int p = 0; p < 26 * 26; ++p) {
+    for (size_t p = 0; p < 26 * 26; ++p) {
         ix.start[p] = static_cast<uint8_t>(at);
-        for (size_t i = 0; i < kBlockedStems.size(); ++i)
-            if ((kBlockedStems[i][0] - 'a') * 26 + (kBlockedStems[i][1] - 'a') == p)
-                ix.order[at++] = static_cast<uint8_t>(i);
+        at += count[p];
     }
     ix.start[26 * 26] = static_cast<uint8_t>(at);
+    std::array<uint8_t, 26 * 26> placed{};
+    for (size_t i = 0; i < kBlockedStems.size(); ++i) {
+        const unsigned p = pair_of(kBlockedStems[i]);
+        ix.order[ix.start[p] + placed[p]++] = static_cast<uint8_t>(i);
+    }
     return ix;
 }
 
