@@ -24,41 +24,14 @@ const standin = async (path, body) => {
   return JSON.parse(r.value.body);
 };
 const button = (name) => [...document.querySelectorAll('main .drive button')].find((b) => b.textContent === name);
-// Presses a button of the backup card and gives the text of the toast that follows (or
-// "no toast"); toasts already shown do not count.
-const press = async (name) => {
-  const shown = new Set(document.querySelectorAll('.toast'));
-  const fresh = () => [...document.querySelectorAll('.toast')].find((t) => !shown.has(t));
-  await until(() => button(name) && !button(name).disabled);
-  const b = button(name);
-  if (!b || b.disabled) return `no enabled button ${name}`;
-  b.click();
-  await until(fresh, 1200);
-  return fresh()?.textContent ?? 'no toast';
-};
-// The record the page keeps in the settings store, once it satisfies `fn`; written to disk
-// then, so the runner reads what the page holds.
-const stored = async (fn) => {
-  const handle = (await call('store.load', { path: 'ravn.json' })).value;
-  let data = null;
-  await until(async () => {
-    const r = await call('store.get', { handle, key: 'data' });
-    data = r.ok && r.value[0] ? r.value[1] : null;
-    return data !== null && fn(data);
-  }, 200);
-  await call('store.save', { handle });
-  return data;
-};
-const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
-// The members (and settings) in which two records differ, for a failure's detail.
-const differences = (a, b) => {
-  const keys = (x, y) => [...new Set([...Object.keys(x ?? {}), ...Object.keys(y ?? {})])];
-  return keys(a, b).flatMap((k) =>
-    k === 'settings'
-      ? keys(a?.settings, b?.settings).filter((s) => !same(a?.settings?.[s], b?.settings?.[s])).map((s) => `settings.${s}`)
-      : same(a?.[k], b?.[k]) ? [] : [k],
-  ).join(', ');
-};
+// Presses a button of the backup card once it is enabled and gives the toast that follows.
+const press = (name) =>
+  toastAfter(async () => {
+    await until(() => button(name) && !button(name).disabled);
+    const b = button(name);
+    if (!b || b.disabled) return `no enabled button ${name}`;
+    b.click();
+  });
 
 await until(() => document.querySelector('#app main.content:not([aria-busy])') && document.querySelector('#app nav.tabs'));
 const tab = [...document.querySelectorAll('#app nav.tabs .tab')].find((t) => t.querySelector('.icon')?.textContent === '⚙️');

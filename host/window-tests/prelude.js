@@ -30,3 +30,36 @@ const call = (cmd, args = {}) =>
     window.addEventListener('ravn-host', onAnswer);
     window.webkit.messageHandlers.ravn.postMessage(JSON.stringify({ id, cmd, args }));
   });
+// The text of the first toast that appears while or after `act` runs (or "no toast"); toasts
+// already shown do not count. `act` may give a text instead, when it could not act.
+const toastAfter = async (act) => {
+  const shown = new Set(document.querySelectorAll('.toast'));
+  const fresh = () => [...document.querySelectorAll('.toast')].find((t) => !shown.has(t));
+  const refused = await act();
+  if (refused) return refused;
+  await until(fresh, 1200);
+  return fresh()?.textContent ?? 'no toast';
+};
+// The record the page keeps in the settings store, once it satisfies `fn`; written to disk
+// then, so the runner reads what the page holds.
+const stored = async (fn) => {
+  const handle = (await call('store.load', { path: 'ravn.json' })).value;
+  let data = null;
+  await until(async () => {
+    const r = await call('store.get', { handle, key: 'data' });
+    data = r.ok && r.value[0] ? r.value[1] : null;
+    return data !== null && fn(data);
+  }, 200);
+  await call('store.save', { handle });
+  return data;
+};
+const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+// The members (and settings) in which two records differ, for a failure's detail.
+const differences = (a, b) => {
+  const keys = (x, y) => [...new Set([...Object.keys(x ?? {}), ...Object.keys(y ?? {})])];
+  return keys(a, b).flatMap((k) =>
+    k === 'settings'
+      ? keys(a?.settings, b?.settings).filter((s) => !same(a?.settings?.[s], b?.settings?.[s])).map((s) => `settings.${s}`)
+      : same(a?.[k], b?.[k]) ? [] : [k],
+  ).join(', ');
+};

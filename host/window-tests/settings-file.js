@@ -6,39 +6,15 @@
 // "settings-step.txt" in Documents.
 const step = (name) => call('fs.write_text_file', { path: 'settings-step.txt', text: name, baseDir: 'Document' });
 const button = (name) => [...document.querySelectorAll('main button')].find((b) => b.textContent === name);
-// Presses a button after telling the runner the step, and gives the text of the toast that
-// follows (or "no toast"): the runner answers the dialog in between.
-const press = async (name, stepName) => {
-  const shown = new Set(document.querySelectorAll('.toast'));
-  const fresh = () => [...document.querySelectorAll('.toast')].find((t) => !shown.has(t));
-  await step(stepName);
-  const b = button(name);
-  if (!b) return `no button ${name}`;
-  b.click();
-  await until(fresh, 1200);
-  return fresh()?.textContent ?? 'no toast';
-};
-// The record as the page keeps it in the settings store, once it satisfies `fn`.
-const stored = async (fn) => {
-  const handle = (await call('store.load', { path: 'ravn.json' })).value;
-  let data = null;
-  await until(async () => {
-    const r = await call('store.get', { handle, key: 'data' });
-    data = r.ok && r.value[0] ? r.value[1] : null;
-    return data !== null && fn(data);
-  }, 200);
-  return data;
-};
-const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
-// The members (and settings) in which two records differ, for a failure's detail.
-const differences = (a, b) => {
-  const keys = (x, y) => [...new Set([...Object.keys(x ?? {}), ...Object.keys(y ?? {})])];
-  return keys(a, b).flatMap((k) =>
-    k === 'settings'
-      ? keys(a?.settings, b?.settings).filter((s) => !same(a?.settings?.[s], b?.settings?.[s])).map((s) => `settings.${s}`)
-      : same(a?.[k], b?.[k]) ? [] : [k],
-  ).join(', ');
-};
+// Presses a button after telling the runner the step, and gives the toast that follows: the
+// runner answers the dialog in between.
+const press = (name, stepName) =>
+  toastAfter(async () => {
+    await step(stepName);
+    const b = button(name);
+    if (!b) return `no button ${name}`;
+    b.click();
+  });
 
 await until(() => document.querySelector('#app main.content:not([aria-busy])') && document.querySelector('#app nav.tabs'));
 [...document.querySelectorAll('#app nav.tabs .tab')].find((t) => t.querySelector('.icon')?.textContent === '⚙️')?.click();
