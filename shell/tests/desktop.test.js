@@ -3,6 +3,7 @@
 // store, secrets, the desktop frame, and the fallback when the store cannot be opened.
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { foreignRequests, launchBrowser, poll, serveModules, serveWebsite } from './browser.js';
+import { memoryStore } from './memory-store.js';
 
 /* global load */
 
@@ -38,36 +39,18 @@ afterEach(async () => {
  * @param {{ failOpen?: boolean }} [options]
  */
 function scriptedHost(options = {}) {
-  /** @type {Map<string, unknown>} */
-  const file = new Map(); // what was last written by store.save
-  /** @type {Map<string, unknown>} */
-  let open = new Map();
+  const store = memoryStore(7);
   /** @type {[string, any][]} */
   const log = [];
   /** @param {string} cmd @param {any} args */
   const run = (cmd, args) => {
     log.push([cmd, args]);
-    switch (cmd) {
-      case 'store.load':
-        if (options.failOpen) throw new Error('store.load: permission denied');
-        open = new Map(file);
-        return 7;
-      case 'store.get':
-        return open.has(args.key) ? [true, open.get(args.key)] : [false, null];
-      case 'store.set':
-        open.set(args.key, args.value);
-        return null;
-      case 'store.delete':
-        return open.delete(args.key);
-      case 'store.save':
-        file.clear();
-        for (const [k, v] of open) file.set(k, JSON.parse(JSON.stringify(v)));
-        return null;
-      default:
-        throw new Error(`${cmd}: not allowed`);
-    }
+    if (cmd === 'store.load' && options.failOpen) throw new Error('store.load: permission denied');
+    const stored = store.run(cmd, args);
+    if (!stored) throw new Error(`${cmd}: not allowed`);
+    return stored.answer;
   };
-  return { file, log, run };
+  return { file: store.file, log, run };
 }
 
 /**

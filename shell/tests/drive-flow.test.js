@@ -8,6 +8,7 @@ import { resolve } from 'node:path';
 import { createServer } from 'vite';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { foreignRequests, launchBrowser, poll } from './browser.js';
+import { memoryStore } from './memory-store.js';
 import { STANDIN_CLIENT, createStandin, newGoogle, resetGoogle } from './google-standin.js';
 
 const LISTENER_PORT = 45678;
@@ -66,30 +67,16 @@ afterEach(async () => {
  * whose redirect to the listener the host reports to the page as the event "oauth-redirect".
  */
 function desktopHost() {
-  /** @type {Map<string, unknown>} */
-  const file = new Map();
-  let open = new Map();
+  const store = memoryStore(1);
   /** @type {string[]} */
   const opened = [];
   /** @type {((event: string, payload: unknown) => Promise<void>) | null} */
   let emit = null;
   /** @param {string} cmd @param {any} args */
   const run = async (cmd, args) => {
+    const stored = store.run(cmd, args);
+    if (stored) return stored.answer;
     switch (cmd) {
-      case 'store.load':
-        open = new Map(file);
-        return 1;
-      case 'store.get':
-        return open.has(args.key) ? [true, open.get(args.key)] : [false, null];
-      case 'store.set':
-        open.set(args.key, args.value);
-        return null;
-      case 'store.delete':
-        return open.delete(args.key);
-      case 'store.save':
-        file.clear();
-        for (const [k, v] of open) file.set(k, JSON.parse(JSON.stringify(v)));
-        return null;
       case 'event.listen':
         return null;
       case 'oauth_listen':
@@ -113,7 +100,7 @@ function desktopHost() {
     }
   };
   return {
-    file,
+    file: store.file,
     opened,
     run,
     /** @param {(event: string, payload: unknown) => Promise<void>} fn */
