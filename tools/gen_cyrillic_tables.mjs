@@ -13,11 +13,12 @@
 //     the same form as the English one -> their keyboard graphs, by the package's method
 //     (six neighbours on a slanted grid), and the letter each Latin key types on them.
 //
-// Size: the dictionary holds about 44,500 words. Front coding (one byte for the letters
-// dropped from the word before, then one byte per new letter) and one band byte per word
-// and list keep it near 111 kB after Brotli; exact ranks would cost another 60 kB for a difference of at most
-// 5 % in guesses: a band's ranks lie within 5 % of its first rank, which its words are given
-// (ranks up to 20 are bands of their own).
+// Size: the dictionary holds the first 20,000 lines of either list, about 29,800 words. Front
+// coding (one byte for the letters dropped from the word before, then one byte per new
+// letter) and one band byte per word and list keep it near 68 kB after Brotli. The lists' last
+// 10,000 lines (rarer word forms: 43 kB more) and exact ranks past rank 128 do not fit the
+// module's size budget. A band's ranks lie within 20 % of its first rank, which its words are
+// given: less than 0.08 in the logarithm of the guesses, far below a score step.
 // Usage: gen_cyrillic_tables.mjs OUT.h
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -54,11 +55,15 @@ const LETTERS = 'абвгдеёжзийклмнопрстуфхцчшщъыьэ�
 const code = (c) => LETTERS.indexOf(c) + 1;
 const PREFIX_BASE = 64; // bytes >= 64 open a word: 64 + letters dropped from the previous word
 
+// Lines of each list the dictionary takes (the lists are sorted by frequency).
+const TOP_LINES = 20000;
+
 /** Words made only of the letters above, with their line number in the source (from 1). */
 function readList(name) {
   const out = new Map();
   readFileSync(join(here, 'data/cyrillic-words', name), 'utf8')
     .split('\n')
+    .slice(0, TOP_LINES)
     .forEach((line, index) => {
       const word = line.split(' ')[0];
       if (!word || ![...word].every((c) => LETTERS.includes(c)) || out.has(word)) return;
@@ -69,11 +74,17 @@ function readList(name) {
 const russian = readList('ru-30k.txt');
 const ukrainian = readList('uk-30k.txt');
 
-// Bands start at ranks 1, 2, 3, ... each next start at least 5 % above the one before.
-const RATIO = 1.05;
+// Bands start at ranks 1, 2, 3, ... up to EXACT (the commonest words keep their own ranks,
+// which order them against the package's lists), then each next start 20 % above the one
+// before.
+const EXACT = 128;
+const RATIO = 1.2;
 const maxRank = Math.max(...russian.values(), ...ukrainian.values());
 const bandRank = [0, 1];
-while (bandRank.at(-1) <= maxRank) bandRank.push(Math.max(bandRank.at(-1) + 1, Math.ceil(bandRank.at(-1) * RATIO)));
+while (bandRank.at(-1) <= maxRank) {
+  const last = bandRank.at(-1);
+  bandRank.push(last < EXACT ? last + 1 : Math.ceil(last * RATIO));
+}
 bandRank.pop();
 if (bandRank.length > 256) fail('too many bands for one byte');
 const bandOf = (rank) => {
