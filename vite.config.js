@@ -51,25 +51,42 @@ function toolPaths() {
  * The core's file is fetched while the page's scripts are still loading: a preload link
  * for it in the document, matching the loader's fetch (same origin, so "anonymous"), which
  * then compiles it as it streams in.
+ *
+ * The desktop program starts on desktop.html, the same page without that link: its web
+ * view (WebKitGTK) never hands a preloaded "fetch" to the loader's fetch, so the link made
+ * it carry the 1.6 MB file twice, the first copy while the page's scripts were waiting.
  * @returns {import('vite').Plugin}
  */
 function preloadCore() {
+  /** @type {string | null} */
+  let tag = null;
   return {
     name: 'ravn-preload-core',
     apply: 'build',
+    enforce: 'post',
     transformIndexHtml: {
       order: 'post',
       handler(_html, ctx) {
         const wasm = Object.values(ctx.bundle ?? {}).find((f) => f.fileName.endsWith('.wasm'));
         if (!wasm) return [];
+        tag = `./${wasm.fileName}`;
         return [
           {
             tag: 'link',
-            attrs: { rel: 'preload', href: `./${wasm.fileName}`, as: 'fetch', type: 'application/wasm', crossorigin: 'anonymous' },
+            attrs: { rel: 'preload', href: tag, as: 'fetch', type: 'application/wasm', crossorigin: 'anonymous' },
             injectTo: 'head-prepend',
           },
         ];
       },
+    },
+    generateBundle(_options, bundle) {
+      const page = bundle['index.html'];
+      if (!page || page.type !== 'asset') throw new Error('ravn-preload-core: the build has no index.html');
+      const html = String(page.source);
+      const desktop = tag === null ? html : html.replace(/[ \t]*<link rel="preload"[^>]*>\n?/, '');
+      if (tag !== null && (desktop === html || desktop.includes(tag.slice(2) + '"')))
+        throw new Error('ravn-preload-core: the preload link of the core was not found in index.html');
+      this.emitFile({ type: 'asset', fileName: 'desktop.html', source: desktop });
     },
   };
 }

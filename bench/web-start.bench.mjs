@@ -1,7 +1,10 @@
 // The website build's first render in Debian's chromium over a slow mobile connection
-// (400 ms round trip, 400 kbit/s down, 400 kbit/s up), first visit with an empty cache and
-// a second visit with the browser's cache, and how the core's file was fetched: once, while
-// the scripts loaded (the preload), and compiled as it streamed. A measurement, not a test.
+// (400 ms round trip, 400 kbit/s down, 400 kbit/s up): the frame (menu and title, drawn
+// while the core loads) and the screen (drawn once the core has started), first visit with
+// an empty cache and a second visit with the browser's cache; and how the core's file came:
+// its bytes on the wire, how many requests for how many visits (the preload and the loader's
+// fetch share one), whether it compiled as it streamed in (V8's trace), and whether the
+// second visit took it and its compiled code from the cache. A measurement, not a test.
 import { launchBrowser, serveWebsite } from '../shell/tests/browser.js';
 
 const RUNS = 3;
@@ -13,9 +16,12 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const site = await serveWebsite();
 const browser = await launchBrowser();
 /** @type {Record<string, number[]>} */
-const figures = { cold: [], warm: [] };
-let wasmFetches = 0;
+const figures = { coldFrame: [], coldScreen: [], warmFrame: [], warmScreen: [] };
+let wasmRequests = 0;
 let wasmFromCache = 0;
+let wasmBytes = 0;
+/** @type {Set<string>} */
+const wasmEvents = new Set();
 try {
   for (let run = 0; run < RUNS; run++) {
     const context = await browser.newContext();
@@ -23,18 +29,39 @@ try {
     const cdp = await context.newCDPSession(page);
     await cdp.send('Network.enable');
     await cdp.send('Network.emulateNetworkConditions', SLOW);
+    /** @type {Set<string>} */
+    const wasmIds = new Set();
     cdp.on('Network.requestWillBeSent', (e) => {
-      if (e.request.url.endsWith('.wasm')) wasmFetches++;
+      if (e.request.url.endsWith('.wasm')) wasmIds.add(e.requestId);
     });
-    cdp.on('Network.requestServedFromCache', () => {});
     cdp.on('Network.responseReceived', (e) => {
-      if (e.response.url.endsWith('.wasm') && (e.response.fromDiskCache || e.response.fromPrefetchCache)) wasmFromCache++;
+      if (!wasmIds.has(e.requestId)) return;
+      wasmRequests++;
+      if (e.response.fromDiskCache || e.response.fromMemoryCache) wasmFromCache++;
+    });
+    cdp.on('Network.loadingFinished', (e) => {
+      if (wasmIds.has(e.requestId) && e.encodedDataLength > 0) wasmBytes = e.encodedDataLength;
     });
     for (const kind of ['cold', 'warm']) {
+      await cdp.send('Tracing.start', { categories: 'v8.wasm', transferMode: 'ReturnAsStream' });
       const t0 = Date.now();
       await page.goto(site.url, { waitUntil: 'commit' });
-      await page.locator('main.content h1').waitFor({ state: 'attached', timeout: 120_000 });
-      figures[kind].push(Date.now() - t0);
+      await page.locator('#app nav.tabs').waitFor({ state: 'attached', timeout: 120_000 });
+      figures[`${kind}Frame`].push(Date.now() - t0);
+      // The whole file must have come (and been cached) before the next visit.
+      await page.locator('#app main.content:not([aria-busy])').waitFor({ state: 'attached', timeout: 300_000 });
+      figures[`${kind}Screen`].push(Date.now() - t0);
+      const traced = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
+      await cdp.send('Tracing.end');
+      const { stream } = /** @type {{ stream: string }} */ (await traced);
+      let trace = '';
+      for (let chunk = await cdp.send('IO.read', { handle: stream }); ; chunk = await cdp.send('IO.read', { handle: stream })) {
+        trace += chunk.data;
+        if (chunk.eof) break;
+      }
+      await cdp.send('IO.close', { handle: stream });
+      for (const name of ['StartStreamingCompilation', 'GetNativeModuleFromCache'])
+        if (trace.includes(`"wasm.${name}"`)) wasmEvents.add(`${kind} ${name}`);
     }
     await context.close();
   }
@@ -42,7 +69,14 @@ try {
   await browser.close();
   await site.close();
 }
+/** @param {string} label @param {number[]} xs */
+const row = (label, xs) => console.log('  %s %d   [%s]', label.padEnd(36), median(xs), xs.join(', '));
 console.log('website first render over a slow mobile connection (ms, median of %d):', RUNS);
-console.log('  first visit (empty cache)   %d   [%s]', median(figures.cold), figures.cold.join(', '));
-console.log('  second visit (cached)       %d   [%s]', median(figures.warm), figures.warm.join(', '));
-console.log('  core file requests: %d for %d visits, %d answered from the cache', wasmFetches, RUNS * 2, wasmFromCache);
+row('first visit: frame', figures.coldFrame);
+row('first visit: screen (core started)', figures.coldScreen);
+row('second visit: frame', figures.warmFrame);
+row('second visit: screen (core started)', figures.warmScreen);
+console.log('  core file: %d bytes on the wire; %d requests for %d visits, %d answered from the cache', wasmBytes, wasmRequests, RUNS * 2, wasmFromCache);
+console.log('  compiled as it streamed in: first visit %s, second visit %s; second visit took the compiled code from the cache: %s',
+  wasmEvents.has('cold StartStreamingCompilation') ? 'yes' : 'no', wasmEvents.has('warm StartStreamingCompilation') ? 'yes' : 'no',
+  wasmEvents.has('warm GetNativeModuleFromCache') ? 'yes' : 'no');

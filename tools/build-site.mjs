@@ -8,7 +8,7 @@
 //   node tools/build-site.mjs BASE OUT_DIR     e.g. /generator/ build/site
 // The WebAssembly core must already be built ($RAVN_OUT/wasm, make wasm).
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -33,6 +33,9 @@ execFileSync('npx', ['vite', 'build', '--logLevel', 'warn', '--base', base, '--o
   cwd: root,
   stdio: 'inherit',
 });
+
+// The desktop program's copy of the page has no place on the website.
+rmSync(join(out, 'desktop.html'));
 
 // Every word the page routes to a tool: its key and its aliases, from the screens' registry.
 // The registry imports page modules that only resolve through the Vite configuration.

@@ -21,7 +21,8 @@ inline constexpr int kMinHeight = 480;
 // The page's origin: a private scheme answered only from the asset table.
 inline constexpr const char* kScheme = "ravn";
 inline constexpr const char* kOriginHost = "localhost";
-inline constexpr const char* kStartUrl = "ravn://localhost/index.html";
+// The website build's page without its preload of the core (see vite.config.js).
+inline constexpr const char* kStartUrl = "ravn://localhost/desktop.html";
 
 // Window geometry file in the configuration folder.
 inline constexpr const char* kWindowStateFile = ".window-state.json";

@@ -6,6 +6,7 @@ import {
   TABLES,
   formatDuration,
   formatNumber,
+  localeOf,
   pluralForm,
   setLanguage,
   translate,
@@ -93,6 +94,15 @@ describe('translate', () => {
     expect(translate('copied')).toBe('Copied');
     expect(formatNumber(1234567.5)).toBe('1,234,567.5');
     expect(formatDuration(86400 * 3)).toBe('3 days');
+  });
+
+  it('writes numbers as Intl does for each language', () => {
+    for (const lang of ['en', 'uk', 'ru', 'de']) {
+      setLanguage(lang);
+      for (const n of [0, 7, 999, 1000, 1234, 999999.5, 12.5, -3, -0.5]) {
+        expect(formatNumber(n), `${lang} ${n}`).toBe(new Intl.NumberFormat(localeOf(lang)).format(n));
+      }
+    }
   });
 
   it('does not treat inherited object members as texts', () => {
