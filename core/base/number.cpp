@@ -160,12 +160,10 @@ bool reads_back(uint64_t v, int s, uint64_t m, int e, bool narrow_below) {
     return k < 0 || (k == 0 && m % 2 == 0);
 }
 
-// printf's %.{p}g layout of p rounded digits whose first has power of ten x, appended to
-// out. At most 24 characters: sign, 17 digits, point, "e-308".
-void layout(std::string& out, std::string_view digits, int x, int p, bool negative) {
+// printf's %.{p}g layout of p rounded digits whose first has power of ten x, written at o;
+// returns the end. At most 24 characters: sign, 17 digits, point, "e-308".
+char* layout(char* o, std::string_view digits, int x, int p, bool negative) {
     while (digits.size() > 1 && digits.back() == '0') digits.remove_suffix(1);
-    char buf[40];
-    char* o = buf;
     if (negative) *o++ = '-';
     const int n = static_cast<int>(digits.size());
     auto put = [&](std::string_view part) {
@@ -199,7 +197,7 @@ void layout(std::string& out, std::string_view digits, int x, int p, bool negati
         for (int k = 0; k < -x - 1; ++k) *o++ = '0';
         put(digits);
     }
-    out.append(buf, o);
+    return o;
 }
 
 // The decimal digits of v (no leading zeros) into buf; returns their count.
@@ -214,10 +212,10 @@ int decimal(uint64_t v, char* buf) {
     return n;
 }
 
-void layout(std::string& out, uint64_t v, int x, int p, bool negative) {
+char* layout(char* o, uint64_t v, int x, int p, bool negative) {
     char digits[20];
     const int n = decimal(v, digits);
-    layout(out, std::string_view(digits, n), x, p, negative);
+    return layout(o, std::string_view(digits, n), x, p, negative);
 }
 
 // The power of ten of a's first digit, or one less (a > 0, finite): from the binary
@@ -340,15 +338,13 @@ bool shortest_128(double a, uint64_t m, int e, bool narrow_below, uint64_t& v, i
 
 }  // namespace
 
-void append_json_number(std::string& out, double d) {
-    if (!std::isfinite(d)) {
-        out += "null";
-        return;
-    }
-    if (d == 0) {
-        out += std::signbit(d) ? "-0" : "0";
-        return;
-    }
+char* write_json_number(char* o, double d) {
+    const auto put = [&](std::string_view s) {
+        std::memcpy(o, s.data(), s.size());
+        return o + s.size();
+    };
+    if (!std::isfinite(d)) return put("null");
+    if (d == 0) return put(std::signbit(d) ? "-0" : "0");
     uint64_t bits;
     std::memcpy(&bits, &d, sizeof bits);
     const bool negative = bits >> 63;
@@ -360,8 +356,8 @@ void append_json_number(std::string& out, double d) {
 
     uint64_t v;
     int s, x, p;
-    if (fast_15(std::fabs(d), v, s)) return layout(out, v, s + 14, 15, negative);
-    if (shortest_128(std::fabs(d), m, e, narrow_below, v, x, p)) return layout(out, v, x, p, negative);
+    if (fast_15(std::fabs(d), v, s)) return layout(o, v, s + 14, 15, negative);
+    if (shortest_128(std::fabs(d), m, e, narrow_below, v, x, p)) return layout(o, v, x, p, negative);
 
     int x0;
     const std::string all = exact_digits(m, e, x0);
@@ -370,8 +366,14 @@ void append_json_number(std::string& out, double d) {
         std::string digits = round_digits(all, x, p);
         v = 0;
         for (char c : digits) v = v * 10 + static_cast<uint64_t>(c - '0');
-        if (p == 17 || reads_back(v, x - p + 1, m, e, narrow_below)) return layout(out, digits, x, p, negative);
+        if (p == 17 || reads_back(v, x - p + 1, m, e, narrow_below)) return layout(o, digits, x, p, negative);
     }
+    return o;  // not reached: 17 digits always read back
+}
+
+void append_json_number(std::string& out, double d) {
+    char buf[kMaxJsonNumber];
+    out.append(buf, write_json_number(buf, d));
 }
 
 std::string json_number(double d) {
