@@ -131,7 +131,8 @@ std::string round_digits(const std::string& all, int& x, int p) {
         if (k >= 0) {
             ++d[k];
         } else {
-            d = "1" + std::string(p - 1, '0');
+            d.assign(static_cast<size_t>(p), '0');  // 1 and p - 1 zeros
+            d[0] = '1';
             ++x;
         }
     }
@@ -249,7 +250,7 @@ bool fast_15(double a, uint64_t& v, int& s) {
         if (s < -22 || s > 22) return false;
         const double scaled = s >= 0 ? a / kExactPow10[s] : a * kExactPow10[-s];
         if (!(scaled >= 0.5 * double(kLow15) && scaled < 200.0 * double(kLow15))) return false;
-        const auto near = static_cast<uint64_t>(std::llround(scaled));  // within 1 of the answer
+        const auto near = static_cast<uint64_t>(scaled);  // within 1 of the answer (llround is a library call)
         if (near < kLow15 - 1) {
             --x;
             continue;
