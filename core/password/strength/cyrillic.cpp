@@ -118,10 +118,18 @@ std::pair<size_t, size_t> narrow(const Words& t, size_t lo, size_t hi, size_t d,
         else b = mid;
     }
     const size_t first = a;
-    b = hi;
+    if (first == hi || t.char_at(first, d) != c) return {first, first};
+    // The end: galloping from the start, as the ranges this deep are mostly short.
+    size_t step = 1, below = first;  // char_at(below) == c
+    while (below + step < hi && t.char_at(below + step, d) == c) {
+        below += step;
+        step *= 2;
+    }
+    a = below + 1;
+    b = std::min(below + step, hi);
     while (a < b) {
         size_t mid = a + (b - a) / 2;
-        if (t.char_at(mid, d) <= c) a = mid + 1;
+        if (t.char_at(mid, d) == c) a = mid + 1;
         else b = mid;
     }
     return {first, a};

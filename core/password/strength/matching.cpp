@@ -3,6 +3,7 @@
 // Russian and Ukrainian patterns (cyrillic.h).
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <tuple>
 #include <type_traits>
 
@@ -205,10 +206,14 @@ constexpr GraphIndex kGraphs[] = {index_graph(data::kQwertyGraph), index_graph(d
                                   index_graph(data::kKeypadGraph),
                                   index_graph(data::kMacKeypadGraph)};
 
-bool is_shifted(char32_t c) {
+// The shifted characters of the package's keyboards, as a bit set over ASCII.
+constexpr std::array<uint64_t, 2> kShiftedBits = [] {
     constexpr std::u32string_view kShifted = U"~!@#$%^&*()_+QWERTYUIOP{}|ASDFGHJKL:\"ZXCVBNM<>?";
-    return kShifted.find(c) != std::u32string_view::npos;
-}
+    std::array<uint64_t, 2> bits{};
+    for (char32_t c : kShifted) bits[c / 64] |= uint64_t{1} << (c % 64);
+    return bits;
+}();
+bool is_shifted(char32_t c) { return c < 128 && (kShiftedBits[c / 64] >> (c % 64) & 1); }
 
 // ---- l33t table: letter -> the characters that stand for it, in the package's order
 
@@ -222,10 +227,15 @@ constexpr L33tRow kL33tTable[] = {
 };
 constexpr std::u32string_view kL33tChars = U"4@8({[<3691!|70$5+%2";  // index = slot
 
-int l33t_slot(char32_t c) {
-    size_t at = kL33tChars.find(c);
-    return at == std::u32string_view::npos ? -1 : static_cast<int>(at);
-}
+// Slot of each ASCII character (-1: not a substitute).
+constexpr std::array<int8_t, 128> kL33tSlotOf = [] {
+    std::array<int8_t, 128> slots{};
+    slots.fill(-1);
+    for (size_t k = 0; k < kL33tChars.size(); ++k) slots[kL33tChars[k]] = static_cast<int8_t>(k);
+    return slots;
+}();
+
+int l33t_slot(char32_t c) { return c < 128 ? kL33tSlotOf[c] : -1; }
 constexpr size_t kL33tSlots = kL33tChars.size();
 
 // ---- Matchers
@@ -256,10 +266,19 @@ void dictionary_scan(std::u32string_view pw, std::u32string_view lower, const Ta
     }
 }
 
+// Stable: matches over the same span keep their order. A list already in order (most are:
+// the scans find matches start by start) is left as it is; otherwise the positions are
+// sorted and each match moved once, a match being large (and its token on the heap).
 void sort_by_position(std::vector<Match>& ms) {
-    std::stable_sort(ms.begin(), ms.end(), [](const Match& a, const Match& b) {
-        return a.i != b.i ? a.i < b.i : a.j < b.j;
-    });
+    const auto before = [](const Match& a, const Match& b) { return a.i != b.i ? a.i < b.i : a.j < b.j; };
+    if (std::is_sorted(ms.begin(), ms.end(), before)) return;
+    std::vector<uint32_t> order(ms.size());
+    for (uint32_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return before(ms[a], ms[b]); });
+    std::vector<Match> sorted;
+    sorted.reserve(ms.size());
+    for (uint32_t k : order) sorted.push_back(std::move(ms[k]));
+    ms = std::move(sorted);
 }
 
 std::vector<Match> dictionary_match(std::u32string_view pw, const Context& ctx) {
@@ -448,6 +467,7 @@ private:
 };
 
 std::vector<Match> l33t_match(std::u32string_view pw, const Context& ctx) {
+    if (std::none_of(pw.begin(), pw.end(), [](char32_t c) { return l33t_slot(c) >= 0; })) return {};
     std::vector<RelevantRow> relevant;
     for (const auto& row : kL33tTable) {
         RelevantRow r{row.letter, {}};
@@ -888,11 +908,13 @@ constexpr Matcher kCyrillicMatchers[] = {
 
 std::vector<Match> omnimatch(std::u32string_view pw, const Context& ctx) {
     std::vector<Match> all;
-    for (Matcher matcher : kMatchers)
-        for (auto& m : matcher(pw, ctx)) all.push_back(std::move(m));
+    const auto add = [&](std::vector<Match>&& found) {
+        if (all.empty()) all = std::move(found);
+        else all.insert(all.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    };
+    for (Matcher matcher : kMatchers) add(matcher(pw, ctx));
     const size_t package_matches = all.size();
-    for (Matcher matcher : kCyrillicMatchers)
-        for (auto& m : matcher(pw, ctx)) all.push_back(std::move(m));
+    for (Matcher matcher : kCyrillicMatchers) add(matcher(pw, ctx));
     if (all.size() > package_matches) ctx.cyrillic = true;
     sort_by_position(all);
     return all;

@@ -24,9 +24,10 @@ double most_guessable_guesses(std::u32string_view pw, std::vector<Match>& matche
     if (n == 0) return 1;
     std::vector<std::vector<int>> by_j(n);
     for (size_t k = 0; k < matches.size(); ++k) by_j[matches[k].j].push_back(int(k));
+    // Matches come sorted by position from matching, so each list is in order already.
+    const auto by_start = [&](int a, int b) { return matches[a].i < matches[b].i; };
     for (auto& lst : by_j)
-        std::stable_sort(lst.begin(), lst.end(),
-                         [&](int a, int b) { return matches[a].i < matches[b].i; });
+        if (!std::is_sorted(lst.begin(), lst.end(), by_start)) std::stable_sort(lst.begin(), lst.end(), by_start);
 
     std::vector<std::vector<Cell>> optimal(n);  // per end position, ascending l
     auto cell_at = [&](int k, int l) -> const Cell* {
