@@ -177,6 +177,10 @@ RunClass class_b(char32_t c) {
 
 // One split pass over T; false when T is a single run.
 bool split_pass(std::u32string_view t, RunClass (*classify)(char32_t), Rater& rater, Rating& pass) {
+    // Most passwords are one run in either pass: found without building the runs.
+    if (t.empty()) return false;
+    const RunClass first = classify(t[0]);
+    if (std::all_of(t.begin() + 1, t.end(), [&](char32_t c) { return classify(c) == first; })) return false;
     std::vector<std::pair<RunClass, std::u32string>> runs;
     for (char32_t c : t) {
         RunClass k = classify(c);
@@ -383,19 +387,25 @@ std::string check_password(std::string_view password, std::string_view user_inpu
     const std::vector<std::u32string> inputs = read_inputs(user_inputs_json);
     Rater rater(inputs, current_year);
     const std::u32string t = pw.substr(0, kEstimatorLength);
-    Rating best = rater.rate(t);
+    // The whole text's rating, until a split pass rates lower (then a copy that takes it).
+    const Rating* best = &rater.rate(t);
+    Rating split;
     for (auto classify : {class_a, class_b}) {
         Rating pass;
-        if (!split_pass(t, classify, rater, pass) || !(best.figure > pass.figure)) continue;
-        best.figure = pass.figure;
-        best.found = std::move(pass.found);
-        if (pass.warning != Warning::none) best.warning = pass.warning;
-        if (!pass.suggestions.empty()) best.suggestions = std::move(pass.suggestions);
+        if (!split_pass(t, classify, rater, pass) || !(best->figure > pass.figure)) continue;
+        if (best != &split) {
+            split = *best;
+            best = &split;
+        }
+        split.figure = pass.figure;
+        split.found = std::move(pass.found);
+        if (pass.warning != Warning::none) split.warning = pass.warning;
+        if (!pass.suggestions.empty()) split.suggestions = std::move(pass.suggestions);
     }
 
-    double figure = std::max(std::min(best.figure, naive_bits / kLog2Of10), 0.0);
+    double figure = std::max(std::min(best->figure, naive_bits / kLog2Of10), 0.0);
     if (pw.size() > kEstimatorLength) figure += double(pw.size() - kEstimatorLength) * std::log10(pool);
-    return write_answer(pw.size(), figure, naive_bits, kinds, best, false);
+    return write_answer(pw.size(), figure, naive_bits, kinds, *best, false);
 }
 
 }  // namespace ravn

@@ -22,12 +22,19 @@ double most_guessable_guesses(std::u32string_view pw, std::vector<Match>& matche
                               const Context& ctx, std::vector<Match>* sequence) {
     const int n = static_cast<int>(pw.size());
     if (n == 0) return 1;
-    std::vector<std::vector<int>> by_j(n);
-    for (size_t k = 0; k < matches.size(); ++k) by_j[matches[k].j].push_back(int(k));
-    // Matches come sorted by position from matching, so each list is in order already.
+    // The matches ending at each position, in one array: by_j[first[j] .. first[j + 1]).
+    // Matches come sorted by position from matching, so each run is in order of start.
+    std::vector<int> first(n + 1, 0), by_j(matches.size());
+    for (const Match& m : matches) ++first[m.j + 1];
+    for (int j = 0; j < n; ++j) first[j + 1] += first[j];
+    {
+        std::vector<int> fill(first.begin(), first.end() - 1);
+        for (size_t k = 0; k < matches.size(); ++k) by_j[fill[matches[k].j]++] = int(k);
+    }
     const auto by_start = [&](int a, int b) { return matches[a].i < matches[b].i; };
-    for (auto& lst : by_j)
-        if (!std::is_sorted(lst.begin(), lst.end(), by_start)) std::stable_sort(lst.begin(), lst.end(), by_start);
+    for (int j = 0; j < n; ++j)
+        if (!std::is_sorted(by_j.begin() + first[j], by_j.begin() + first[j + 1], by_start))
+            std::stable_sort(by_j.begin() + first[j], by_j.begin() + first[j + 1], by_start);
 
     std::vector<std::vector<Cell>> optimal(n);  // per end position, ascending l
     auto cell_at = [&](int k, int l) -> const Cell* {
@@ -54,13 +61,14 @@ double most_guessable_guesses(std::u32string_view pw, std::vector<Match>& matche
     };
 
     for (int k = 0; k < n; ++k) {
-        for (int idx : by_j[k]) {
+        for (int at = first[k]; at < first[k + 1]; ++at) {
+            const int idx = by_j[at];
             Match& m = matches[idx];
             double guesses = estimate_guesses(m, pw.size(), ctx);
             if (m.i > 0) {
-                std::vector<int> ls;
-                for (const Cell& c : optimal[m.i - 1]) ls.push_back(c.l);
-                for (int l : ls) update(idx, m.i, k, guesses, l + 1);
+                // update changes only optimal[k], and m.i - 1 < k: the cells read stay put.
+                const std::vector<Cell>& before = optimal[m.i - 1];
+                for (size_t c = 0; c < before.size(); ++c) update(idx, m.i, k, guesses, before[c].l + 1);
             } else {
                 update(idx, 0, k, guesses, 1);
             }
@@ -91,7 +99,7 @@ double most_guessable_guesses(std::u32string_view pw, std::vector<Match>& matche
             const Cell* c = cell_at(k, l);
             Match m;
             if (c->match >= 0) {
-                m = matches[c->match];
+                m = std::move(matches[c->match]);  // a match is used once; the caller drops the list
             } else {
                 m.pattern = Pattern::bruteforce;
                 m.i = c->start;

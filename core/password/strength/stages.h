@@ -119,7 +119,8 @@ bool all_upper_any(std::u32string_view w);
 // ---- Search ----------------------------------------------------------------------------------
 
 // The figure of the most guessable sequence of `matches` covering pw; the sequence itself
-// in *sequence when asked. Prices the matches it uses (estimate_guesses).
+// in *sequence when asked, its matches moved out of `matches` (which the caller then drops).
+// Prices the matches it uses (estimate_guesses).
 double most_guessable_guesses(std::u32string_view pw, std::vector<Match>& matches,
                               const Context& ctx, std::vector<Match>* sequence);
 
