@@ -201,14 +201,22 @@ char* layout(char* o, std::string_view digits, int x, int p, bool negative) {
     return o;
 }
 
-// The decimal digits of v (no leading zeros) into buf; returns their count.
+// The decimal digits of v (no leading zeros) into buf; returns their count. Eight digits at
+// a time are taken off with one 64-bit division and written in 32-bit arithmetic: WebAssembly
+// has no 64-bit multiply-high, so each 64-bit division by ten is a real division there.
 int decimal(uint64_t v, char* buf) {
     char rev[20];
     int n = 0;
+    while (v >= 100000000) {
+        auto low = static_cast<uint32_t>(v % 100000000);
+        v /= 100000000;
+        for (int k = 0; k < 8; ++k, low /= 10) rev[n++] = static_cast<char>('0' + low % 10);
+    }
+    auto w = static_cast<uint32_t>(v);
     do {
-        rev[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v);
+        rev[n++] = static_cast<char>('0' + w % 10);
+        w /= 10;
+    } while (w);
     for (int k = 0; k < n; ++k) buf[k] = rev[n - 1 - k];
     return n;
 }
