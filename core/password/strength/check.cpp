@@ -249,7 +249,16 @@ public:
         return *this;
     }
     AnswerText& number(double d) {
+        last_number_ = o_;
         o_ = write_json_number(o_, d);  // "null" when not finite, as the writer does
+        last_number_end_ = o_;
+        return *this;
+    }
+    // The text of the last number again.
+    AnswerText& repeat_last_number() {
+        const size_t n = static_cast<size_t>(last_number_end_ - last_number_);
+        std::memmove(o_, last_number_, n);
+        o_ += n;
         return *this;
     }
     AnswerText& count(uint64_t n) {
@@ -309,11 +318,14 @@ public:
 private:
     std::string text_;
     char* o_;
+    const char* last_number_ = nullptr;
+    const char* last_number_end_ = nullptr;
 };
 
 // Room for the fixed part of an answer: its keys, scenarios, flags and two integers come to
-// about 540 characters; its names, tokens and the eight doubles are counted apart.
-constexpr size_t kFixedBound = 768;
+// about 540 characters; its names, tokens and the eight doubles are counted apart. (The
+// string is zeroed to this size and wiped again when released: not much more than needed.)
+constexpr size_t kFixedBound = 600;
 constexpr size_t kNumberBound = kMaxJsonNumber;
 
 std::string write_answer(size_t length, double figure, double naive_bits, const Kinds& k, const Rating& r,
@@ -325,8 +337,11 @@ std::string write_answer(size_t length, double figure, double naive_bits, const 
     out.lit("{\"score\":").count(static_cast<uint64_t>(strength_score(figure)));
     out.lit(",\"length\":").count(length);
     out.lit(",\"guesses_log10\":").number(figure);
-    out.lit(",\"bits\":").number(figure * kLog2Of10);
-    out.lit(",\"naive_bits\":").number(naive_bits);
+    const double bits = figure * kLog2Of10;
+    out.lit(",\"bits\":").number(bits);
+    out.lit(",\"naive_bits\":");
+    if (bits == naive_bits && !std::signbit(bits) && bits != 0) out.repeat_last_number();  // capped: the same double
+    else out.number(naive_bits);
     out.lit(",\"lower\":").flag(k.lower);
     out.lit(",\"upper\":").flag(k.upper);
     out.lit(",\"digits\":").flag(k.digits);
