@@ -314,46 +314,47 @@ struct RelevantRow {
 
 using Sub = std::vector<std::pair<char32_t, char32_t>>;  // (substitute, letter), ordered
 
+using SlotTable = std::array<char32_t, 32>;  // substitute slot -> letter (0: none)
+
 // The package's enumeration of substitution tables: for each letter in turn, each of its
 // substitutes either joins every table so far or, where a table already maps that
 // substitute, takes it over in a copy (the original stays too). A table equal to an
-// earlier one pair by pair, in the same order, is dropped.
-std::vector<Sub> enumerate_l33t_subs(const std::vector<RelevantRow>& table) {
-    std::vector<Sub> subs(1);
-    for (const auto& row : table) {
-        std::vector<Sub> next;
+// earlier one is dropped. The package compares its tables as lists of pairs in order; here
+// a table is its mapping, without allocating: two tables holding the same pairs in another
+// order have equal descendants at the same places of the next list, after the first's, so
+// the distinct mappings come in the same order of first appearance.
+std::vector<SlotTable> enumerate_l33t_tables(const std::vector<RelevantRow>& rows) {
+    std::vector<SlotTable> tables(1, SlotTable{});
+    std::vector<SlotTable> next;
+    std::vector<uint32_t> order;
+    for (const auto& row : rows) {
+        next.clear();
         for (char32_t l33t : row.subs) {
-            for (const Sub& sub : subs) {
-                auto dup = std::find_if(sub.begin(), sub.end(),
-                                        [&](const auto& p) { return p.first == l33t; });
-                if (dup == sub.end()) {
-                    Sub ext = sub;
-                    ext.emplace_back(l33t, row.letter);
-                    next.push_back(std::move(ext));
-                } else {
-                    Sub alt = sub;
-                    alt.erase(alt.begin() + (dup - sub.begin()));
-                    alt.emplace_back(l33t, row.letter);
-                    next.push_back(sub);
-                    next.push_back(std::move(alt));
-                }
+            const int slot = l33t_slot(l33t);
+            for (const SlotTable& t : tables) {
+                SlotTable alt = t;
+                alt[slot] = row.letter;
+                if (t[slot] != 0) next.push_back(t);
+                next.push_back(alt);
             }
         }
-        std::vector<Sub> deduped;
-        deduped.reserve(next.size());
-        std::vector<size_t> order(next.size());
-        for (size_t k = 0; k < order.size(); ++k) order[k] = k;
-        // Stable sort by content finds the repeats; the first of each is kept in place.
-        std::stable_sort(order.begin(), order.end(),
-                         [&](size_t a, size_t b) { return next[a] < next[b]; });
+        tables.clear();
+        if (next.size() <= 32) {
+            for (const SlotTable& t : next)
+                if (std::find(tables.begin(), tables.end(), t) == tables.end()) tables.push_back(t);
+            continue;
+        }
+        // Many tables: a stable sort of their places finds the repeats; the first of each stays.
+        order.resize(next.size());
+        for (uint32_t k = 0; k < order.size(); ++k) order[k] = k;
+        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return next[a] < next[b]; });
         std::vector<bool> keep(next.size(), true);
         for (size_t k = 1; k < order.size(); ++k)
             if (next[order[k]] == next[order[k - 1]]) keep[order[k]] = false;
         for (size_t k = 0; k < next.size(); ++k)
-            if (keep[k]) deduped.push_back(std::move(next[k]));
-        subs = std::move(deduped);
+            if (keep[k]) tables.push_back(next[k]);
     }
-    return subs;
+    return tables;
 }
 
 struct L33tOption {
@@ -376,7 +377,7 @@ struct L33tFound {
 class L33tSearch {
 public:
     L33tSearch(std::u32string_view pw, std::u32string_view lower,
-               const std::vector<std::array<char32_t, 32>>& tables)
+               const std::vector<SlotTable>& tables)
         : pw_(pw), lower_(lower), words_((tables.size() + 63) / 64) {
         for (size_t slot = 0; slot < kL33tSlots; ++slot) {
             for (size_t t = 0; t < tables.size(); ++t) {
@@ -478,12 +479,7 @@ std::vector<Match> l33t_match(std::u32string_view pw, const Context& ctx) {
     if (relevant.empty()) return {};
 
     // Distinct tables in order of first appearance, as substitute slot -> letter (0: none).
-    std::vector<std::array<char32_t, 32>> tables;
-    for (const Sub& sub : enumerate_l33t_subs(relevant)) {
-        std::array<char32_t, 32> t{};
-        for (auto [l33t, letter] : sub) t[l33t_slot(l33t)] = letter;
-        if (std::find(tables.begin(), tables.end(), t) == tables.end()) tables.push_back(t);
-    }
+    const std::vector<SlotTable> tables = enumerate_l33t_tables(relevant);
 
     std::u32string lower = lower_of(pw);
     std::vector<L33tFound> found;
