@@ -141,12 +141,11 @@ std::string word_utf8(const Words& t, size_t w) {
     return utf8_encode(s);
 }
 
-Match word_match(std::u32string_view pw, int i, int j, size_t w) {
+Match word_match(int i, int j, size_t w) {
     Match m;
     m.pattern = Pattern::dictionary;
     m.i = i;
     m.j = j;
-    m.token.assign(pw.substr(i, j - i + 1));
     std::tie(m.dictionary, m.rank) = entry(w);
     return m;
 }
@@ -234,7 +233,7 @@ private:
         // Plain words are taken from one letter on; a word with substitutes from two, and
         // only with a Cyrillic letter among them (else "pace" would be "расе").
         if (t.length(lo) == d + 1 && cyrillic && (used_.empty() || d >= 1)) {
-            Match m = word_match(pw_, i, int(p), lo);
+            Match m = word_match(i, int(p), lo);
             for (const Substitute& u : used_) {
                 m.sub.emplace_back(to_lower(u.from), u.letter);
                 m.l33t |= u.kind == SubKind::l33t;
@@ -345,7 +344,7 @@ private:
         if (latin.size() != q - i) return;
         for (size_t k = 0; k < latin.size(); ++k)
             if (char32_t(static_cast<unsigned char>(latin[k])) != lower_[i + k]) return;
-        Match m = word_match(pw_, int(i), int(q - 1), w);
+        Match m = word_match(int(i), int(q - 1), w);
         m.transliterated = true;
         out_.push_back(std::move(m));
     }
@@ -410,7 +409,6 @@ void spatial_on(std::u32string_view pw, int graph, std::vector<Match>& out) {
                 m.pattern = Pattern::spatial;
                 m.i = i;
                 m.j = j - 1;
-                m.token.assign(pw.substr(i, j - i));
                 m.graph = graph;
                 m.turns = turns;
                 m.shifted_count = shifted_count;
@@ -442,7 +440,7 @@ void dictionary_matches(std::u32string_view pw, std::vector<Match>& out) {
         for (int k = 0; k < n; ++k) codes[k] = code_of(lower[n - 1 - k]);
         plain_walk(codes, [&](int i, int j, size_t w) {
             if (j == i) return;  // one letter reads the same both ways
-            Match m = word_match(pw, n - 1 - j, n - 1 - i, w);
+            Match m = word_match(n - 1 - j, n - 1 - i, w);
             m.reversed = true;
             out.push_back(std::move(m));
         });
@@ -465,7 +463,7 @@ void dictionary_matches(std::u32string_view pw, std::vector<Match>& out) {
                     for (int k = i; k <= j; ++k) differs |= data::kRussianLayout[pw[k]] != layout[pw[k]];
                     if (!differs) return;
                 }
-                Match m = word_match(pw, i, j, w);
+                Match m = word_match(i, j, w);
                 m.pattern = Pattern::layout;
                 out.push_back(std::move(m));
             });

@@ -240,20 +240,19 @@ constexpr size_t kL33tSlots = kL33tChars.size();
 
 // ---- Matchers
 
-Match dictionary_match_at(std::u32string_view pw, int i, int j, Dictionary d, uint32_t rank) {
+Match dictionary_match_at(int i, int j, Dictionary d, uint32_t rank) {
     Match m;
     m.pattern = Pattern::dictionary;
     m.i = i;
     m.j = j;
-    m.token.assign(pw.substr(i, j - i + 1));
     m.dictionary = d;
     m.rank = rank;
     return m;
 }
 
+// The words of t in `lower` (the password as looked up: lower-cased, or keys for letters).
 template <class Table>
-void dictionary_scan(std::u32string_view pw, std::u32string_view lower, const Table& t,
-                     std::vector<Match>& out) {
+void dictionary_scan(std::u32string_view lower, const Table& t, std::vector<Match>& out) {
     const size_t n = lower.size();
     for (size_t i = 0; i < n; ++i) {
         size_t lo = 0, hi = t.size();
@@ -261,14 +260,14 @@ void dictionary_scan(std::u32string_view pw, std::u32string_view lower, const Ta
             std::tie(lo, hi) = narrow(t, lo, hi, d, lower[i + d]);
             if (lo == hi) break;
             if (t.length(lo) == d + 1)
-                out.push_back(dictionary_match_at(pw, int(i), int(i + d), t.dictionary(lo), t.rank(lo)));
+                out.push_back(dictionary_match_at(int(i), int(i + d), t.dictionary(lo), t.rank(lo)));
         }
     }
 }
 
 // Stable: matches over the same span keep their order. A list already in order (most are:
 // the scans find matches start by start) is left as it is; otherwise the positions are
-// sorted and each match moved once, a match being large (and its token on the heap).
+// sorted and each match moved once, a match being large.
 void sort_by_position(std::vector<Match>& ms) {
     const auto before = [](const Match& a, const Match& b) { return a.i != b.i ? a.i < b.i : a.j < b.j; };
     if (std::is_sorted(ms.begin(), ms.end(), before)) return;
@@ -284,8 +283,8 @@ void sort_by_position(std::vector<Match>& ms) {
 std::vector<Match> dictionary_match(std::u32string_view pw, const Context& ctx) {
     std::u32string lower = lower_of(pw);
     std::vector<Match> out;
-    dictionary_scan(pw, lower, StaticWords{}, out);
-    dictionary_scan(pw, lower, ctx.user, out);
+    dictionary_scan(lower, StaticWords{}, out);
+    dictionary_scan(lower, ctx.user, out);
     sort_by_position(out);
     return out;
 }
@@ -298,7 +297,6 @@ std::vector<Match> reverse_dictionary_match(std::u32string_view pw, const Contex
         int i = n - 1 - m.j, j = n - 1 - m.i;
         m.i = i;
         m.j = j;
-        m.token.assign(pw.substr(i, j - i + 1));
         m.reversed = true;
     }
     sort_by_position(out);
@@ -495,7 +493,7 @@ std::vector<Match> l33t_match(std::u32string_view pw, const Context& ctx) {
     std::vector<Match> out;
     out.reserve(found.size());
     for (auto& f : found) {
-        Match m = dictionary_match_at(pw, f.i, f.j, f.dictionary, f.rank);
+        Match m = dictionary_match_at(f.i, f.j, f.dictionary, f.rank);
         m.l33t = true;
         m.sub = std::move(f.sub);
         out.push_back(std::move(m));
@@ -552,7 +550,6 @@ void spatial_match_helper(std::u32string_view pw, int g, std::vector<Match>& out
                 m.pattern = Pattern::spatial;
                 m.i = i;
                 m.j = j - 1;
-                m.token.assign(pw.substr(i, j - i));
                 m.graph = g;
                 m.turns = turns;
                 m.shifted_count = shifted_count;
@@ -630,7 +627,6 @@ std::vector<Match> repeat_match(std::u32string_view pw, const Context& ctx) {
         m.pattern = Pattern::repeat;
         m.i = static_cast<int>(p);
         m.j = static_cast<int>(p + total - 1);
-        m.token.assign(pw.substr(p, total));
         m.base_length = base_len;
         m.base_guesses = base_guesses;
         out.push_back(std::move(m));
@@ -653,7 +649,6 @@ std::vector<Match> sequence_match(std::u32string_view pw, const Context&) {
                 m.pattern = Pattern::sequence;
                 m.i = i;
                 m.j = j;
-                m.token.assign(pw.substr(i, j - i + 1));
                 m.ascending = delta > 0;
                 out.push_back(std::move(m));
             }
@@ -697,7 +692,6 @@ std::vector<Match> regex_match(std::u32string_view pw, const Context&) {
         m.pattern = Pattern::regex;
         m.i = static_cast<int>(p);
         m.j = static_cast<int>(p + 3);
-        m.token.assign(pw.substr(p, 4));
         m.year = int(a - '0') * 1000 + int(b - '0') * 100 + int(c - '0') * 10 + int(d - '0');
         out.push_back(std::move(m));
         p += 4;
@@ -774,7 +768,6 @@ std::vector<Match> date_match(std::u32string_view pw, const Context& ctx) {
         m.pattern = Pattern::date;
         m.i = i;
         m.j = j;
-        m.token.assign(pw.substr(i, j - i + 1));
         m.year = year;
         m.separator = separator;
         matches.push_back(std::move(m));
@@ -859,10 +852,10 @@ std::vector<Match> layout_match(std::u32string_view pw, const Context&) {
     std::u32string keys;
     if (!cyrillic::to_latin_keys(pw, keys)) return {};
     std::vector<Match> found, out;
-    dictionary_scan(pw, keys, StaticWords{}, found);
+    dictionary_scan(keys, StaticWords{}, found);
     for (auto& m : found) {
-        if (m.token.size() < 3 ||
-            std::none_of(m.token.begin(), m.token.end(), cyrillic::is_layout_letter))
+        const std::u32string_view token = token_of(m, pw);
+        if (token.size() < 3 || std::none_of(token.begin(), token.end(), cyrillic::is_layout_letter))
             continue;
         if (m.dictionary == Dictionary::passwords && cyrillic::is_layout_password(m.rank))
             m.dictionary = Dictionary::layout_passwords;

@@ -72,7 +72,7 @@ double most_guessable_guesses(std::u32string_view pw, std::vector<Match>& matche
         for (int at = first[k]; at < first[k + 1]; ++at) {
             const int idx = by_j[at];
             Match& m = matches[idx];
-            double guesses = estimate_guesses(m, pw.size(), ctx);
+            double guesses = estimate_guesses(m, pw, ctx);
             if (m.i > 0) {
                 for (int c = first_cell[m.i - 1]; c < first_cell[m.i]; ++c)
                     update(idx, m.i, k, guesses, cells[c].l + 1);
@@ -108,12 +108,13 @@ double most_guessable_guesses(std::u32string_view pw, std::vector<Match>& matche
             Match m;
             if (c->match >= 0) {
                 m = std::move(matches[c->match]);  // a match is used once; the caller drops the list
+                m.token.assign(token_of(m, pw));
             } else {
                 m.pattern = Pattern::bruteforce;
                 m.i = c->start;
                 m.j = k;
                 m.token.assign(pw.substr(c->start, k - c->start + 1));
-                estimate_guesses(m, pw.size(), ctx);
+                estimate_guesses(m, pw, ctx);
             }
             seq.push_back(std::move(m));
             k = c->start - 1;

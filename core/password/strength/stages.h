@@ -94,6 +94,13 @@ inline double log10_of(double x) { return std::log(x) / std::log(10.0); }
 
 // ---- Matching --------------------------------------------------------------------------------
 
+// A match's text: pw[i .. j]. Matching leaves Match::token empty (a string per match, most of
+// them never in the sequence, cost more than the rest of matching short passwords); the
+// search fills it for the matches of the sequence it returns.
+inline std::u32string_view token_of(const Match& m, std::u32string_view pw) {
+    return pw.substr(static_cast<size_t>(m.i), static_cast<size_t>(m.j - m.i + 1));
+}
+
 // A matcher: every match of one kind of pattern, sorted by position. omnimatch runs the
 // matchers of kMatchers (matching.cpp) in their order and merges their lists.
 using Matcher = std::vector<Match> (*)(std::u32string_view pw, const Context& ctx);
@@ -101,9 +108,9 @@ std::vector<Match> omnimatch(std::u32string_view pw, const Context& ctx);
 
 // ---- Scoring ---------------------------------------------------------------------------------
 
-// The guesses of a match (kept in m.guesses and m.guesses_log10; a priced match is not
-// priced again), at least the floor for its length within a password of password_length.
-double estimate_guesses(Match& m, size_t password_length, const Context& ctx);
+// The guesses of a match within pw (kept in m.guesses and m.guesses_log10; a priced match is
+// not priced again), at least the floor for its length within pw.
+double estimate_guesses(Match& m, std::u32string_view pw, const Context& ctx);
 // base^exponent; small integral powers of ten are exact.
 double power(double base, double exponent);
 double bruteforce_guesses(size_t length);
