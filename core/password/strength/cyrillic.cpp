@@ -248,11 +248,16 @@ private:
     std::vector<Substitute> used_;
 };
 
-// Plain walk of the dictionary over already mapped letters (codes, 0 where none).
+// Plain walk of the dictionary over already mapped letters (codes, 0 where none), for words
+// of at least min_length letters: a start followed by fewer mapped letters is not walked.
 template <class Emit>
-void plain_walk(const std::vector<int>& codes, Emit emit) {
+void plain_walk(const std::vector<int>& codes, size_t min_length, Emit emit) {
     const Words& t = words();
+    size_t run = 0;  // mapped letters from i on, counted from the end
+    std::vector<size_t> runs(codes.size());
+    for (size_t i = codes.size(); i-- > 0;) runs[i] = run = codes[i] ? run + 1 : 0;
     for (size_t i = 0; i < codes.size(); ++i) {
+        if (runs[i] < min_length) continue;
         size_t lo = 0, hi = t.size();
         for (size_t d = 0; i + d < codes.size() && codes[i + d]; ++d) {
             std::tie(lo, hi) = narrow(t, lo, hi, d, codes[i + d]);
@@ -306,8 +311,15 @@ public:
 
     void run() {
         const Words& t = words();
+        // Every spelling is Latin letters, so a match from i lies within the run of Latin
+        // letters there: a start whose run is too short for a match is not walked.
+        size_t run = 0;  // Latin letters from i on
+        for (size_t i = pw_.size(); i-- > 0;) {
+            run = lower_[i] >= 'a' && lower_[i] <= 'z' ? run + 1 : 0;
+            latin_run_.push_back(run);
+        }
         for (size_t i = 0; i < pw_.size(); ++i) {
-            if (!(lower_[i] >= 'a' && lower_[i] <= 'z')) continue;
+            if (latin_run_[pw_.size() - 1 - i] < kMinTranslitLength) continue;
             walk(i, i, 0, 0, t.size(), false);
         }
     }
@@ -351,6 +363,7 @@ private:
 
     std::u32string_view pw_, lower_;
     std::vector<Match>& out_;
+    std::vector<size_t> latin_run_;  // from the end: Latin letters from each position on
 };
 
 // --- keyboards -----------------------------------------------------------------------------------
@@ -438,7 +451,7 @@ void dictionary_matches(std::u32string_view pw, std::vector<Match>& out) {
         const int n = static_cast<int>(pw.size());
         std::vector<int> codes(n);
         for (int k = 0; k < n; ++k) codes[k] = code_of(lower[n - 1 - k]);
-        plain_walk(codes, [&](int i, int j, size_t w) {
+        plain_walk(codes, 2, [&](int i, int j, size_t w) {
             if (j == i) return;  // one letter reads the same both ways
             Match m = word_match(n - 1 - j, n - 1 - i, w);
             m.reversed = true;
@@ -456,7 +469,7 @@ void dictionary_matches(std::u32string_view pw, std::vector<Match>& out) {
             std::vector<int> codes(pw.size());
             for (size_t k = 0; k < pw.size(); ++k) codes[k] = pw[k] < 128 ? code_of(layout[pw[k]]) : 0;
             const bool ukrainian = layout == data::kUkrainianLayout;
-            plain_walk(codes, [&](int i, int j, size_t w) {
+            plain_walk(codes, kMinLayoutLength, [&](int i, int j, size_t w) {
                 if (size_t(j - i + 1) < kMinLayoutLength) return;
                 if (ukrainian) {
                     bool differs = false;
