@@ -310,8 +310,6 @@ struct RelevantRow {
     std::u32string subs;  // the letter's substitutes that the password holds
 };
 
-using Sub = std::vector<std::pair<char32_t, char32_t>>;  // (substitute, letter), ordered
-
 using SlotTable = std::array<char32_t, 32>;  // substitute slot -> letter (0: none)
 
 // The package's enumeration of substitution tables: for each letter in turn, each of its
@@ -356,16 +354,18 @@ std::vector<SlotTable> enumerate_l33t_tables(const std::vector<RelevantRow>& row
 }
 
 struct L33tOption {
-    char32_t letter;               // 0: the character stays as it is
-    std::vector<uint64_t> tables;  // bit t: substitution table t treats it so
+    char32_t letter;  // 0: the character stays as it is
+    size_t tables;    // where its table bits start in L33tSearch::bits_ (bit t: table t treats it so)
 };
+// A substitute stands for at most two letters, or stays itself.
+constexpr size_t kMaxL33tOptions = 4;
 
 struct L33tFound {
     int i, j;
     size_t first_table;
     Dictionary dictionary;
     uint32_t rank;
-    Sub sub;
+    std::array<uint8_t, kL33tSlots> letters;  // per substitute slot: the letter it stood for, or 0
 };
 
 // Walks the dictionaries from every start position, trying at each substitute every way
@@ -380,13 +380,15 @@ public:
         for (size_t slot = 0; slot < kL33tSlots; ++slot) {
             for (size_t t = 0; t < tables.size(); ++t) {
                 char32_t letter = tables[t][slot];
-                auto it = std::find_if(options_[slot].begin(), options_[slot].end(),
-                                       [&](const L33tOption& o) { return o.letter == letter; });
-                if (it == options_[slot].end()) {
-                    options_[slot].push_back({letter, std::vector<uint64_t>(words_)});
-                    it = options_[slot].end() - 1;
+                L33tOption* const begin = options_[slot].data();
+                L33tOption* it = std::find_if(begin, begin + option_count_[slot],
+                                              [&](const L33tOption& o) { return o.letter == letter; });
+                if (it == begin + option_count_[slot]) {
+                    *it = {letter, bits_.size()};
+                    ++option_count_[slot];
+                    bits_.resize(bits_.size() + words_, 0);
                 }
-                it->tables[t / 64] |= uint64_t{1} << (t % 64);
+                bits_[it->tables + t / 64] |= uint64_t{1} << (t % 64);
             }
         }
         live_.assign((pw.size() + 2) * words_, 0);
@@ -414,14 +416,14 @@ private:
             return;
         }
         const auto& opts = options_[slot];
-        for (size_t o = 0; o < opts.size(); ++o) {
+        for (size_t o = 0; o < option_count_[slot]; ++o) {
             if (chosen_[slot] >= 0 && chosen_[slot] != int(o)) continue;
             char32_t c = opts[o].letter ? opts[o].letter : lower_[p];
             auto [a, b] = narrow(t, lo, hi, d, c);
             if (a == b) continue;
             bool any = false;
             for (size_t w = 0; w < words_; ++w) {
-                uint64_t v = live_[d * words_ + w] & opts[o].tables[w];
+                uint64_t v = live_[d * words_ + w] & bits_[opts[o].tables + w];
                 live_[(d + 1) * words_ + w] = v;
                 any |= v != 0;
             }
@@ -438,12 +440,9 @@ private:
         // Only words that need a substitution, and never single characters ('1' is not "i").
         if (subbed && d >= 1 && t.length(lo) == d + 1) {
             L33tFound f{i, int(i + d), first_table(d + 1), t.dictionary(lo), t.rank(lo), {}};
-            for (size_t slot = 0; slot < kL33tSlots; ++slot) {
-                if (chosen_[slot] < 0) continue;
-                char32_t letter = options_[slot][chosen_[slot]].letter;
-                if (letter) f.sub.emplace_back(kL33tChars[slot], letter);
-            }
-            out_->push_back(std::move(f));
+            for (size_t slot = 0; slot < kL33tSlots; ++slot)
+                if (chosen_[slot] >= 0) f.letters[slot] = static_cast<uint8_t>(options_[slot][chosen_[slot]].letter);
+            out_->push_back(f);
         }
         walk(t, i, d + 1, lo, hi, subbed);
     }
@@ -459,7 +458,9 @@ private:
     std::u32string_view pw_;
     std::u32string_view lower_;
     size_t words_;
-    std::array<std::vector<L33tOption>, kL33tSlots> options_;
+    std::array<std::array<L33tOption, kMaxL33tOptions>, kL33tSlots> options_{};
+    std::array<size_t, kL33tSlots> option_count_{};
+    std::vector<uint64_t> bits_;  // the options' table bits, words_ per option
     std::vector<uint64_t> live_;  // per depth: the tables consistent with the choices so far
     std::array<int, kL33tSlots> chosen_;
     std::vector<L33tFound>* out_ = nullptr;
@@ -492,10 +493,12 @@ std::vector<Match> l33t_match(std::u32string_view pw, const Context& ctx) {
     });
     std::vector<Match> out;
     out.reserve(found.size());
-    for (auto& f : found) {
+    for (const auto& f : found) {
         Match m = dictionary_match_at(f.i, f.j, f.dictionary, f.rank);
         m.l33t = true;
-        m.sub = std::move(f.sub);
+        m.sub.reserve(static_cast<size_t>(std::count_if(f.letters.begin(), f.letters.end(), [](uint8_t l) { return l != 0; })));
+        for (size_t slot = 0; slot < kL33tSlots; ++slot)
+            if (f.letters[slot]) m.sub.emplace_back(kL33tChars[slot], f.letters[slot]);
         out.push_back(std::move(m));
     }
     return out;
