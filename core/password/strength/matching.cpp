@@ -265,9 +265,8 @@ void dictionary_scan(std::u32string_view lower, const Table& t, std::vector<Matc
     }
 }
 
-// Stable: matches over the same span keep their order. A list already in order (most are:
-// the scans find matches start by start) is left as it is; otherwise the positions are
-// sorted and each match moved once, a match being large.
+// Stable: matches over the same span keep their order. A list already in order is left as
+// it is; otherwise the positions are sorted and each match moved once, a match being large.
 void sort_by_position(std::vector<Match>& ms) {
     const auto before = [](const Match& a, const Match& b) { return a.i != b.i ? a.i < b.i : a.j < b.j; };
     if (std::is_sorted(ms.begin(), ms.end(), before)) return;
@@ -285,7 +284,6 @@ std::vector<Match> dictionary_match(std::u32string_view pw, const Context& ctx) 
     std::vector<Match> out;
     dictionary_scan(lower, StaticWords{}, out);
     dictionary_scan(lower, ctx.user, out);
-    sort_by_position(out);
     return out;
 }
 
@@ -299,7 +297,6 @@ std::vector<Match> reverse_dictionary_match(std::u32string_view pw, const Contex
         m.j = j;
         m.reversed = true;
     }
-    sort_by_position(out);
     return out;
 }
 
@@ -567,7 +564,6 @@ void spatial_match_helper(std::u32string_view pw, int g, std::vector<Match>& out
 std::vector<Match> spatial_match(std::u32string_view pw, const Context&) {
     std::vector<Match> out;
     for (int g = 0; g < 4; ++g) spatial_match_helper(pw, g, out);
-    sort_by_position(out);
     return out;
 }
 
@@ -842,7 +838,6 @@ std::vector<Match> date_match(std::u32string_view pw, const Context& ctx) {
             inside = a != b && matches[b].i <= matches[a].i && matches[b].j >= matches[a].j;
         if (!inside) out.push_back(matches[a]);
     }
-    sort_by_position(out);
     return out;
 }
 

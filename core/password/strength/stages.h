@@ -4,6 +4,7 @@
 // suggestions. estimator.cpp runs them in that order. Only the estimator's files include this.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -83,8 +84,18 @@ inline double n_ck(double n, double k) {
     return r;
 }
 
+// n! as the product 2 * 3 * ... * n in doubles; the search asks for it at every cell, so the
+// first values are that same product computed once.
+inline constexpr auto kFactorials = [] {
+    std::array<double, 128> t{};
+    double f = 1;
+    t[0] = t[1] = 1;
+    for (int i = 2; i < 128; ++i) t[i] = f *= i;
+    return t;
+}();
 inline double factorial(int n) {
     if (n < 2) return 1;
+    if (n < 128) return kFactorials[n];
     double f = 1;
     for (int i = 2; i <= n; ++i) f *= i;
     return f;
@@ -101,8 +112,9 @@ inline std::u32string_view token_of(const Match& m, std::u32string_view pw) {
     return pw.substr(static_cast<size_t>(m.i), static_cast<size_t>(m.j - m.i + 1));
 }
 
-// A matcher: every match of one kind of pattern, sorted by position. omnimatch runs the
-// matchers of kMatchers (matching.cpp) in their order and merges their lists.
+// A matcher: every match of one kind of pattern, in the order found. omnimatch runs the
+// matchers of kMatchers (matching.cpp) in their order and sorts the merged list by position,
+// stably: matches over the same span keep the matchers' order and, within one, the order found.
 using Matcher = std::vector<Match> (*)(std::u32string_view pw, const Context& ctx);
 std::vector<Match> omnimatch(std::u32string_view pw, const Context& ctx);
 
