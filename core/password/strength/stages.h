@@ -85,17 +85,17 @@ inline double n_ck(double n, double k) {
 }
 
 // n! as the product 2 * 3 * ... * n in doubles; the search asks for it at every cell, so the
-// first values are that same product computed once.
-inline constexpr auto kFactorials = [] {
-    std::array<double, 128> t{};
-    double f = 1;
-    t[0] = t[1] = 1;
-    for (int i = 2; i < 128; ++i) t[i] = f *= i;
-    return t;
-}();
+// first values are that same product, computed on first use (not kept in the module's data).
 inline double factorial(int n) {
+    static const auto table = [] {
+        std::array<double, 128> t{};
+        double f = 1;
+        t[0] = t[1] = 1;
+        for (int i = 2; i < 128; ++i) t[i] = f *= i;
+        return t;
+    }();
     if (n < 2) return 1;
-    if (n < 128) return kFactorials[n];
+    if (n < 128) return table[n];
     double f = 1;
     for (int i = 2; i <= n; ++i) f *= i;
     return f;
