@@ -201,30 +201,47 @@ char* layout(char* o, std::string_view digits, int x, int p, bool negative) {
     return o;
 }
 
-// The decimal digits of v (no leading zeros) into buf; returns their count. Eight digits at
-// a time are taken off with one 64-bit division and written in 32-bit arithmetic: WebAssembly
-// has no 64-bit multiply-high, so each 64-bit division by ten is a real division there.
-int decimal(uint64_t v, char* buf) {
-    char rev[20];
-    int n = 0;
-    while (v >= 100000000) {
-        auto low = static_cast<uint32_t>(v % 100000000);
-        v /= 100000000;
-        for (int k = 0; k < 8; ++k, low /= 10) rev[n++] = static_cast<char>('0' + low % 10);
-    }
-    auto w = static_cast<uint32_t>(v);
-    do {
-        rev[n++] = static_cast<char>('0' + w % 10);
-        w /= 10;
-    } while (w);
-    for (int k = 0; k < n; ++k) buf[k] = rev[n - 1 - k];
-    return n;
-}
-
+// layout for a p-digit integer v (10^(p-1) <= v < 10^p, p <= 17), the fast paths' case. Its
+// digits are made right to left in 32-bit arithmetic, eight at a time taken off with one
+// 64-bit division (WebAssembly has no 64-bit multiply-high, so every 64-bit division by ten
+// is a real division there), and written straight into place.
 char* layout(char* o, uint64_t v, int x, int p, bool negative) {
-    char digits[20];
-    const int n = decimal(v, digits);
-    return layout(o, std::string_view(digits, n), x, p, negative);
+    char d[20];
+    auto hi = static_cast<uint32_t>(v / 100000000);  // below 10^9
+    auto lo = static_cast<uint32_t>(v % 100000000);
+    int k = p;
+    for (int c = 0; c < 8 && k > 0; ++c, lo /= 10) d[--k] = static_cast<char>('0' + lo % 10);
+    for (; k > 0; hi /= 10) d[--k] = static_cast<char>('0' + hi % 10);
+    int n = p;
+    while (n > 1 && d[n - 1] == '0') --n;
+    if (negative) *o++ = '-';
+    if (x < -4 || x >= p) {
+        *o++ = d[0];
+        if (n > 1) {
+            *o++ = '.';
+            for (int i = 1; i < n; ++i) *o++ = d[i];
+        }
+        const int ax = x < 0 ? -x : x;
+        *o++ = 'e';
+        *o++ = x < 0 ? '-' : '+';
+        if (ax >= 100) *o++ = static_cast<char>('0' + ax / 100);
+        *o++ = static_cast<char>('0' + ax / 10 % 10);
+        *o++ = static_cast<char>('0' + ax % 10);
+    } else if (x >= 0) {
+        for (int i = 0; i < n && i <= x; ++i) *o++ = d[i];
+        if (n <= x + 1) {
+            for (int i = n; i < x + 1; ++i) *o++ = '0';
+        } else {
+            *o++ = '.';
+            for (int i = x + 1; i < n; ++i) *o++ = d[i];
+        }
+    } else {
+        *o++ = '0';
+        *o++ = '.';
+        for (int i = 0; i < -x - 1; ++i) *o++ = '0';
+        for (int i = 0; i < n; ++i) *o++ = d[i];
+    }
+    return o;
 }
 
 // The power of ten of a's first digit, or one less (a > 0, finite): from the binary
