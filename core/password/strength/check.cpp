@@ -348,12 +348,13 @@ std::string write_answer(size_t length, double figure, double naive_bits, const 
     out.lit(",\"symbols\":").flag(k.symbols);
     out.lit(",\"other\":").flag(k.other);
     out.lit(",\"scenarios\":[");
+    const double guesses = empty ? 0 : std::pow(10.0, figure);  // the same for every scenario
     bool first = true;
     for (const auto& s : kScenarios) {
         out.lit(first ? "{\"key\":" : ",{\"key\":").name(s.key);
         out.lit(",\"rate\":").lit(s.rate_text).lit(",\"seconds\":");
         if (empty) out.lit("0");
-        else out.number(std::pow(10.0, figure) / s.rate);
+        else out.number(guesses / s.rate);
         out.lit("}");
         first = false;
     }
