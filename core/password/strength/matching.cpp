@@ -307,7 +307,7 @@ struct RelevantRow {
     std::u32string subs;  // the letter's substitutes that the password holds
 };
 
-using SlotTable = std::array<char32_t, 32>;  // substitute slot -> letter (0: none)
+using SlotTable = std::array<uint8_t, kL33tSlots>;  // substitute slot -> letter (0: none)
 
 // The package's enumeration of substitution tables: for each letter in turn, each of its
 // substitutes either joins every table so far or, where a table already maps that
@@ -326,7 +326,7 @@ std::vector<SlotTable> enumerate_l33t_tables(const std::vector<RelevantRow>& row
             const int slot = l33t_slot(l33t);
             for (const SlotTable& t : tables) {
                 SlotTable alt = t;
-                alt[slot] = row.letter;
+                alt[slot] = static_cast<uint8_t>(row.letter);  // an ASCII letter
                 if (t[slot] != 0) next.push_back(t);
                 next.push_back(alt);
             }
