@@ -131,7 +131,8 @@ std::string round_digits(const std::string& all, int& x, int p) {
         if (k >= 0) {
             ++d[k];
         } else {
-            d = "1" + std::string(p - 1, '0');
+            d.assign(static_cast<size_t>(p), '0');  // 1 and p - 1 zeros
+            d[0] = '1';
             ++x;
         }
     }
@@ -160,12 +161,10 @@ bool reads_back(uint64_t v, int s, uint64_t m, int e, bool narrow_below) {
     return k < 0 || (k == 0 && m % 2 == 0);
 }
 
-// printf's %.{p}g layout of p rounded digits whose first has power of ten x, appended to
-// out. At most 24 characters: sign, 17 digits, point, "e-308".
-void layout(std::string& out, std::string_view digits, int x, int p, bool negative) {
+// printf's %.{p}g layout of p rounded digits whose first has power of ten x, written at o;
+// returns the end. At most 24 characters: sign, 17 digits, point, "e-308".
+char* layout(char* o, std::string_view digits, int x, int p, bool negative) {
     while (digits.size() > 1 && digits.back() == '0') digits.remove_suffix(1);
-    char buf[40];
-    char* o = buf;
     if (negative) *o++ = '-';
     const int n = static_cast<int>(digits.size());
     auto put = [&](std::string_view part) {
@@ -199,25 +198,50 @@ void layout(std::string& out, std::string_view digits, int x, int p, bool negati
         for (int k = 0; k < -x - 1; ++k) *o++ = '0';
         put(digits);
     }
-    out.append(buf, o);
+    return o;
 }
 
-// The decimal digits of v (no leading zeros) into buf; returns their count.
-int decimal(uint64_t v, char* buf) {
-    char rev[20];
-    int n = 0;
-    do {
-        rev[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v);
-    for (int k = 0; k < n; ++k) buf[k] = rev[n - 1 - k];
-    return n;
-}
-
-void layout(std::string& out, uint64_t v, int x, int p, bool negative) {
-    char digits[20];
-    const int n = decimal(v, digits);
-    layout(out, std::string_view(digits, n), x, p, negative);
+// layout for a p-digit integer v (10^(p-1) <= v < 10^p, p <= 17), the fast paths' case. Its
+// digits are made right to left in 32-bit arithmetic, eight at a time taken off with one
+// 64-bit division (WebAssembly has no 64-bit multiply-high, so every 64-bit division by ten
+// is a real division there), and written straight into place.
+char* layout(char* o, uint64_t v, int x, int p, bool negative) {
+    char d[20];
+    auto hi = static_cast<uint32_t>(v / 100000000);  // below 10^9
+    auto lo = static_cast<uint32_t>(v % 100000000);
+    int k = p;
+    for (int c = 0; c < 8 && k > 0; ++c, lo /= 10) d[--k] = static_cast<char>('0' + lo % 10);
+    for (; k > 0; hi /= 10) d[--k] = static_cast<char>('0' + hi % 10);
+    int n = p;
+    while (n > 1 && d[n - 1] == '0') --n;
+    if (negative) *o++ = '-';
+    if (x < -4 || x >= p) {
+        *o++ = d[0];
+        if (n > 1) {
+            *o++ = '.';
+            for (int i = 1; i < n; ++i) *o++ = d[i];
+        }
+        const int ax = x < 0 ? -x : x;
+        *o++ = 'e';
+        *o++ = x < 0 ? '-' : '+';
+        if (ax >= 100) *o++ = static_cast<char>('0' + ax / 100);
+        *o++ = static_cast<char>('0' + ax / 10 % 10);
+        *o++ = static_cast<char>('0' + ax % 10);
+    } else if (x >= 0) {
+        for (int i = 0; i < n && i <= x; ++i) *o++ = d[i];
+        if (n <= x + 1) {
+            for (int i = n; i < x + 1; ++i) *o++ = '0';
+        } else {
+            *o++ = '.';
+            for (int i = x + 1; i < n; ++i) *o++ = d[i];
+        }
+    } else {
+        *o++ = '0';
+        *o++ = '.';
+        for (int i = 0; i < -x - 1; ++i) *o++ = '0';
+        for (int i = 0; i < n; ++i) *o++ = d[i];
+    }
+    return o;
 }
 
 // The power of ten of a's first digit, or one less (a > 0, finite): from the binary
@@ -251,7 +275,7 @@ bool fast_15(double a, uint64_t& v, int& s) {
         if (s < -22 || s > 22) return false;
         const double scaled = s >= 0 ? a / kExactPow10[s] : a * kExactPow10[-s];
         if (!(scaled >= 0.5 * double(kLow15) && scaled < 200.0 * double(kLow15))) return false;
-        const auto near = static_cast<uint64_t>(std::llround(scaled));  // within 1 of the answer
+        const auto near = static_cast<uint64_t>(scaled);  // within 1 of the answer (llround is a library call)
         if (near < kLow15 - 1) {
             --x;
             continue;
@@ -340,15 +364,13 @@ bool shortest_128(double a, uint64_t m, int e, bool narrow_below, uint64_t& v, i
 
 }  // namespace
 
-void append_json_number(std::string& out, double d) {
-    if (!std::isfinite(d)) {
-        out += "null";
-        return;
-    }
-    if (d == 0) {
-        out += std::signbit(d) ? "-0" : "0";
-        return;
-    }
+char* write_json_number(char* o, double d) {
+    const auto put = [&](std::string_view s) {
+        std::memcpy(o, s.data(), s.size());
+        return o + s.size();
+    };
+    if (!std::isfinite(d)) return put("null");
+    if (d == 0) return put(std::signbit(d) ? "-0" : "0");
     uint64_t bits;
     std::memcpy(&bits, &d, sizeof bits);
     const bool negative = bits >> 63;
@@ -360,8 +382,8 @@ void append_json_number(std::string& out, double d) {
 
     uint64_t v;
     int s, x, p;
-    if (fast_15(std::fabs(d), v, s)) return layout(out, v, s + 14, 15, negative);
-    if (shortest_128(std::fabs(d), m, e, narrow_below, v, x, p)) return layout(out, v, x, p, negative);
+    if (fast_15(std::fabs(d), v, s)) return layout(o, v, s + 14, 15, negative);
+    if (shortest_128(std::fabs(d), m, e, narrow_below, v, x, p)) return layout(o, v, x, p, negative);
 
     int x0;
     const std::string all = exact_digits(m, e, x0);
@@ -370,8 +392,14 @@ void append_json_number(std::string& out, double d) {
         std::string digits = round_digits(all, x, p);
         v = 0;
         for (char c : digits) v = v * 10 + static_cast<uint64_t>(c - '0');
-        if (p == 17 || reads_back(v, x - p + 1, m, e, narrow_below)) return layout(out, digits, x, p, negative);
+        if (p == 17 || reads_back(v, x - p + 1, m, e, narrow_below)) return layout(o, digits, x, p, negative);
     }
+    return o;  // not reached: 17 digits always read back
+}
+
+void append_json_number(std::string& out, double d) {
+    char buf[kMaxJsonNumber];
+    out.append(buf, write_json_number(buf, d));
 }
 
 std::string json_number(double d) {

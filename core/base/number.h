@@ -13,6 +13,7 @@
 // Input: any double. Non-finite values give "null". Never allocates more than the answer.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace ravn {
@@ -20,5 +21,8 @@ namespace ravn {
 std::string json_number(double d);
 // The same text appended to out.
 void append_json_number(std::string& out, double d);
+// The same text written at o, which has room for kMaxJsonNumber characters; returns its end.
+inline constexpr size_t kMaxJsonNumber = 25;  // "-1.2345678901234567e-308"
+char* write_json_number(char* o, double d);
 
 }  // namespace ravn

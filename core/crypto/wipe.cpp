@@ -1,10 +1,16 @@
 #include "crypto/wipe.h"
 
+#include <cstring>
+
 namespace ravn {
 
 void secure_wipe(void* p, size_t n) {
-    volatile unsigned char* v = static_cast<volatile unsigned char*>(p);
-    while (n--) *v++ = 0;
+    if (n == 0) return;
+    std::memset(p, 0, n);
+    // The empty statement may read all memory through p, so the zeros above are never dead
+    // stores; memset is several times faster than a byte-by-byte volatile loop, which every
+    // answer of the page paid for.
+    __asm__ __volatile__("" : : "r"(p) : "memory");
 }
 
 void secure_wipe(std::string& s) {

@@ -1,8 +1,8 @@
 // Scrubbing secrets out of memory before it is released.
 //
 // Buffers that held entropy, keys, seeds, passphrases or hash states are overwritten with
-// zeros through a volatile pointer, so the compiler cannot drop the writes as dead stores
-// (a plain memset just before a buffer goes out of scope may be removed).
+// zeros followed by a compiler barrier that may read them, so the compiler cannot drop the
+// writes as dead stores (a plain memset just before a buffer goes out of scope may be removed).
 #pragma once
 
 #include <cstddef>

@@ -223,6 +223,30 @@ TEST(StrengthCheck, YearIsReadOnlyWhenTheEstimatorRuns) {
     check_password("", "[]", year_must_not_be_read);
 }
 
+// The answer writes each token itself: as the JSON writer writes that text (escapes, UTF-8,
+// U+FFFD for bytes that are not UTF-8), and the tokens read back as the password.
+TEST(StrengthCheck, TokensWrittenAsTheJsonWriterWritesThem) {
+    const std::string cases[] = {
+        "say \"hi\"",          "back\\slash\\",  std::string("nul\0x", 5), "\b\f\n\r\t",
+        "\x01\x1f\x7f!",      "caf\xc3\xa9",     "\xd0\xbf\xd0\xb0\xd1\x80\xd0\xbe\xd0\xbb\xd1\x8c",
+        "\xf0\x9f\x98\x80x",  "\xe2\x80\xa8\xe2\x80\xa9", "bad\xff\xc3(",  "\xed\xa0\x80",
+    };
+    for (const std::string& pw : cases) {
+        const std::string answer = check_password(pw, "[]", year_2026);
+        const json j = json::parse(answer, nullptr, false);
+        ASSERT_TRUE(j.is_object()) << answer;
+        std::string joined;
+        for (const auto& f : j["found"]) {
+            const std::string token = f["token"].get<std::string>();
+            joined += token;
+            const std::string written = json_string_array({token});  // ["..."]
+            const std::string item = "{\"token\":" + written.substr(1, written.size() - 2) + ",";
+            EXPECT_NE(answer.find(item), std::string::npos) << item << " in " << answer;
+        }
+        EXPECT_EQ(json_string_array({joined}), json_string_array({pw})) << answer;
+    }
+}
+
 TEST(StrengthCheck, MalformedTextNeverFails) {
     for (std::string pw : {std::string("\xff\xfe"), std::string("a\0b", 3), std::string(1000, '\xc3')}) {
         json j = json::parse(check_password(pw, "\xff", year_2026), nullptr, false);

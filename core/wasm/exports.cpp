@@ -29,37 +29,55 @@ uint32_t read_u32(const uint8_t* p) {
     return v;
 }
 
+struct Held;
 struct Answer {
     uint32_t kind;
     uint32_t length;
     const char* text;
-    std::string* owner;
+    Held* owner;
 };
 static_assert(sizeof(Answer) == 16, "the page reads the header as four u32");
 
+// The header and the string it points into, in one allocation (one per call).
+struct Held {
+    Answer header;
+    std::string text;
+};
+
 Answer* answer(uint32_t kind, std::string&& text) {
-    auto* owner = new std::string(std::move(text));
-    return new Answer{kind, static_cast<uint32_t>(owner->size()), owner->data(), owner};
+    auto* held = new Held{{kind, 0, nullptr, nullptr}, std::move(text)};
+    held->header = {kind, static_cast<uint32_t>(held->text.size()), held->text.data(), held};
+    return &held->header;
 }
+
+// Operations take at most a few arguments; a call with more parts than this is read into a
+// vector instead.
+constexpr uint32_t kInlineParts = 8;
 
 Answer* run(const uint8_t* call, uint32_t size, ravn::Env& env) {
     // The page wrote the block itself; a block that does not add up is answered as an
     // unknown operation rather than read past its end.
     if (size < 4) return answer(2, {});
     uint32_t argc = read_u32(call);
-    std::vector<std::string_view> parts;
+    if (argc == 0) return answer(2, {});
+    std::string_view inline_parts[kInlineParts];
+    std::vector<std::string_view> more;
+    if (argc > kInlineParts) {
+        if (argc > size / 4) return answer(2, {});  // every part takes at least its length
+        more.resize(argc);
+    }
+    std::string_view* parts = argc > kInlineParts ? more.data() : inline_parts;
     size_t at = 4;
     for (uint32_t i = 0; i < argc; ++i) {
         if (at + 4 > size) return answer(2, {});
         uint32_t len = read_u32(call + at);
         at += 4;
         if (len > size - at) return answer(2, {});
-        parts.emplace_back(reinterpret_cast<const char*>(call + at), len);
+        parts[i] = std::string_view(reinterpret_cast<const char*>(call + at), len);
         at += len;
     }
-    if (parts.empty()) return answer(2, {});
     ravn::OpResult r;
-    ravn::Args args(parts.data() + 1, parts.size() - 1);
+    ravn::Args args(parts + 1, argc - 1);
     if (!ravn::call_operation(parts[0], args, env, r)) return answer(2, {});
     return answer(r.kind == ravn::ResultKind::boolean ? 1 : 0, std::move(r.text));
 }
@@ -85,9 +103,9 @@ __attribute__((export_name("ravn_release"))) void ravn_release(uint8_t* p, uint3
 
 __attribute__((export_name("ravn_release_answer"))) void ravn_release_answer(Answer* a) {
     if (!a) return;
-    ravn::secure_wipe(*a->owner);
-    delete a->owner;
-    delete a;
+    Held* held = a->owner;
+    ravn::secure_wipe(held->text);
+    delete held;
 }
 
 __attribute__((export_name("ravn_call"))) Answer* ravn_call(const uint8_t* call, uint32_t size) {

@@ -94,20 +94,42 @@ export async function instantiateCore(source, options = {}) {
   if (typeof exp._initialize === 'function') exp._initialize();
 
   /**
-   * Writes argc and the length-prefixed UTF-8 parts into module memory, encoded in place
-   * (UTF-8 takes at most three bytes per UTF-16 unit, so `room` always suffices).
-   * `size` is the call's length, `room` the block's.
+   * Writes `text` as UTF-8 at `at` in module memory, where `end - at` bytes are free; returns
+   * the byte count. Short ASCII text is copied by hand: encodeInto and the view it needs cost
+   * more than the copy for the few characters most calls pass.
    */
-  const writeCall = (/** @type {string[]} */ parts) => {
-    const texts = parts.map(String);
-    const room = 4 + texts.reduce((n, t) => n + 4 + 3 * t.length, 0);
+  const putText = (/** @type {string} */ text, /** @type {number} */ at, /** @type {number} */ end) => {
+    const n = text.length;
+    if (n <= 64) {
+      let i = 0;
+      for (; i < n; i++) {
+        const c = text.charCodeAt(i);
+        if (c >= 0x80) break;
+        u8[at + i] = c;
+      }
+      if (i === n) return n;
+    }
+    return encoder.encodeInto(text, u8.subarray(at, end)).written;
+  };
+
+  /**
+   * Writes argc and the length-prefixed UTF-8 parts (the operation's name, then its
+   * arguments) into module memory, encoded in place (UTF-8 takes at most three bytes per
+   * UTF-16 unit, so `room` always suffices). `size` is the call's length, `room` the block's.
+   */
+  const writeCall = (/** @type {string} */ op, /** @type {readonly unknown[]} */ args) => {
+    let room = 8 + 3 * op.length;
+    for (let k = 0; k < args.length; k++) room += 4 + 3 * String(args[k]).length;
     const ptr = exp.ravn_alloc(room);
     if (!ptr) throw new Error('generator core is out of memory');
     views();
-    dv.setUint32(ptr, texts.length, true);
-    let at = 4;
-    for (const t of texts) {
-      const { written } = encoder.encodeInto(t, u8.subarray(ptr + at + 4, ptr + room));
+    const end = ptr + room;
+    dv.setUint32(ptr, args.length + 1, true);
+    let written = putText(op, ptr + 8, end);
+    dv.setUint32(ptr + 4, written, true);
+    let at = 8 + written;
+    for (let k = 0; k < args.length; k++) {
+      written = putText(String(args[k]), ptr + at + 4, end);
       dv.setUint32(ptr + at, written, true);
       at += 4 + written;
     }
@@ -126,9 +148,9 @@ export async function instantiateCore(source, options = {}) {
     throw new Error(`unknown core operation: ${op}`);
   };
 
-  /** @type {(op: string, ...args: string[]) => string | boolean} */
-  const call = (op, ...args) => {
-    const { ptr, size, room } = writeCall([op, ...args]);
+  /** @type {(op: string, args: readonly unknown[]) => string | boolean} */
+  const invoke = (op, args) => {
+    const { ptr, size, room } = writeCall(op, args);
     let answer;
     try {
       answer = exp.ravn_call(ptr, size);
@@ -138,9 +160,13 @@ export async function instantiateCore(source, options = {}) {
     return readAnswer(answer, op);
   };
 
+  /** @type {(op: string, ...args: string[]) => string | boolean} */
+  const call = (op, ...args) => invoke(String(op), args);
+
   /** @type {(seed: bigint, year: number, op: string, ...args: string[]) => string | boolean} */
   const callSeeded = (seed, year, op, ...args) => {
-    const { ptr, size, room } = writeCall([op, ...args]);
+    const name = String(op);
+    const { ptr, size, room } = writeCall(name, args);
     const s = BigInt.asUintN(64, seed);
     let answer;
     try {
@@ -154,14 +180,14 @@ export async function instantiateCore(source, options = {}) {
     } finally {
       exp.ravn_release(ptr, room);
     }
-    return readAnswer(answer, op);
+    return readAnswer(answer, name);
   };
 
   const listPtr = exp.ravn_operations();
   const operations = /** @type {string} */ (readAnswer(listPtr, 'ravn_operations')).split('\n');
   /** @type {Record<string, (...args: string[]) => string | boolean>} */
   const ops = {};
-  for (const name of operations) ops[name] = (...args) => call(name, ...args);
+  for (const name of operations) ops[name] = (...args) => invoke(name, args);
   return { operations, call, callSeeded, ops, memory: /** @type {WebAssembly.Memory} */ (memory) };
 }
 

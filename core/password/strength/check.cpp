@@ -1,12 +1,16 @@
 #include "password/strength/check.h"
 
 #include <algorithm>
+#include <cassert>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <vector>
 
 #include "base/json.h"
+#include "base/number.h"
 #include "case_props.h"
 #include "password/strength/estimator.h"
 #include "text/utf8.h"
@@ -173,6 +177,10 @@ RunClass class_b(char32_t c) {
 
 // One split pass over T; false when T is a single run.
 bool split_pass(std::u32string_view t, RunClass (*classify)(char32_t), Rater& rater, Rating& pass) {
+    // Most passwords are one run in either pass: found without building the runs.
+    if (t.empty()) return false;
+    const RunClass first = classify(t[0]);
+    if (std::all_of(t.begin() + 1, t.end(), [&](char32_t c) { return classify(c) == first; })) return false;
     std::vector<std::pair<RunClass, std::u32string>> runs;
     for (char32_t c : t) {
         RunClass k = classify(c);
@@ -218,47 +226,160 @@ std::vector<std::u32string> read_inputs(std::string_view json) {
     return out;
 }
 
-void write_answer(JsonWriter& out, size_t length, double figure, double naive_bits, const Kinds& k,
-                  const Rating& r, bool empty) {
-    out.begin_object();
-    out.key("score").value(strength_score(figure));
-    out.key("length").value(static_cast<uint64_t>(length));
-    out.key("guesses_log10").value(figure);
-    out.key("bits").value(figure * kLog2Of10);
-    out.key("naive_bits").value(naive_bits);
-    out.key("lower").value(k.lower);
-    out.key("upper").value(k.upper);
-    out.key("digits").value(k.digits);
-    out.key("symbols").value(k.symbols);
-    out.key("other").value(k.other);
-    out.key("scenarios").begin_array();
+// The answer is written straight into its string, sized beforehand for the longest text it
+// can hold: a few dozen appends through a JSON writer cost more than a short estimate, and a
+// string that never grows leaves no copy of the tokens (parts of the password) behind in
+// freed memory. The text is the JSON writer's, byte for byte (checked by the tests).
+class AnswerText {
+public:
+    explicit AnswerText(size_t bound) {
+        text_.resize(bound);
+        o_ = text_.data();
+    }
+    AnswerText& lit(std::string_view s) {
+        std::memcpy(o_, s.data(), s.size());
+        o_ += s.size();
+        return *this;
+    }
+    // A name of the estimator (a warning, suggestion or kind): letters only, never escaped.
+    AnswerText& name(std::string_view s) {
+        *o_++ = '"';
+        lit(s);
+        *o_++ = '"';
+        return *this;
+    }
+    AnswerText& number(double d) {
+        last_number_ = o_;
+        o_ = write_json_number(o_, d);  // "null" when not finite, as the writer does
+        last_number_end_ = o_;
+        return *this;
+    }
+    // The text of the last number again.
+    AnswerText& repeat_last_number() {
+        const size_t n = static_cast<size_t>(last_number_end_ - last_number_);
+        std::memmove(o_, last_number_, n);
+        o_ += n;
+        return *this;
+    }
+    AnswerText& count(uint64_t n) {
+        o_ = std::to_chars(o_, o_ + 24, n).ptr;
+        return *this;
+    }
+    AnswerText& flag(bool b) { return lit(b ? "true" : "false"); }
+    // A token as a JSON string: its characters as UTF-8, the quotation mark, the backslash and
+    // control characters escaped.
+    AnswerText& token(std::u32string_view t) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        for (char32_t c : t) {
+            if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+                // Not a Unicode scalar value (decoding never gives one): the writer's way,
+                // which replaces every byte of the bad sequence with U+FFFD.
+                std::string s;
+                append_json_string(s, utf8_encode(t));
+                return lit(s);
+            }
+        }
+        *o_++ = '"';
+        for (char32_t c : t) {
+            if (c >= 0x80) {
+                o_ = utf8_put(o_, c);
+            } else if (c >= 0x20 && c != '"' && c != '\\') {
+                *o_++ = static_cast<char>(c);
+            } else {
+                *o_++ = '\\';
+                switch (c) {
+                    case '"': *o_++ = '"'; break;
+                    case '\\': *o_++ = '\\'; break;
+                    case '\b': *o_++ = 'b'; break;
+                    case '\f': *o_++ = 'f'; break;
+                    case '\n': *o_++ = 'n'; break;
+                    case '\r': *o_++ = 'r'; break;
+                    case '\t': *o_++ = 't'; break;
+                    default:
+                        lit("u00");
+                        *o_++ = kHex[c >> 4];
+                        *o_++ = kHex[c & 15];
+                }
+            }
+        }
+        *o_++ = '"';
+        return *this;
+    }
+    std::string take() {
+        assert(o_ <= text_.data() + text_.size());
+        text_.resize(static_cast<size_t>(o_ - text_.data()));
+        return std::move(text_);
+    }
+
+    // Room for a token of n characters: the fallback above writes at most 4 bytes per
+    // character, each as three bytes of U+FFFD, and an escape is at most 6 bytes.
+    static size_t token_bound(size_t n) { return 12 * n + 2; }
+
+private:
+    std::string text_;
+    char* o_;
+    const char* last_number_ = nullptr;
+    const char* last_number_end_ = nullptr;
+};
+
+// Room for the fixed part of an answer: its keys, scenarios, flags and two integers come to
+// about 540 characters; its names, tokens and the eight doubles are counted apart. (The
+// string is zeroed to this size and wiped again when released: not much more than needed.)
+constexpr size_t kFixedBound = 600;
+constexpr size_t kNumberBound = kMaxJsonNumber;
+
+std::string write_answer(size_t length, double figure, double naive_bits, const Kinds& k, const Rating& r,
+                         bool empty) {
+    size_t bound = kFixedBound + 8 * kNumberBound + zxcvbn::name(r.warning).size();
+    for (Suggestion s : r.suggestions) bound += zxcvbn::name(s).size() + 3;
+    for (const auto& f : r.found) bound += AnswerText::token_bound(f.token.size()) + f.kind.size() + 48;
+    AnswerText out(bound);
+    out.lit("{\"score\":").count(static_cast<uint64_t>(strength_score(figure)));
+    out.lit(",\"length\":").count(length);
+    out.lit(",\"guesses_log10\":").number(figure);
+    const double bits = figure * kLog2Of10;
+    out.lit(",\"bits\":").number(bits);
+    out.lit(",\"naive_bits\":");
+    if (bits == naive_bits && !std::signbit(bits) && bits != 0) out.repeat_last_number();  // capped: the same double
+    else out.number(naive_bits);
+    out.lit(",\"lower\":").flag(k.lower);
+    out.lit(",\"upper\":").flag(k.upper);
+    out.lit(",\"digits\":").flag(k.digits);
+    out.lit(",\"symbols\":").flag(k.symbols);
+    out.lit(",\"other\":").flag(k.other);
+    out.lit(",\"scenarios\":[");
+    const double guesses = empty ? 0 : std::pow(10.0, figure);  // the same for every scenario
+    bool first = true;
     for (const auto& s : kScenarios) {
-        out.begin_object();
-        out.key("key").value(s.key);
-        out.key("rate").raw(s.rate_text);
-        out.key("seconds");
-        if (empty) out.raw("0");
-        else out.value(std::pow(10.0, figure) / s.rate);
-        out.end_object();
+        out.lit(first ? "{\"key\":" : ",{\"key\":").name(s.key);
+        out.lit(",\"rate\":").lit(s.rate_text).lit(",\"seconds\":");
+        if (empty) out.lit("0");
+        else out.number(guesses / s.rate);
+        out.lit("}");
+        first = false;
     }
-    out.end_array();
-    out.key("warning");
-    if (r.warning == Warning::none) out.null();
-    else out.value(zxcvbn::name(r.warning));
-    out.key("suggestions").begin_array();
-    for (Suggestion s : r.suggestions) out.value(zxcvbn::name(s));
-    out.end_array();
-    out.key("found").begin_array();
+    out.lit("],\"warning\":");
+    if (r.warning == Warning::none) out.lit("null");
+    else out.name(zxcvbn::name(r.warning));
+    out.lit(",\"suggestions\":[");
+    first = true;
+    for (Suggestion s : r.suggestions) {
+        if (!first) out.lit(",");
+        out.name(zxcvbn::name(s));
+        first = false;
+    }
+    out.lit("],\"found\":[");
+    first = true;
     for (const auto& f : r.found) {
-        out.begin_object();
-        out.key("token").value(utf8_encode(f.token));
-        out.key("kind").value(f.kind);
-        out.key("l33t").value(f.l33t);
-        out.key("reversed").value(f.reversed);
-        out.end_object();
+        out.lit(first ? "{\"token\":" : ",{\"token\":").token(f.token);
+        out.lit(",\"kind\":").name(f.kind);
+        out.lit(",\"l33t\":").flag(f.l33t);
+        out.lit(",\"reversed\":").flag(f.reversed);
+        out.lit("}");
+        first = false;
     }
-    out.end_array();
-    out.end_object();
+    out.lit("]}");
+    return out.take();
 }
 
 }  // namespace
@@ -273,12 +394,8 @@ int strength_score(double figure) {
 
 std::string check_password(std::string_view password, std::string_view user_inputs_json,
                            int (*current_year)()) {
-    JsonWriter out;
     const std::u32string pw = utf8_decode(password);
-    if (pw.empty()) {
-        write_answer(out, 0, 0, 0, Kinds{}, Rating{}, true);
-        return out.take();
-    }
+    if (pw.empty()) return write_answer(0, 0, 0, Kinds{}, Rating{}, true);
     const Kinds kinds = kinds_of(pw);
     const double pool = std::max(pool_of(kinds), 1.0);
     const double naive_bits = double(pw.size()) * std::log2(pool);
@@ -286,20 +403,25 @@ std::string check_password(std::string_view password, std::string_view user_inpu
     const std::vector<std::u32string> inputs = read_inputs(user_inputs_json);
     Rater rater(inputs, current_year);
     const std::u32string t = pw.substr(0, kEstimatorLength);
-    Rating best = rater.rate(t);
+    // The whole text's rating, until a split pass rates lower (then a copy that takes it).
+    const Rating* best = &rater.rate(t);
+    Rating split;
     for (auto classify : {class_a, class_b}) {
         Rating pass;
-        if (!split_pass(t, classify, rater, pass) || !(best.figure > pass.figure)) continue;
-        best.figure = pass.figure;
-        best.found = std::move(pass.found);
-        if (pass.warning != Warning::none) best.warning = pass.warning;
-        if (!pass.suggestions.empty()) best.suggestions = std::move(pass.suggestions);
+        if (!split_pass(t, classify, rater, pass) || !(best->figure > pass.figure)) continue;
+        if (best != &split) {
+            split = *best;
+            best = &split;
+        }
+        split.figure = pass.figure;
+        split.found = std::move(pass.found);
+        if (pass.warning != Warning::none) split.warning = pass.warning;
+        if (!pass.suggestions.empty()) split.suggestions = std::move(pass.suggestions);
     }
 
-    double figure = std::max(std::min(best.figure, naive_bits / kLog2Of10), 0.0);
+    double figure = std::max(std::min(best->figure, naive_bits / kLog2Of10), 0.0);
     if (pw.size() > kEstimatorLength) figure += double(pw.size() - kEstimatorLength) * std::log10(pool);
-    write_answer(out, pw.size(), figure, naive_bits, kinds, best, false);
-    return out.take();
+    return write_answer(pw.size(), figure, naive_bits, kinds, *best, false);
 }
 
 }  // namespace ravn

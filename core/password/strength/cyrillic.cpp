@@ -118,10 +118,18 @@ std::pair<size_t, size_t> narrow(const Words& t, size_t lo, size_t hi, size_t d,
         else b = mid;
     }
     const size_t first = a;
-    b = hi;
+    if (first == hi || t.char_at(first, d) != c) return {first, first};
+    // The end: galloping from the start, as the ranges this deep are mostly short.
+    size_t step = 1, below = first;  // char_at(below) == c
+    while (below + step < hi && t.char_at(below + step, d) == c) {
+        below += step;
+        step *= 2;
+    }
+    a = below + 1;
+    b = std::min(below + step, hi);
     while (a < b) {
         size_t mid = a + (b - a) / 2;
-        if (t.char_at(mid, d) <= c) a = mid + 1;
+        if (t.char_at(mid, d) == c) a = mid + 1;
         else b = mid;
     }
     return {first, a};
@@ -133,12 +141,11 @@ std::string word_utf8(const Words& t, size_t w) {
     return utf8_encode(s);
 }
 
-Match word_match(std::u32string_view pw, int i, int j, size_t w) {
+Match word_match(int i, int j, size_t w) {
     Match m;
     m.pattern = Pattern::dictionary;
     m.i = i;
     m.j = j;
-    m.token.assign(pw.substr(i, j - i + 1));
     std::tie(m.dictionary, m.rank) = entry(w);
     return m;
 }
@@ -226,7 +233,7 @@ private:
         // Plain words are taken from one letter on; a word with substitutes from two, and
         // only with a Cyrillic letter among them (else "pace" would be "расе").
         if (t.length(lo) == d + 1 && cyrillic && (used_.empty() || d >= 1)) {
-            Match m = word_match(pw_, i, int(p), lo);
+            Match m = word_match(i, int(p), lo);
             for (const Substitute& u : used_) {
                 m.sub.emplace_back(to_lower(u.from), u.letter);
                 m.l33t |= u.kind == SubKind::l33t;
@@ -241,11 +248,16 @@ private:
     std::vector<Substitute> used_;
 };
 
-// Plain walk of the dictionary over already mapped letters (codes, 0 where none).
+// Plain walk of the dictionary over already mapped letters (codes, 0 where none), for words
+// of at least min_length letters: a start followed by fewer mapped letters is not walked.
 template <class Emit>
-void plain_walk(const std::vector<int>& codes, Emit emit) {
+void plain_walk(const std::vector<int>& codes, size_t min_length, Emit emit) {
     const Words& t = words();
+    size_t run = 0;  // mapped letters from i on, counted from the end
+    std::vector<size_t> runs(codes.size());
+    for (size_t i = codes.size(); i-- > 0;) runs[i] = run = codes[i] ? run + 1 : 0;
     for (size_t i = 0; i < codes.size(); ++i) {
+        if (runs[i] < min_length) continue;
         size_t lo = 0, hi = t.size();
         for (size_t d = 0; i + d < codes.size() && codes[i + d]; ++d) {
             std::tie(lo, hi) = narrow(t, lo, hi, d, codes[i + d]);
@@ -299,8 +311,15 @@ public:
 
     void run() {
         const Words& t = words();
+        // Every spelling is Latin letters, so a match from i lies within the run of Latin
+        // letters there: a start whose run is too short for a match is not walked.
+        size_t run = 0;  // Latin letters from i on
+        for (size_t i = pw_.size(); i-- > 0;) {
+            run = lower_[i] >= 'a' && lower_[i] <= 'z' ? run + 1 : 0;
+            latin_run_.push_back(run);
+        }
         for (size_t i = 0; i < pw_.size(); ++i) {
-            if (!(lower_[i] >= 'a' && lower_[i] <= 'z')) continue;
+            if (latin_run_[pw_.size() - 1 - i] < kMinTranslitLength) continue;
             walk(i, i, 0, 0, t.size(), false);
         }
     }
@@ -337,13 +356,14 @@ private:
         if (latin.size() != q - i) return;
         for (size_t k = 0; k < latin.size(); ++k)
             if (char32_t(static_cast<unsigned char>(latin[k])) != lower_[i + k]) return;
-        Match m = word_match(pw_, int(i), int(q - 1), w);
+        Match m = word_match(int(i), int(q - 1), w);
         m.transliterated = true;
         out_.push_back(std::move(m));
     }
 
     std::u32string_view pw_, lower_;
     std::vector<Match>& out_;
+    std::vector<size_t> latin_run_;  // from the end: Latin letters from each position on
 };
 
 // --- keyboards -----------------------------------------------------------------------------------
@@ -402,7 +422,6 @@ void spatial_on(std::u32string_view pw, int graph, std::vector<Match>& out) {
                 m.pattern = Pattern::spatial;
                 m.i = i;
                 m.j = j - 1;
-                m.token.assign(pw.substr(i, j - i));
                 m.graph = graph;
                 m.turns = turns;
                 m.shifted_count = shifted_count;
@@ -432,9 +451,9 @@ void dictionary_matches(std::u32string_view pw, std::vector<Match>& out) {
         const int n = static_cast<int>(pw.size());
         std::vector<int> codes(n);
         for (int k = 0; k < n; ++k) codes[k] = code_of(lower[n - 1 - k]);
-        plain_walk(codes, [&](int i, int j, size_t w) {
+        plain_walk(codes, 2, [&](int i, int j, size_t w) {
             if (j == i) return;  // one letter reads the same both ways
-            Match m = word_match(pw, n - 1 - j, n - 1 - i, w);
+            Match m = word_match(n - 1 - j, n - 1 - i, w);
             m.reversed = true;
             out.push_back(std::move(m));
         });
@@ -450,14 +469,14 @@ void dictionary_matches(std::u32string_view pw, std::vector<Match>& out) {
             std::vector<int> codes(pw.size());
             for (size_t k = 0; k < pw.size(); ++k) codes[k] = pw[k] < 128 ? code_of(layout[pw[k]]) : 0;
             const bool ukrainian = layout == data::kUkrainianLayout;
-            plain_walk(codes, [&](int i, int j, size_t w) {
+            plain_walk(codes, kMinLayoutLength, [&](int i, int j, size_t w) {
                 if (size_t(j - i + 1) < kMinLayoutLength) return;
                 if (ukrainian) {
                     bool differs = false;
                     for (int k = i; k <= j; ++k) differs |= data::kRussianLayout[pw[k]] != layout[pw[k]];
                     if (!differs) return;
                 }
-                Match m = word_match(pw, i, j, w);
+                Match m = word_match(i, j, w);
                 m.pattern = Pattern::layout;
                 out.push_back(std::move(m));
             });

@@ -109,7 +109,7 @@ std::string_view name(Pattern p);
 struct Match {
     Pattern pattern = Pattern::bruteforce;
     int i = 0, j = 0;  // first and last character, inclusive
-    std::u32string token;
+    std::u32string token;  // the password's characters i..j (set in Estimate::sequence)
     // dictionary
     Dictionary dictionary = Dictionary::passwords;
     uint32_t rank = 0;

@@ -3,6 +3,7 @@
 // Russian and Ukrainian patterns (cyrillic.h).
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <tuple>
 #include <type_traits>
 
@@ -205,10 +206,14 @@ constexpr GraphIndex kGraphs[] = {index_graph(data::kQwertyGraph), index_graph(d
                                   index_graph(data::kKeypadGraph),
                                   index_graph(data::kMacKeypadGraph)};
 
-bool is_shifted(char32_t c) {
+// The shifted characters of the package's keyboards, as a bit set over ASCII.
+constexpr std::array<uint64_t, 2> kShiftedBits = [] {
     constexpr std::u32string_view kShifted = U"~!@#$%^&*()_+QWERTYUIOP{}|ASDFGHJKL:\"ZXCVBNM<>?";
-    return kShifted.find(c) != std::u32string_view::npos;
-}
+    std::array<uint64_t, 2> bits{};
+    for (char32_t c : kShifted) bits[c / 64] |= uint64_t{1} << (c % 64);
+    return bits;
+}();
+bool is_shifted(char32_t c) { return c < 128 && (kShiftedBits[c / 64] >> (c % 64) & 1); }
 
 // ---- l33t table: letter -> the characters that stand for it, in the package's order
 
@@ -222,28 +227,32 @@ constexpr L33tRow kL33tTable[] = {
 };
 constexpr std::u32string_view kL33tChars = U"4@8({[<3691!|70$5+%2";  // index = slot
 
-int l33t_slot(char32_t c) {
-    size_t at = kL33tChars.find(c);
-    return at == std::u32string_view::npos ? -1 : static_cast<int>(at);
-}
+// Slot of each ASCII character (-1: not a substitute).
+constexpr std::array<int8_t, 128> kL33tSlotOf = [] {
+    std::array<int8_t, 128> slots{};
+    slots.fill(-1);
+    for (size_t k = 0; k < kL33tChars.size(); ++k) slots[kL33tChars[k]] = static_cast<int8_t>(k);
+    return slots;
+}();
+
+int l33t_slot(char32_t c) { return c < 128 ? kL33tSlotOf[c] : -1; }
 constexpr size_t kL33tSlots = kL33tChars.size();
 
 // ---- Matchers
 
-Match dictionary_match_at(std::u32string_view pw, int i, int j, Dictionary d, uint32_t rank) {
+Match dictionary_match_at(int i, int j, Dictionary d, uint32_t rank) {
     Match m;
     m.pattern = Pattern::dictionary;
     m.i = i;
     m.j = j;
-    m.token.assign(pw.substr(i, j - i + 1));
     m.dictionary = d;
     m.rank = rank;
     return m;
 }
 
+// The words of t in `lower` (the password as looked up: lower-cased, or keys for letters).
 template <class Table>
-void dictionary_scan(std::u32string_view pw, std::u32string_view lower, const Table& t,
-                     std::vector<Match>& out) {
+void dictionary_scan(std::u32string_view lower, const Table& t, std::vector<Match>& out) {
     const size_t n = lower.size();
     for (size_t i = 0; i < n; ++i) {
         size_t lo = 0, hi = t.size();
@@ -251,23 +260,30 @@ void dictionary_scan(std::u32string_view pw, std::u32string_view lower, const Ta
             std::tie(lo, hi) = narrow(t, lo, hi, d, lower[i + d]);
             if (lo == hi) break;
             if (t.length(lo) == d + 1)
-                out.push_back(dictionary_match_at(pw, int(i), int(i + d), t.dictionary(lo), t.rank(lo)));
+                out.push_back(dictionary_match_at(int(i), int(i + d), t.dictionary(lo), t.rank(lo)));
         }
     }
 }
 
+// Stable: matches over the same span keep their order. A list already in order is left as
+// it is; otherwise the positions are sorted and each match moved once, a match being large.
 void sort_by_position(std::vector<Match>& ms) {
-    std::stable_sort(ms.begin(), ms.end(), [](const Match& a, const Match& b) {
-        return a.i != b.i ? a.i < b.i : a.j < b.j;
-    });
+    const auto before = [](const Match& a, const Match& b) { return a.i != b.i ? a.i < b.i : a.j < b.j; };
+    if (std::is_sorted(ms.begin(), ms.end(), before)) return;
+    std::vector<uint32_t> order(ms.size());
+    for (uint32_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return before(ms[a], ms[b]); });
+    std::vector<Match> sorted;
+    sorted.reserve(ms.size());
+    for (uint32_t k : order) sorted.push_back(std::move(ms[k]));
+    ms = std::move(sorted);
 }
 
 std::vector<Match> dictionary_match(std::u32string_view pw, const Context& ctx) {
     std::u32string lower = lower_of(pw);
     std::vector<Match> out;
-    dictionary_scan(pw, lower, StaticWords{}, out);
-    dictionary_scan(pw, lower, ctx.user, out);
-    sort_by_position(out);
+    dictionary_scan(lower, StaticWords{}, out);
+    dictionary_scan(lower, ctx.user, out);
     return out;
 }
 
@@ -279,10 +295,8 @@ std::vector<Match> reverse_dictionary_match(std::u32string_view pw, const Contex
         int i = n - 1 - m.j, j = n - 1 - m.i;
         m.i = i;
         m.j = j;
-        m.token.assign(pw.substr(i, j - i + 1));
         m.reversed = true;
     }
-    sort_by_position(out);
     return out;
 }
 
@@ -293,61 +307,62 @@ struct RelevantRow {
     std::u32string subs;  // the letter's substitutes that the password holds
 };
 
-using Sub = std::vector<std::pair<char32_t, char32_t>>;  // (substitute, letter), ordered
+using SlotTable = std::array<uint8_t, kL33tSlots>;  // substitute slot -> letter (0: none)
 
 // The package's enumeration of substitution tables: for each letter in turn, each of its
 // substitutes either joins every table so far or, where a table already maps that
 // substitute, takes it over in a copy (the original stays too). A table equal to an
-// earlier one pair by pair, in the same order, is dropped.
-std::vector<Sub> enumerate_l33t_subs(const std::vector<RelevantRow>& table) {
-    std::vector<Sub> subs(1);
-    for (const auto& row : table) {
-        std::vector<Sub> next;
+// earlier one is dropped. The package compares its tables as lists of pairs in order; here
+// a table is its mapping, without allocating: two tables holding the same pairs in another
+// order have equal descendants at the same places of the next list, after the first's, so
+// the distinct mappings come in the same order of first appearance.
+std::vector<SlotTable> enumerate_l33t_tables(const std::vector<RelevantRow>& rows) {
+    std::vector<SlotTable> tables(1, SlotTable{});
+    std::vector<SlotTable> next;
+    std::vector<uint32_t> order;
+    for (const auto& row : rows) {
+        next.clear();
         for (char32_t l33t : row.subs) {
-            for (const Sub& sub : subs) {
-                auto dup = std::find_if(sub.begin(), sub.end(),
-                                        [&](const auto& p) { return p.first == l33t; });
-                if (dup == sub.end()) {
-                    Sub ext = sub;
-                    ext.emplace_back(l33t, row.letter);
-                    next.push_back(std::move(ext));
-                } else {
-                    Sub alt = sub;
-                    alt.erase(alt.begin() + (dup - sub.begin()));
-                    alt.emplace_back(l33t, row.letter);
-                    next.push_back(sub);
-                    next.push_back(std::move(alt));
-                }
+            const int slot = l33t_slot(l33t);
+            for (const SlotTable& t : tables) {
+                SlotTable alt = t;
+                alt[slot] = static_cast<uint8_t>(row.letter);  // an ASCII letter
+                if (t[slot] != 0) next.push_back(t);
+                next.push_back(alt);
             }
         }
-        std::vector<Sub> deduped;
-        deduped.reserve(next.size());
-        std::vector<size_t> order(next.size());
-        for (size_t k = 0; k < order.size(); ++k) order[k] = k;
-        // Stable sort by content finds the repeats; the first of each is kept in place.
-        std::stable_sort(order.begin(), order.end(),
-                         [&](size_t a, size_t b) { return next[a] < next[b]; });
+        tables.clear();
+        if (next.size() <= 32) {
+            for (const SlotTable& t : next)
+                if (std::find(tables.begin(), tables.end(), t) == tables.end()) tables.push_back(t);
+            continue;
+        }
+        // Many tables: a stable sort of their places finds the repeats; the first of each stays.
+        order.resize(next.size());
+        for (uint32_t k = 0; k < order.size(); ++k) order[k] = k;
+        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return next[a] < next[b]; });
         std::vector<bool> keep(next.size(), true);
         for (size_t k = 1; k < order.size(); ++k)
             if (next[order[k]] == next[order[k - 1]]) keep[order[k]] = false;
         for (size_t k = 0; k < next.size(); ++k)
-            if (keep[k]) deduped.push_back(std::move(next[k]));
-        subs = std::move(deduped);
+            if (keep[k]) tables.push_back(next[k]);
     }
-    return subs;
+    return tables;
 }
 
 struct L33tOption {
-    char32_t letter;               // 0: the character stays as it is
-    std::vector<uint64_t> tables;  // bit t: substitution table t treats it so
+    char32_t letter;  // 0: the character stays as it is
+    size_t tables;    // where its table bits start in L33tSearch::bits_ (bit t: table t treats it so)
 };
+// A substitute stands for at most two letters, or stays itself.
+constexpr size_t kMaxL33tOptions = 4;
 
 struct L33tFound {
     int i, j;
     size_t first_table;
     Dictionary dictionary;
     uint32_t rank;
-    Sub sub;
+    std::array<uint8_t, kL33tSlots> letters;  // per substitute slot: the letter it stood for, or 0
 };
 
 // Walks the dictionaries from every start position, trying at each substitute every way
@@ -357,18 +372,20 @@ struct L33tFound {
 class L33tSearch {
 public:
     L33tSearch(std::u32string_view pw, std::u32string_view lower,
-               const std::vector<std::array<char32_t, 32>>& tables)
+               const std::vector<SlotTable>& tables)
         : pw_(pw), lower_(lower), words_((tables.size() + 63) / 64) {
         for (size_t slot = 0; slot < kL33tSlots; ++slot) {
             for (size_t t = 0; t < tables.size(); ++t) {
                 char32_t letter = tables[t][slot];
-                auto it = std::find_if(options_[slot].begin(), options_[slot].end(),
-                                       [&](const L33tOption& o) { return o.letter == letter; });
-                if (it == options_[slot].end()) {
-                    options_[slot].push_back({letter, std::vector<uint64_t>(words_)});
-                    it = options_[slot].end() - 1;
+                L33tOption* const begin = options_[slot].data();
+                L33tOption* it = std::find_if(begin, begin + option_count_[slot],
+                                              [&](const L33tOption& o) { return o.letter == letter; });
+                if (it == begin + option_count_[slot]) {
+                    *it = {letter, bits_.size()};
+                    ++option_count_[slot];
+                    bits_.resize(bits_.size() + words_, 0);
                 }
-                it->tables[t / 64] |= uint64_t{1} << (t % 64);
+                bits_[it->tables + t / 64] |= uint64_t{1} << (t % 64);
             }
         }
         live_.assign((pw.size() + 2) * words_, 0);
@@ -396,14 +413,14 @@ private:
             return;
         }
         const auto& opts = options_[slot];
-        for (size_t o = 0; o < opts.size(); ++o) {
+        for (size_t o = 0; o < option_count_[slot]; ++o) {
             if (chosen_[slot] >= 0 && chosen_[slot] != int(o)) continue;
             char32_t c = opts[o].letter ? opts[o].letter : lower_[p];
             auto [a, b] = narrow(t, lo, hi, d, c);
             if (a == b) continue;
             bool any = false;
             for (size_t w = 0; w < words_; ++w) {
-                uint64_t v = live_[d * words_ + w] & opts[o].tables[w];
+                uint64_t v = live_[d * words_ + w] & bits_[opts[o].tables + w];
                 live_[(d + 1) * words_ + w] = v;
                 any |= v != 0;
             }
@@ -420,12 +437,9 @@ private:
         // Only words that need a substitution, and never single characters ('1' is not "i").
         if (subbed && d >= 1 && t.length(lo) == d + 1) {
             L33tFound f{i, int(i + d), first_table(d + 1), t.dictionary(lo), t.rank(lo), {}};
-            for (size_t slot = 0; slot < kL33tSlots; ++slot) {
-                if (chosen_[slot] < 0) continue;
-                char32_t letter = options_[slot][chosen_[slot]].letter;
-                if (letter) f.sub.emplace_back(kL33tChars[slot], letter);
-            }
-            out_->push_back(std::move(f));
+            for (size_t slot = 0; slot < kL33tSlots; ++slot)
+                if (chosen_[slot] >= 0) f.letters[slot] = static_cast<uint8_t>(options_[slot][chosen_[slot]].letter);
+            out_->push_back(f);
         }
         walk(t, i, d + 1, lo, hi, subbed);
     }
@@ -441,13 +455,16 @@ private:
     std::u32string_view pw_;
     std::u32string_view lower_;
     size_t words_;
-    std::array<std::vector<L33tOption>, kL33tSlots> options_;
+    std::array<std::array<L33tOption, kMaxL33tOptions>, kL33tSlots> options_{};
+    std::array<size_t, kL33tSlots> option_count_{};
+    std::vector<uint64_t> bits_;  // the options' table bits, words_ per option
     std::vector<uint64_t> live_;  // per depth: the tables consistent with the choices so far
     std::array<int, kL33tSlots> chosen_;
     std::vector<L33tFound>* out_ = nullptr;
 };
 
 std::vector<Match> l33t_match(std::u32string_view pw, const Context& ctx) {
+    if (std::none_of(pw.begin(), pw.end(), [](char32_t c) { return l33t_slot(c) >= 0; })) return {};
     std::vector<RelevantRow> relevant;
     for (const auto& row : kL33tTable) {
         RelevantRow r{row.letter, {}};
@@ -458,12 +475,7 @@ std::vector<Match> l33t_match(std::u32string_view pw, const Context& ctx) {
     if (relevant.empty()) return {};
 
     // Distinct tables in order of first appearance, as substitute slot -> letter (0: none).
-    std::vector<std::array<char32_t, 32>> tables;
-    for (const Sub& sub : enumerate_l33t_subs(relevant)) {
-        std::array<char32_t, 32> t{};
-        for (auto [l33t, letter] : sub) t[l33t_slot(l33t)] = letter;
-        if (std::find(tables.begin(), tables.end(), t) == tables.end()) tables.push_back(t);
-    }
+    const std::vector<SlotTable> tables = enumerate_l33t_tables(relevant);
 
     std::u32string lower = lower_of(pw);
     std::vector<L33tFound> found;
@@ -478,10 +490,12 @@ std::vector<Match> l33t_match(std::u32string_view pw, const Context& ctx) {
     });
     std::vector<Match> out;
     out.reserve(found.size());
-    for (auto& f : found) {
-        Match m = dictionary_match_at(pw, f.i, f.j, f.dictionary, f.rank);
+    for (const auto& f : found) {
+        Match m = dictionary_match_at(f.i, f.j, f.dictionary, f.rank);
         m.l33t = true;
-        m.sub = std::move(f.sub);
+        m.sub.reserve(static_cast<size_t>(std::count_if(f.letters.begin(), f.letters.end(), [](uint8_t l) { return l != 0; })));
+        for (size_t slot = 0; slot < kL33tSlots; ++slot)
+            if (f.letters[slot]) m.sub.emplace_back(kL33tChars[slot], f.letters[slot]);
         out.push_back(std::move(m));
     }
     return out;
@@ -536,7 +550,6 @@ void spatial_match_helper(std::u32string_view pw, int g, std::vector<Match>& out
                 m.pattern = Pattern::spatial;
                 m.i = i;
                 m.j = j - 1;
-                m.token.assign(pw.substr(i, j - i));
                 m.graph = g;
                 m.turns = turns;
                 m.shifted_count = shifted_count;
@@ -551,7 +564,6 @@ void spatial_match_helper(std::u32string_view pw, int g, std::vector<Match>& out
 std::vector<Match> spatial_match(std::u32string_view pw, const Context&) {
     std::vector<Match> out;
     for (int g = 0; g < 4; ++g) spatial_match_helper(pw, g, out);
-    sort_by_position(out);
     return out;
 }
 
@@ -614,7 +626,6 @@ std::vector<Match> repeat_match(std::u32string_view pw, const Context& ctx) {
         m.pattern = Pattern::repeat;
         m.i = static_cast<int>(p);
         m.j = static_cast<int>(p + total - 1);
-        m.token.assign(pw.substr(p, total));
         m.base_length = base_len;
         m.base_guesses = base_guesses;
         out.push_back(std::move(m));
@@ -637,7 +648,6 @@ std::vector<Match> sequence_match(std::u32string_view pw, const Context&) {
                 m.pattern = Pattern::sequence;
                 m.i = i;
                 m.j = j;
-                m.token.assign(pw.substr(i, j - i + 1));
                 m.ascending = delta > 0;
                 out.push_back(std::move(m));
             }
@@ -681,7 +691,6 @@ std::vector<Match> regex_match(std::u32string_view pw, const Context&) {
         m.pattern = Pattern::regex;
         m.i = static_cast<int>(p);
         m.j = static_cast<int>(p + 3);
-        m.token.assign(pw.substr(p, 4));
         m.year = int(a - '0') * 1000 + int(b - '0') * 100 + int(c - '0') * 10 + int(d - '0');
         out.push_back(std::move(m));
         p += 4;
@@ -758,7 +767,6 @@ std::vector<Match> date_match(std::u32string_view pw, const Context& ctx) {
         m.pattern = Pattern::date;
         m.i = i;
         m.j = j;
-        m.token.assign(pw.substr(i, j - i + 1));
         m.year = year;
         m.separator = separator;
         matches.push_back(std::move(m));
@@ -830,7 +838,6 @@ std::vector<Match> date_match(std::u32string_view pw, const Context& ctx) {
             inside = a != b && matches[b].i <= matches[a].i && matches[b].j >= matches[a].j;
         if (!inside) out.push_back(matches[a]);
     }
-    sort_by_position(out);
     return out;
 }
 
@@ -843,10 +850,10 @@ std::vector<Match> layout_match(std::u32string_view pw, const Context&) {
     std::u32string keys;
     if (!cyrillic::to_latin_keys(pw, keys)) return {};
     std::vector<Match> found, out;
-    dictionary_scan(pw, keys, StaticWords{}, found);
+    dictionary_scan(keys, StaticWords{}, found);
     for (auto& m : found) {
-        if (m.token.size() < 3 ||
-            std::none_of(m.token.begin(), m.token.end(), cyrillic::is_layout_letter))
+        const std::u32string_view token = token_of(m, pw);
+        if (token.size() < 3 || std::none_of(token.begin(), token.end(), cyrillic::is_layout_letter))
             continue;
         if (m.dictionary == Dictionary::passwords && cyrillic::is_layout_password(m.rank))
             m.dictionary = Dictionary::layout_passwords;
@@ -888,11 +895,13 @@ constexpr Matcher kCyrillicMatchers[] = {
 
 std::vector<Match> omnimatch(std::u32string_view pw, const Context& ctx) {
     std::vector<Match> all;
-    for (Matcher matcher : kMatchers)
-        for (auto& m : matcher(pw, ctx)) all.push_back(std::move(m));
+    const auto add = [&](std::vector<Match>&& found) {
+        if (all.empty()) all = std::move(found);
+        else all.insert(all.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    };
+    for (Matcher matcher : kMatchers) add(matcher(pw, ctx));
     const size_t package_matches = all.size();
-    for (Matcher matcher : kCyrillicMatchers)
-        for (auto& m : matcher(pw, ctx)) all.push_back(std::move(m));
+    for (Matcher matcher : kCyrillicMatchers) add(matcher(pw, ctx));
     if (all.size() > package_matches) ctx.cyrillic = true;
     sort_by_position(all);
     return all;

@@ -24,8 +24,7 @@ bool end_upper(std::u32string_view w) {
 bool all_upper(std::u32string_view w) { return all_match(w, not_lower); }
 bool all_lower(std::u32string_view w) { return all_match(w, not_upper); }
 
-double uppercase_variations(const Match& m) {
-    std::u32string_view word = m.token;
+double uppercase_variations(std::u32string_view word) {
     if (all_lower(word) || lower_of(word) == word) return 1;
     // Capitalised, end-capitalised and all-caps words are common: only twice the space.
     if (start_upper(word) || end_upper(word) || all_upper(word)) return 2;
@@ -39,11 +38,11 @@ double uppercase_variations(const Match& m) {
     return variations;
 }
 
-double l33t_variations(const Match& m) {
-    if (!m.l33t) return 1;
+// The variations of the substitutions in sub over the token.
+double sub_variations(const std::vector<std::pair<char32_t, char32_t>>& sub, std::u32string_view token) {
     double variations = 1;
-    std::u32string chrs = lower_of(m.token);
-    for (auto [subbed, unsubbed] : m.sub) {
+    std::u32string chrs = lower_of(token);
+    for (auto [subbed, unsubbed] : sub) {
         double s = double(std::count(chrs.begin(), chrs.end(), subbed));
         double u = double(std::count(chrs.begin(), chrs.end(), unsubbed));
         if (s == 0 || u == 0) {
@@ -82,21 +81,24 @@ double uppercase_variations_any(std::u32string_view word) {
     return variations;
 }
 
-// Substitutes of any kind (l33t, look-alikes, the other language's letters), priced as l33t.
-double substitution_variations(const Match& m) {
-    Match as_l33t = m;
-    as_l33t.l33t = !m.sub.empty();
-    return l33t_variations(as_l33t);
+// The package's l33t variations: only for its l33t matches.
+double l33t_variations(const Match& m, std::u32string_view token) {
+    return m.l33t ? sub_variations(m.sub, token) : 1;
 }
 
-double spatial_guesses(const Match& m) {
+// Substitutes of any kind (l33t, look-alikes, the other language's letters), priced as l33t.
+double substitution_variations(const Match& m, std::u32string_view token) {
+    return m.sub.empty() ? 1 : sub_variations(m.sub, token);
+}
+
+double spatial_guesses(const Match& m, size_t length) {
     // The keypads share the keypad's figures, the package's keyboards the qwerty's; the
     // Russian and Ukrainian keyboards have their own (of the same geometry).
     const data::GraphData& base = m.graph < 2 ? data::kQwertyGraph : data::kKeypadGraph;
     double s = m.graph >= kRussianGraph ? cyrillic::keyboard_keys(m.graph) : base.key_count;
     double d = m.graph >= kRussianGraph ? cyrillic::keyboard_degree(m.graph) : base.average_degree;
     double guesses = 0;
-    double len = double(m.token.size());
+    double len = double(length);
     double t = m.turns;
     for (double i = 2; i <= len; ++i) {
         double possible_turns = std::min(t, i - 1);
@@ -117,8 +119,8 @@ double spatial_guesses(const Match& m) {
     return guesses;
 }
 
-double sequence_guesses(const Match& m) {
-    char32_t first = m.token[0];
+double sequence_guesses(const Match& m, std::u32string_view token) {
+    char32_t first = token[0];
     double base;
     if (first == 'a' || first == 'A' || first == 'z' || first == 'Z' || first == '0' ||
         first == '1' || first == '9')
@@ -128,7 +130,7 @@ double sequence_guesses(const Match& m) {
     else
         base = 26;
     if (!m.ascending) base *= 2;
-    return base * double(m.token.size());
+    return base * double(token.size());
 }
 
 // base^exponent; small integral powers of ten are exact and taken from a table.
@@ -154,31 +156,32 @@ double min_guesses_for(size_t length, size_t password_length) {
     return length == 1 ? kMinSubmatchGuessesSingleChar : kMinSubmatchGuessesMultiChar;
 }
 
-double estimate_guesses(Match& m, size_t password_length, const Context& ctx) {
+double estimate_guesses(Match& m, std::u32string_view pw, const Context& ctx) {
     if (m.guesses > 0) return m.guesses;
-    double min_guesses = min_guesses_for(m.token.size(), password_length);
+    const std::u32string_view token = token_of(m, pw);
+    double min_guesses = min_guesses_for(token.size(), pw.size());
     double guesses = 0;
     switch (m.pattern) {
-        case Pattern::bruteforce: guesses = bruteforce_guesses(m.token.size()); break;
+        case Pattern::bruteforce: guesses = bruteforce_guesses(token.size()); break;
         case Pattern::dictionary:
             if (m.dictionary >= Dictionary::russian) {
-                guesses = double(m.rank) * uppercase_variations_any(m.token) *
-                          substitution_variations(m) * (m.reversed ? 2 : 1) *
+                guesses = double(m.rank) * uppercase_variations_any(token) *
+                          substitution_variations(m, token) * (m.reversed ? 2 : 1) *
                           (m.transliterated ? 2 : 1);
                 break;
             }
-            guesses = double(m.rank) * uppercase_variations(m) * l33t_variations(m) *
+            guesses = double(m.rank) * uppercase_variations(token) * l33t_variations(m, token) *
                       (m.reversed ? 2 : 1);
             break;
         case Pattern::layout:
             // Twice the word's space: typed in its own layout or in the other.
-            guesses = double(m.rank) * uppercase_variations_any(m.token) * 2;
+            guesses = double(m.rank) * uppercase_variations_any(token) * 2;
             break;
-        case Pattern::spatial: guesses = spatial_guesses(m); break;
+        case Pattern::spatial: guesses = spatial_guesses(m, token.size()); break;
         case Pattern::repeat:
-            guesses = m.base_guesses * (double(m.token.size()) / double(m.base_length));
+            guesses = m.base_guesses * (double(token.size()) / double(m.base_length));
             break;
-        case Pattern::sequence: guesses = sequence_guesses(m); break;
+        case Pattern::sequence: guesses = sequence_guesses(m, token); break;
         case Pattern::regex:
             guesses = std::max(std::abs(m.year - ctx.reference_year), kMinYearSpace);
             break;

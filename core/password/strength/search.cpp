@@ -22,44 +22,60 @@ double most_guessable_guesses(std::u32string_view pw, std::vector<Match>& matche
                               const Context& ctx, std::vector<Match>* sequence) {
     const int n = static_cast<int>(pw.size());
     if (n == 0) return 1;
-    std::vector<std::vector<int>> by_j(n);
-    for (size_t k = 0; k < matches.size(); ++k) by_j[matches[k].j].push_back(int(k));
-    for (auto& lst : by_j)
-        std::stable_sort(lst.begin(), lst.end(),
-                         [&](int a, int b) { return matches[a].i < matches[b].i; });
+    // The matches ending at each position, in one array: by_j[first[j] .. first[j + 1]).
+    // Matches come sorted by position from matching, so each run is in order of start.
+    std::vector<int> first(n + 1, 0), by_j(matches.size());
+    for (const Match& m : matches) ++first[m.j + 1];
+    for (int j = 0; j < n; ++j) first[j + 1] += first[j];
+    {
+        std::vector<int> fill(first.begin(), first.end() - 1);
+        for (size_t k = 0; k < matches.size(); ++k) by_j[fill[matches[k].j]++] = int(k);
+    }
+    const auto by_start = [&](int a, int b) { return matches[a].i < matches[b].i; };
+    for (int j = 0; j < n; ++j)
+        if (!std::is_sorted(by_j.begin() + first[j], by_j.begin() + first[j + 1], by_start))
+            std::stable_sort(by_j.begin() + first[j], by_j.begin() + first[j + 1], by_start);
 
-    std::vector<std::vector<Cell>> optimal(n);  // per end position, ascending l
+    // The cells of every end position in one array, ascending l within each: position k's are
+    // cells[first_cell[k] .. first_cell[k + 1]). Only the position being filled grows, at the
+    // end of the array, and it reads only earlier positions' cells (by index: the array may
+    // move as it grows).
+    std::vector<Cell> cells;
+    cells.reserve(size_t(n) * 4);
+    std::vector<int> first_cell(n + 1, 0);
     auto cell_at = [&](int k, int l) -> const Cell* {
-        for (const Cell& c : optimal[k])
-            if (c.l == l) return &c;
+        for (int c = first_cell[k]; c < first_cell[k + 1]; ++c)
+            if (cells[c].l == l) return &cells[c];
         return nullptr;
     };
     auto bruteforce_figure = [&](int i, int j) {
         size_t len = size_t(j - i + 1);
         return std::max(bruteforce_guesses(len), min_guesses_for(len, pw.size()));
     };
+    // Position k's cells are cells[first_cell[k] ..) while k is filled.
     auto update = [&](int match, int start, int k, double guesses, int l) {
         double pi = guesses;
         if (l > 1) pi *= cell_at(start - 1, l - 1)->pi;
         double g = factorial(l) * pi + power(kMinGuessesBeforeGrowingSequence, l - 1);
-        for (const Cell& c : optimal[k]) {
-            if (c.l > l) continue;
-            if (c.g <= g) return;
+        const auto from = cells.begin() + first_cell[k];
+        for (auto c = from; c != cells.end(); ++c) {
+            if (c->l > l) continue;
+            if (c->g <= g) return;
         }
-        auto& cells = optimal[k];
-        auto it = std::find_if(cells.begin(), cells.end(), [&](const Cell& c) { return c.l >= l; });
+        auto it = std::find_if(from, cells.end(), [&](const Cell& c) { return c.l >= l; });
         if (it != cells.end() && it->l == l) *it = {l, g, pi, match, start};
         else cells.insert(it, {l, g, pi, match, start});
     };
 
     for (int k = 0; k < n; ++k) {
-        for (int idx : by_j[k]) {
+        first_cell[k] = static_cast<int>(cells.size());
+        for (int at = first[k]; at < first[k + 1]; ++at) {
+            const int idx = by_j[at];
             Match& m = matches[idx];
-            double guesses = estimate_guesses(m, pw.size(), ctx);
+            double guesses = estimate_guesses(m, pw, ctx);
             if (m.i > 0) {
-                std::vector<int> ls;
-                for (const Cell& c : optimal[m.i - 1]) ls.push_back(c.l);
-                for (int l : ls) update(idx, m.i, k, guesses, l + 1);
+                for (int c = first_cell[m.i - 1]; c < first_cell[m.i]; ++c)
+                    update(idx, m.i, k, guesses, cells[c].l + 1);
             } else {
                 update(idx, 0, k, guesses, 1);
             }
@@ -69,19 +85,20 @@ double most_guessable_guesses(std::u32string_view pw, std::vector<Match>& matche
         update(-1, 0, k, bruteforce_figure(0, k), 1);
         for (int i = 1; i <= k; ++i) {
             double guesses = 0;
-            for (size_t c = 0; c < optimal[i - 1].size(); ++c) {
-                const Cell cell = optimal[i - 1][c];
+            for (int c = first_cell[i - 1]; c < first_cell[i]; ++c) {
+                const Cell cell = cells[c];
                 if (cell.match < 0) continue;
                 if (guesses == 0) guesses = bruteforce_figure(i, k);
                 update(-1, i, k, guesses, cell.l + 1);
             }
         }
     }
+    first_cell[n] = static_cast<int>(cells.size());
 
     // The best length at the end, the shortest among equals.
     const Cell* best = nullptr;
-    for (const Cell& c : optimal[n - 1])
-        if (!best || c.g < best->g) best = &c;
+    for (int c = first_cell[n - 1]; c < first_cell[n]; ++c)
+        if (!best || cells[c].g < best->g) best = &cells[c];
     if (sequence) {
         std::vector<Match> seq;
         int k = n - 1;
@@ -90,13 +107,14 @@ double most_guessable_guesses(std::u32string_view pw, std::vector<Match>& matche
             const Cell* c = cell_at(k, l);
             Match m;
             if (c->match >= 0) {
-                m = matches[c->match];
+                m = std::move(matches[c->match]);  // a match is used once; the caller drops the list
+                m.token.assign(token_of(m, pw));
             } else {
                 m.pattern = Pattern::bruteforce;
                 m.i = c->start;
                 m.j = k;
                 m.token.assign(pw.substr(c->start, k - c->start + 1));
-                estimate_guesses(m, pw.size(), ctx);
+                estimate_guesses(m, pw, ctx);
             }
             seq.push_back(std::move(m));
             k = c->start - 1;

@@ -4,6 +4,7 @@
 // suggestions. estimator.cpp runs them in that order. Only the estimator's files include this.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -83,8 +84,18 @@ inline double n_ck(double n, double k) {
     return r;
 }
 
+// n! as the product 2 * 3 * ... * n in doubles; the search asks for it at every cell, so the
+// first values are that same product, computed on first use (not kept in the module's data).
 inline double factorial(int n) {
+    static const auto table = [] {
+        std::array<double, 128> t{};
+        double f = 1;
+        t[0] = t[1] = 1;
+        for (int i = 2; i < 128; ++i) t[i] = f *= i;
+        return t;
+    }();
     if (n < 2) return 1;
+    if (n < 128) return table[n];
     double f = 1;
     for (int i = 2; i <= n; ++i) f *= i;
     return f;
@@ -94,16 +105,24 @@ inline double log10_of(double x) { return std::log(x) / std::log(10.0); }
 
 // ---- Matching --------------------------------------------------------------------------------
 
-// A matcher: every match of one kind of pattern, sorted by position. omnimatch runs the
-// matchers of kMatchers (matching.cpp) in their order and merges their lists.
+// A match's text: pw[i .. j]. Matching leaves Match::token empty (a string per match, most of
+// them never in the sequence, cost more than the rest of matching short passwords); the
+// search fills it for the matches of the sequence it returns.
+inline std::u32string_view token_of(const Match& m, std::u32string_view pw) {
+    return pw.substr(static_cast<size_t>(m.i), static_cast<size_t>(m.j - m.i + 1));
+}
+
+// A matcher: every match of one kind of pattern, in the order found. omnimatch runs the
+// matchers of kMatchers (matching.cpp) in their order and sorts the merged list by position,
+// stably: matches over the same span keep the matchers' order and, within one, the order found.
 using Matcher = std::vector<Match> (*)(std::u32string_view pw, const Context& ctx);
 std::vector<Match> omnimatch(std::u32string_view pw, const Context& ctx);
 
 // ---- Scoring ---------------------------------------------------------------------------------
 
-// The guesses of a match (kept in m.guesses and m.guesses_log10; a priced match is not
-// priced again), at least the floor for its length within a password of password_length.
-double estimate_guesses(Match& m, size_t password_length, const Context& ctx);
+// The guesses of a match within pw (kept in m.guesses and m.guesses_log10; a priced match is
+// not priced again), at least the floor for its length within pw.
+double estimate_guesses(Match& m, std::u32string_view pw, const Context& ctx);
 // base^exponent; small integral powers of ten are exact.
 double power(double base, double exponent);
 double bruteforce_guesses(size_t length);
@@ -119,7 +138,8 @@ bool all_upper_any(std::u32string_view w);
 // ---- Search ----------------------------------------------------------------------------------
 
 // The figure of the most guessable sequence of `matches` covering pw; the sequence itself
-// in *sequence when asked. Prices the matches it uses (estimate_guesses).
+// in *sequence when asked, its matches moved out of `matches` (which the caller then drops).
+// Prices the matches it uses (estimate_guesses).
 double most_guessable_guesses(std::u32string_view pw, std::vector<Match>& matches,
                               const Context& ctx, std::vector<Match>* sequence);
 
