@@ -39,7 +39,7 @@ export function loadCore() {
  * @param {Response} res
  * @returns {Response}
  */
-export function unpackCore(res) {
+function unpackCore(res) {
   const type = res.headers.get('Content-Type') ?? '';
   if (!res.ok || !res.body || !type.startsWith('application/gzip')) return res;
   return new Response(res.body.pipeThrough(new DecompressionStream('gzip')), {
