@@ -4,8 +4,8 @@
 //
 // Entries marked gzip (the table generator marks the WebAssembly files) are served as they
 // are stored, as application/gzip, for the page to unpack as it reads: the web view takes a
-// custom scheme's answer in 8 KB pieces at about half a millisecond each, so the core (1.6
-// MB, 0.75 MB packed) comes in less than half the time.
+// custom scheme's answer in 8 KB pieces at about half a millisecond each, so the core (1.5
+// MB, 0.7 MB packed) comes in less than half the pieces.
 #pragma once
 #include <cstddef>
 #include <cstdint>
