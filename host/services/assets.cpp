@@ -1,6 +1,7 @@
 #include "services/assets.h"
 
 #include <brotli/decode.h>
+#include <gio/gio.h>
 
 #include <cctype>
 
@@ -59,10 +60,35 @@ AssetTable::AssetTable(const RavnAsset* entries, size_t count) {
 
 AssetTable AssetTable::compiled_in() { return AssetTable(ravn_assets, ravn_asset_count); }
 
+// Whether `a` looks like one whole gzip member of its recorded length: the magic and method
+// in front, and the length (modulo 2^32, little-endian) in the last four bytes. The page's
+// unpacking checks the rest (the CRC), and a damaged file ends its start-up with the error.
+static bool plausible_gzip(const RavnAsset& a) {
+    if (a.size < 18 || a.data[0] != 0x1f || a.data[1] != 0x8b || a.data[2] != 8) return false;
+    const unsigned char* t = a.data + a.size - 4;
+    uint32_t isize = t[0] | t[1] << 8 | t[2] << 16 | static_cast<uint32_t>(t[3]) << 24;
+    return isize == static_cast<uint32_t>(a.raw_size);
+}
+
+static std::optional<std::string> gunzip(const RavnAsset& a) {
+    if (!plausible_gzip(a)) return std::nullopt;
+    GZlibDecompressor* z = g_zlib_decompressor_new(G_ZLIB_COMPRESSOR_FORMAT_GZIP);
+    std::string out(a.raw_size + 1, '\0');  // one more: a longer stream must not fit
+    gsize read = 0, written = 0;
+    GConverterResult rc =
+        g_converter_convert(G_CONVERTER(z), a.data, a.size, out.data(), out.size(),
+                            G_CONVERTER_INPUT_AT_END, &read, &written, nullptr);
+    g_object_unref(z);
+    if (rc != G_CONVERTER_FINISHED || read != a.size || written != a.raw_size) return std::nullopt;
+    out.resize(written);
+    return out;
+}
+
 std::optional<std::string> AssetTable::read(std::string_view path) const {
     auto it = by_path_.find(path);
     if (it == by_path_.end()) return std::nullopt;
     const RavnAsset& a = *it->second;
+    if (a.gzip) return gunzip(a);
     std::string out(a.raw_size, '\0');
     size_t decoded = a.raw_size;
     auto rc =
@@ -98,10 +124,18 @@ AssetResponse AssetTable::serve(std::string_view url_path) const {
     }
     if (path.empty() || path == "/") path = "/index.html";
     AssetResponse r;
+    std::optional<std::string> bytes;
     r.headers = {{"Content-Security-Policy", kContentSecurityPolicy},
                  {"X-Content-Type-Options", "nosniff"},
                  {"Cache-Control", "no-cache"}};
-    if (auto bytes = read(path)) {
+    auto it = by_path_.find(path);
+    const RavnAsset* a = it == by_path_.end() ? nullptr : it->second;
+    if (a && a->gzip && plausible_gzip(*a)) {
+        r.status = 200;
+        r.reason = "OK";
+        r.headers.emplace_back("Content-Type", "application/gzip");
+        r.body.assign(reinterpret_cast<const char*>(a->data), a->size);
+    } else if (a && !a->gzip && (bytes = read(path))) {
         r.status = 200;
         r.reason = "OK";
         r.headers.emplace_back("Content-Type", content_type_for(path));

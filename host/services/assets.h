@@ -1,6 +1,11 @@
 // The asset table: the website build compiled into the program, each file Brotli-
 // compressed, decompressed when the web view asks for it. The asset server answers only
 // from this table: an unknown path is a 404, never a file or the network.
+//
+// Entries marked gzip (the table generator marks the WebAssembly files) are served as they
+// are stored, as application/gzip, for the page to unpack as it reads: the web view takes a
+// custom scheme's answer in 8 KB pieces at about half a millisecond each, so the core (1.5
+// MB, 0.7 MB packed) comes in less than half the pieces.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -14,9 +19,10 @@ extern "C" {
 // One entry of the generated table (see tools/embed_assets.cpp).
 struct RavnAsset {
     const char* path;           // "/index.html", "/assets/index-1a2b3c.js", ...
-    const unsigned char* data;  // Brotli stream
+    const unsigned char* data;  // Brotli stream, or one gzip member when `gzip` is set
     size_t size;                // compressed bytes
     size_t raw_size;            // bytes after decompression
+    int gzip;                   // 0: Brotli; 1: gzip, served without unpacking
 };
 }
 
@@ -46,7 +52,8 @@ public:
     std::vector<std::string> paths() const;
 
     // Answers a request for an address path ("/" means "/index.html"; the query is ignored,
-    // percent-escapes are decoded once).
+    // percent-escapes are decoded once). A gzip entry is answered packed, as
+    // application/gzip, when its header and recorded length agree with the table.
     AssetResponse serve(std::string_view url_path) const;
 
 private:

@@ -1,6 +1,8 @@
 // The compiled-in asset table against the website build it was made from.
 #include "services/assets.h"
 
+#include <gio/gio.h>
+
 #include <filesystem>
 
 #include "test_util.h"
@@ -9,6 +11,20 @@ namespace ravn::host {
 namespace {
 
 using testing::read_text;
+
+// `in` through a zlib converter of GIO in one go (gzip format), or "" when it fails.
+std::string gzip_convert(bool pack, const std::string& in) {
+    GConverter* z = pack ? G_CONVERTER(g_zlib_compressor_new(G_ZLIB_COMPRESSOR_FORMAT_GZIP, 9))
+                         : G_CONVERTER(g_zlib_decompressor_new(G_ZLIB_COMPRESSOR_FORMAT_GZIP));
+    std::string out(in.size() * 8 + 1024, '\0');
+    gsize read = 0, written = 0;
+    GConverterResult rc = g_converter_convert(z, in.data(), in.size(), out.data(), out.size(),
+                                              G_CONVERTER_INPUT_AT_END, &read, &written, nullptr);
+    g_object_unref(z);
+    if (rc != G_CONVERTER_FINISHED) return "";
+    out.resize(written);
+    return out;
+}
 
 TEST(AssetTable, HoldsEveryFileOfTheWebsiteBuildByteForByte) {
     namespace fs = std::filesystem;
@@ -35,12 +51,24 @@ TEST(AssetTable, ServesWithContentTypeAndPolicy) {
             if (k == name) return v;
         return std::string();
     };
+    size_t packed = 0;
     for (const std::string& path : table.paths()) {
         AssetResponse r = table.serve(path);
         EXPECT_EQ(r.status, 200) << path;
-        EXPECT_EQ(header(r, "Content-Type"), content_type_for(path)) << path;
         EXPECT_EQ(header(r, "X-Content-Type-Options"), "nosniff");
+        // The core goes out as it is stored, gzip-compressed, for the page to unpack.
+        if (path.ends_with(".wasm")) {
+            ++packed;
+            EXPECT_EQ(header(r, "Content-Type"), "application/gzip") << path;
+            EXPECT_LT(r.body.size(), table.read(path)->size() * 2 / 3) << path;
+            EXPECT_EQ(gzip_convert(false, r.body), *table.read(path)) << path;
+            EXPECT_EQ(gzip_convert(false, r.body).substr(0, 4), std::string("\0asm", 4)) << path;
+        } else {
+            EXPECT_EQ(header(r, "Content-Type"), content_type_for(path)) << path;
+            EXPECT_EQ(r.body, *table.read(path)) << path;
+        }
     }
+    EXPECT_EQ(packed, 1u) << "the website build holds one core";
     AssetResponse index = table.serve("/");
     EXPECT_EQ(index.status, 200);
     EXPECT_EQ(index.body, *table.read("/index.html"));
@@ -71,6 +99,45 @@ TEST(AssetTable, DamagedEntryIsNotServed) {
     AssetTable table(entries, 1);
     EXPECT_FALSE(table.read("/x.js"));
     EXPECT_EQ(table.serve("/x.js").status, 404);
+}
+
+// A gzip entry is read unpacked and served packed; one that is plainly not a whole gzip
+// member of its recorded length is neither. A changed byte inside the deflate data shows
+// only when unpacked: the page's unpacking finds it (its CRC) and fails the start-up.
+TEST(AssetTable, GzipEntries) {
+    std::string raw;
+    for (int i = 0; i < 5000; ++i) raw += "core " + std::to_string(i * 7919 % 1000) + "\n";
+    const std::string gz = gzip_convert(true, raw);
+    ASSERT_GT(gz.size(), 100u);
+    std::string bad_middle = gz;
+    bad_middle[gz.size() / 2] ^= 0x55;
+    std::string bad_magic = gz;
+    bad_magic[1] = 0;
+    struct Case {
+        const char* name;
+        std::string data;
+        size_t raw_size;
+        bool readable, served;
+    } cases[] = {
+        {"whole", gz, raw.size(), true, true},
+        {"cut short", gz.substr(0, gz.size() - 10), raw.size(), false, false},
+        {"another length recorded", gz, raw.size() + 1, false, false},
+        {"no gzip magic", bad_magic, raw.size(), false, false},
+        {"a byte changed in the middle", bad_middle, raw.size(), false, true},
+        {"empty", "", 0, false, false},
+    };
+    for (const Case& c : cases) {
+        const RavnAsset entries[] = {{"/c.wasm",
+                                      reinterpret_cast<const unsigned char*>(c.data.data()),
+                                      c.data.size(), c.raw_size, 1}};
+        AssetTable table(entries, 1);
+        auto bytes = table.read("/c.wasm");
+        EXPECT_EQ(bytes.has_value(), c.readable) << c.name;
+        if (bytes) EXPECT_EQ(*bytes, raw) << c.name;
+        AssetResponse r = table.serve("/c.wasm");
+        EXPECT_EQ(r.status, c.served ? 200 : 404) << c.name;
+        if (c.served) EXPECT_EQ(r.body, c.data) << c.name;
+    }
 }
 
 TEST(ContentTypes, ByExtension) {

@@ -69,8 +69,15 @@ const entry = document.querySelector('script[type="module"][src]');
 const entryText = entry ? await (await fetch(entry.src)).text() : '';
 const wasmName = (entryText.match(/[\w.-]+\.wasm/) || [])[0];
 const wasm = wasmName ? await fetch(new URL(`assets/${wasmName}`, location.href)) : null;
-check('core served as application/wasm', wasm?.status === 200 && wasm.headers.get('content-type') === 'application/wasm',
-  `${wasmName} ${wasm?.status} ${wasm?.headers.get('content-type')}`);
+// The core goes out gzip-compressed; the page, which has started from it, unpacks it as it comes.
+const wasmType = wasm?.headers.get('content-type');
+const unpacked = wasm?.ok && wasm.body
+  ? new Uint8Array(await new Response(wasm.body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer())
+  : new Uint8Array();
+check('core served packed as application/gzip, a WebAssembly module inside',
+  wasm?.status === 200 && wasmType === 'application/gzip' && unpacked.length > 100000 &&
+    [...unpacked.subarray(0, 4)].join() === '0,97,115,109',
+  `${wasmName} ${wasm?.status} ${wasmType} ${unpacked.length} bytes unpacked`);
 const outside = await fetch('https://example.org/').then(() => 'loaded', () => 'blocked');
 check('connection outside the policy blocked', outside === 'blocked');
 

@@ -18,7 +18,7 @@ let loading = null;
  */
 export function loadCore() {
   if (!loading) {
-    loading = instantiateCore(fetch(coreUrl)).then(
+    loading = instantiateCore(fetch(coreUrl).then(unpackCore)).then(
       (c) => (core = c),
       (e) => {
         loading = null;
@@ -27,6 +27,24 @@ export function loadCore() {
     );
   }
   return loading;
+}
+
+/**
+ * The core's answer, unpacked as it comes when it arrives packed. The desktop program
+ * serves its copy of the file gzip-compressed, as application/gzip, since its web view takes
+ * the program's answers in small pieces at a fixed cost each; the page unpacks it with the
+ * browser's own gzip reader and compiles it as it unpacks. Any other answer (the website's
+ * application/wasm, an error) is passed on as it is, so the browser still streams and caches
+ * its compiled code. A damaged packed file fails the compile, and so the start-up.
+ * @param {Response} res
+ * @returns {Response}
+ */
+function unpackCore(res) {
+  const type = res.headers.get('Content-Type') ?? '';
+  if (!res.ok || !res.body || !type.startsWith('application/gzip')) return res;
+  return new Response(res.body.pipeThrough(new DecompressionStream('gzip')), {
+    headers: { 'Content-Type': 'application/wasm' },
+  });
 }
 
 /** Whether the core has started (screens are drawn only then). */

@@ -1,6 +1,9 @@
 // The website build in a real browser: first start, menu, routes, languages and themes,
 // history with its counters, the narrow layout, and start-up failure. Every request the page
 // makes must stay on its own origin.
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { foreignRequests, launchBrowser, poll, serveWebsite } from './browser.js';
 
@@ -412,5 +415,29 @@ describe('start-up failure', () => {
     expect(await app.textContent()).toBe('Failed to start: Error: generator core could not be fetched (404 Not Found)');
     expect(await app.evaluate((el) => [el.childNodes.length, el.firstChild?.nodeType])).toEqual([1, 3]);
     expect(await page.locator('#app nav, #app aside, #app main').count()).toBe(0);
+  });
+
+  // The desktop program serves the core gzip-compressed as application/gzip; the page unpacks
+  // it as it compiles. A damaged copy must end the start-up like a missing one.
+  const packed = gzipSync(readFileSync(join(import.meta.dirname, '..', '..', process.env.RAVN_OUT ?? 'build', 'wasm/ravn-core.wasm')));
+  /** @param {number} at */
+  const flipped = (at) => Buffer.from(packed).fill(packed[at] ^ 0x55, at, at + 1);
+  it.each([
+    ['whole', true, packed],
+    ['cut short', false, packed.subarray(0, packed.length - 1000)],
+    ['a byte changed in the middle', false, flipped(packed.length >> 1)],
+    ['its checksum changed', false, flipped(packed.length - 6)],
+  ])('a packed core file (application/gzip), %s, starts: %s', async (_name, starts, body) => {
+    const { page } = await openSite();
+    await page.route('**/*.wasm', (route) => route.fulfill({ status: 200, contentType: 'application/gzip', body }));
+    await page.goto(site.url);
+    const app = page.locator('#app');
+    if (starts) {
+      await page.locator('#app main.content:not([aria-busy])').waitFor();
+      expect(await app.textContent()).not.toMatch(/Failed to start/);
+    } else {
+      await poll(() => app.textContent()).toMatch(/^Failed to start: /);
+      expect(await page.locator('#app nav, #app aside, #app main').count()).toBe(0);
+    }
   });
 });
