@@ -137,13 +137,18 @@ public:
     Rater(const std::vector<std::u32string>& inputs, int (*current_year)())
         : inputs_(inputs), current_year_(current_year) {}
 
+    // The first text rated keeps its local matches, and the later ones (its runs) take
+    // theirs from them: to be called before the first rate when runs will follow.
+    void share_local_matches() { share_ = true; }
+
     // One estimator run with brute-force stretches priced by their own pool (the method
     // counts 10 guesses per character). Runs repeat between the two split passes: cached.
     const Rating& rate(const std::u32string& text) {
         auto it = cache_.find(text);
         if (it != cache_.end()) return it->second;
         if (!year_) year_ = current_year_();
-        zxcvbn::Estimate est = zxcvbn::estimate(text, inputs_, year_);
+        zxcvbn::Estimate est = share_ ? zxcvbn::estimate(text, inputs_, year_, local_)
+                                      : zxcvbn::estimate(text, inputs_, year_);
         Rating r;
         r.figure = est.guesses_log10;
         for (auto& m : est.sequence) {
@@ -164,6 +169,8 @@ private:
     int (*current_year_)();
     int year_ = 0;
     std::map<std::u32string, Rating> cache_;
+    bool share_ = false;
+    zxcvbn::LocalMatches local_;
 };
 
 enum class RunClass { alnum, letter, digit, symbol };
@@ -176,11 +183,15 @@ RunClass class_b(char32_t c) {
 }
 
 // One split pass over T; false when T is a single run.
+bool one_run(std::u32string_view t, RunClass (*classify)(char32_t)) {
+    if (t.empty()) return true;
+    const RunClass first = classify(t[0]);
+    return std::all_of(t.begin() + 1, t.end(), [&](char32_t c) { return classify(c) == first; });
+}
+
 bool split_pass(std::u32string_view t, RunClass (*classify)(char32_t), Rater& rater, Rating& pass) {
     // Most passwords are one run in either pass: found without building the runs.
-    if (t.empty()) return false;
-    const RunClass first = classify(t[0]);
-    if (std::all_of(t.begin() + 1, t.end(), [&](char32_t c) { return classify(c) == first; })) return false;
+    if (one_run(t, classify)) return false;
     std::vector<std::pair<RunClass, std::u32string>> runs;
     for (char32_t c : t) {
         RunClass k = classify(c);
@@ -404,6 +415,7 @@ std::string check_password(std::string_view password, std::string_view user_inpu
     Rater rater(inputs, current_year);
     const std::u32string t = pw.substr(0, kEstimatorLength);
     // The whole text's rating, until a split pass rates lower (then a copy that takes it).
+    if (!one_run(t, class_a) || !one_run(t, class_b)) rater.share_local_matches();
     const Rating* best = &rater.rate(t);
     Rating split;
     for (auto classify : {class_a, class_b}) {

@@ -279,25 +279,23 @@ void sort_by_position(std::vector<Match>& ms) {
     ms = std::move(sorted);
 }
 
-std::vector<Match> dictionary_match(std::u32string_view pw, const Context& ctx) {
+void dictionary_match(std::u32string_view pw, const Context& ctx, std::vector<Match>& out) {
     std::u32string lower = lower_of(pw);
-    std::vector<Match> out;
     dictionary_scan(lower, StaticWords{}, out);
     dictionary_scan(lower, ctx.user, out);
-    return out;
 }
 
-std::vector<Match> reverse_dictionary_match(std::u32string_view pw, const Context& ctx) {
+void reverse_dictionary_match(std::u32string_view pw, const Context& ctx, std::vector<Match>& out) {
     std::u32string rev(pw.rbegin(), pw.rend());
-    std::vector<Match> out = dictionary_match(rev, ctx);
+    const size_t start = out.size();
+    dictionary_match(rev, ctx, out);
     const int n = static_cast<int>(pw.size());
-    for (auto& m : out) {
+    for (auto& m : std::span(out).subspan(start)) {
         int i = n - 1 - m.j, j = n - 1 - m.i;
         m.i = i;
         m.j = j;
         m.reversed = true;
     }
-    return out;
 }
 
 // --- l33t --------------------------------------------------------------------------------
@@ -463,8 +461,8 @@ private:
     std::vector<L33tFound>* out_ = nullptr;
 };
 
-std::vector<Match> l33t_match(std::u32string_view pw, const Context& ctx) {
-    if (std::none_of(pw.begin(), pw.end(), [](char32_t c) { return l33t_slot(c) >= 0; })) return {};
+void l33t_match(std::u32string_view pw, const Context& ctx, std::vector<Match>& out) {
+    if (std::none_of(pw.begin(), pw.end(), [](char32_t c) { return l33t_slot(c) >= 0; })) return;
     std::vector<RelevantRow> relevant;
     for (const auto& row : kL33tTable) {
         RelevantRow r{row.letter, {}};
@@ -472,7 +470,7 @@ std::vector<Match> l33t_match(std::u32string_view pw, const Context& ctx) {
             if (pw.find(c) != std::u32string_view::npos) r.subs.push_back(c);
         if (!r.subs.empty()) relevant.push_back(std::move(r));
     }
-    if (relevant.empty()) return {};
+    if (relevant.empty()) return;
 
     // Distinct tables in order of first appearance, as substitute slot -> letter (0: none).
     const std::vector<SlotTable> tables = enumerate_l33t_tables(relevant);
@@ -488,8 +486,7 @@ std::vector<Match> l33t_match(std::u32string_view pw, const Context& ctx) {
         if (a.first_table != b.first_table) return a.first_table < b.first_table;
         return a.dictionary < b.dictionary;
     });
-    std::vector<Match> out;
-    out.reserve(found.size());
+    out.reserve(out.size() + found.size());
     for (const auto& f : found) {
         Match m = dictionary_match_at(f.i, f.j, f.dictionary, f.rank);
         m.l33t = true;
@@ -498,7 +495,6 @@ std::vector<Match> l33t_match(std::u32string_view pw, const Context& ctx) {
             if (f.letters[slot]) m.sub.emplace_back(kL33tChars[slot], f.letters[slot]);
         out.push_back(std::move(m));
     }
-    return out;
 }
 
 // --- keyboard patterns -------------------------------------------------------------------
@@ -561,10 +557,8 @@ void spatial_match_helper(std::u32string_view pw, int g, std::vector<Match>& out
     }
 }
 
-std::vector<Match> spatial_match(std::u32string_view pw, const Context&) {
-    std::vector<Match> out;
+void spatial_match(std::u32string_view pw, const Context&, std::vector<Match>& out) {
     for (int g = 0; g < 4; ++g) spatial_match_helper(pw, g, out);
-    return out;
 }
 
 // --- repeats -------------------------------------------------------------------------------
@@ -578,8 +572,7 @@ size_t repeats_at(std::u32string_view s, size_t p, size_t len) {
     return count;
 }
 
-std::vector<Match> repeat_match(std::u32string_view pw, const Context& ctx) {
-    std::vector<Match> out;
+void repeat_match(std::u32string_view pw, const Context& ctx, std::vector<Match>& out) {
     const size_t n = pw.size();
     size_t last_index = 0;
     while (last_index < n) {
@@ -631,15 +624,13 @@ std::vector<Match> repeat_match(std::u32string_view pw, const Context& ctx) {
         out.push_back(std::move(m));
         last_index = p + total;
     }
-    return out;
 }
 
 // --- sequences -----------------------------------------------------------------------------
 
-std::vector<Match> sequence_match(std::u32string_view pw, const Context&) {
-    std::vector<Match> out;
+void sequence_match(std::u32string_view pw, const Context&, std::vector<Match>& out) {
     const int n = static_cast<int>(pw.size());
-    if (n <= 1) return out;
+    if (n <= 1) return;
     auto update = [&](int i, int j, int64_t delta) {
         int64_t size = delta < 0 ? -delta : delta;
         if (j - i > 1 || size == 1) {
@@ -669,14 +660,12 @@ std::vector<Match> sequence_match(std::u32string_view pw, const Context&) {
         last_delta = delta;
     }
     update(i, n - 1, last_delta);
-    return out;
 }
 
 // --- recent years --------------------------------------------------------------------------
 
-std::vector<Match> regex_match(std::u32string_view pw, const Context&) {
+void regex_match(std::u32string_view pw, const Context&, std::vector<Match>& out) {
     // /19\d\d|200\d|201\d/g
-    std::vector<Match> out;
     const size_t n = pw.size();
     size_t p = 0;
     while (p + 4 <= n) {
@@ -695,7 +684,6 @@ std::vector<Match> regex_match(std::u32string_view pw, const Context&) {
         out.push_back(std::move(m));
         p += 4;
     }
-    return out;
 }
 
 // --- dates ---------------------------------------------------------------------------------
@@ -758,7 +746,7 @@ int parse_digits(std::u32string_view s) {
     return v;
 }
 
-std::vector<Match> date_match(std::u32string_view pw, const Context& ctx) {
+void date_match(std::u32string_view pw, const Context& ctx, std::vector<Match>& out) {
     // How far a year lies from the reference year; the candidate nearest it wins.
     std::vector<Match> matches;
     const int n = static_cast<int>(pw.size());
@@ -831,14 +819,12 @@ std::vector<Match> date_match(std::u32string_view pw, const Context& ctx) {
         }
     }
     // Drop dates that lie inside another date ("2015_06_04" holds "15_06_04", ...).
-    std::vector<Match> out;
     for (size_t a = 0; a < matches.size(); ++a) {
         bool inside = false;
         for (size_t b = 0; b < matches.size() && !inside; ++b)
             inside = a != b && matches[b].i <= matches[a].i && matches[b].j >= matches[a].j;
         if (!inside) out.push_back(matches[a]);
     }
-    return out;
 }
 
 // --- Russian and Ukrainian ---------------------------------------------------------------
@@ -846,12 +832,15 @@ std::vector<Match> date_match(std::u32string_view pw, const Context& ctx) {
 // руддщ = hello: the Latin keys of Cyrillic letters, looked up in the package's dictionaries.
 // A common password that is itself Russian or Ukrainian typed in the English layout (пароль =
 // gfhjkm) is that common password in its Cyrillic form; any other word is a layout match.
-std::vector<Match> layout_match(std::u32string_view pw, const Context&) {
+void layout_match(std::u32string_view pw, const Context&, std::vector<Match>& out) {
     std::u32string keys;
-    if (!cyrillic::to_latin_keys(pw, keys)) return {};
-    std::vector<Match> found, out;
-    dictionary_scan(keys, StaticWords{}, found);
-    for (auto& m : found) {
+    if (!cyrillic::to_latin_keys(pw, keys)) return;
+    // Scanned into out, then the matches that stay moved down over those that do not.
+    const size_t start = out.size();
+    dictionary_scan(keys, StaticWords{}, out);
+    size_t kept = start;
+    for (size_t k = start; k < out.size(); ++k) {
+        Match& m = out[k];
         const std::u32string_view token = token_of(m, pw);
         if (token.size() < 3 || std::none_of(token.begin(), token.end(), cyrillic::is_layout_letter))
             continue;
@@ -859,50 +848,71 @@ std::vector<Match> layout_match(std::u32string_view pw, const Context&) {
             m.dictionary = Dictionary::layout_passwords;
         else
             m.pattern = Pattern::layout;
-        out.push_back(std::move(m));
+        if (k != kept) out[kept] = std::move(m);
+        ++kept;
     }
-    return out;
+    out.resize(kept);
 }
 
-std::vector<Match> cyrillic_dictionary_match(std::u32string_view pw, const Context&) {
-    std::vector<Match> out;
+void cyrillic_dictionary_match(std::u32string_view pw, const Context&, std::vector<Match>& out) {
     cyrillic::dictionary_matches(pw, out);
-    return out;
 }
 
-std::vector<Match> cyrillic_spatial_match(std::u32string_view pw, const Context&) {
-    std::vector<Match> out;
+void cyrillic_spatial_match(std::u32string_view pw, const Context&, std::vector<Match>& out) {
     cyrillic::spatial_matches(pw, out);
-    return out;
 }
 
 // --- all matchers --------------------------------------------------------------------------
 
 
 // The matchers, in the order their matches are merged (the order breaks ties between
-// matches over the same span). A new kind of pattern is one more function and one more row.
-constexpr Matcher kMatchers[] = {
-    dictionary_match, reverse_dictionary_match, l33t_match, spatial_match,
-    repeat_match,     sequence_match,           regex_match, date_match,
+// matches over the same span). A new kind of pattern is one more function and one more row,
+// and `local` says whether its matches depend only on the characters they cover (its slot in
+// LocalMatches::found, else -1).
+struct MatcherRow {
+    Matcher find;
+    int local;
+};
+constexpr MatcherRow kMatchers[] = {
+    {dictionary_match, 0}, {reverse_dictionary_match, 1}, {l33t_match, -1}, {spatial_match, -1},
+    {repeat_match, -1},    {sequence_match, -1},          {regex_match, -1}, {date_match, -1},
 };
 // The Russian and Ukrainian matchers come after the package's: among matches of equal
 // figures over the same span, the package's keep their place.
-constexpr Matcher kCyrillicMatchers[] = {
-    cyrillic_dictionary_match, cyrillic_spatial_match, layout_match,
+constexpr MatcherRow kCyrillicMatchers[] = {
+    {cyrillic_dictionary_match, 2}, {cyrillic_spatial_match, -1}, {layout_match, 3},
 };
 
 }  // namespace
 
-std::vector<Match> omnimatch(std::u32string_view pw, const Context& ctx) {
+std::vector<Match> omnimatch(std::u32string_view pw, const Context& ctx, LocalMatches* local) {
+    // A piece of the text whose local matches are kept: those matchers' matches are the kept
+    // ones lying in the piece (any place of it: they depend on its characters alone).
+    size_t piece_at = std::u32string::npos;
+    if (local && !local->text.empty()) piece_at = local->text.find(pw);
+    const bool keep = local && local->text.empty();
     std::vector<Match> all;
-    const auto add = [&](std::vector<Match>&& found) {
-        if (all.empty()) all = std::move(found);
-        else all.insert(all.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    all.reserve(4 * pw.size() + 8);
+    const auto run = [&](const MatcherRow& row) {
+        if (row.local >= 0 && piece_at != std::u32string::npos) {
+            const int from = static_cast<int>(piece_at), to = from + static_cast<int>(pw.size());
+            for (const Match& m : local->found[size_t(row.local)]) {
+                if (m.i < from || m.j >= to) continue;
+                all.push_back(m);
+                all.back().i -= from;
+                all.back().j -= from;
+            }
+            return;
+        }
+        const size_t start = all.size();
+        row.find(pw, ctx, all);
+        if (row.local >= 0 && keep) local->found[size_t(row.local)].assign(all.begin() + ptrdiff_t(start), all.end());
     };
-    for (Matcher matcher : kMatchers) add(matcher(pw, ctx));
+    for (const MatcherRow& row : kMatchers) run(row);
     const size_t package_matches = all.size();
-    for (Matcher matcher : kCyrillicMatchers) add(matcher(pw, ctx));
+    for (const MatcherRow& row : kCyrillicMatchers) run(row);
     if (all.size() > package_matches) ctx.cyrillic = true;
+    if (keep) local->text.assign(pw);
     sort_by_position(all);
     return all;
 }
