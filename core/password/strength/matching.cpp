@@ -51,6 +51,14 @@ struct DictionaryIndex {
     // word c1 alone is at second[c1 * kRow] .. second[c1 * kRow + 1], and the words whose
     // second character is c2 at second[c1 * kRow + c2 + 1] .. second[c1 * kRow + c2 + 2].
     std::vector<uint32_t> second;
+    // Words starting c1 c2 (bucket b = c1 * kRow + c2 + 1) by their third character: the
+    // distinct third characters of bucket b are third_char[third_at[b] .. third_at[b + 1]),
+    // ascending, and the words whose third character is third_char[k] start at third_start[k]
+    // and end where the next one starts (or the bucket ends). About 6k entries of 5 bytes, and
+    // 2 bytes per bucket; empty (the search instead) if the entries ever outgrew 16 bits.
+    std::vector<uint16_t> third_at;
+    std::vector<uint8_t> third_char;
+    std::vector<uint32_t> third_start;
 };
 
 DictionaryIndex build_dictionary_index() {
@@ -121,6 +129,25 @@ DictionaryIndex build_dictionary_index() {
         offset += length;
     }
     x.start[count] = offset;
+    // The third-character entries, bucket by bucket (the words of a bucket are sorted, so
+    // those sharing a third character are together; the two-character word comes first).
+    const size_t buckets = x.second.size() - 1;
+    x.third_at.assign(buckets + 1, 0);
+    for (size_t b = 0; b < buckets; ++b) {
+        x.third_at[b] = static_cast<uint16_t>(x.third_char.size());
+        if (b % DictionaryIndex::kRow == 0) continue;  // one-character words
+        int previous = -1;
+        for (uint32_t w = x.second[b]; w < x.second[b + 1]; ++w) {
+            if (x.start[w + 1] - x.start[w] < 3) continue;
+            const int c = static_cast<unsigned char>(x.text[x.start[w] + 2]);
+            if (c == previous) continue;
+            x.third_char.push_back(static_cast<uint8_t>(c));
+            x.third_start.push_back(w);
+            previous = c;
+        }
+    }
+    x.third_at[buckets] = static_cast<uint16_t>(x.third_char.size());
+    if (x.third_char.size() > UINT16_MAX) x.third_at.clear();
     return x;
 }
 
@@ -143,8 +170,19 @@ struct StaticWords {
     size_t first(size_t c) const { return x.second[c * DictionaryIndex::kRow]; }
 };
 
+// The words of bucket b (all its words: whose first two characters are those of b) whose
+// third character is c.
+std::pair<size_t, size_t> by_third(const DictionaryIndex& x, size_t b, char32_t c) {
+    const uint8_t* const from = x.third_char.data() + x.third_at[b];
+    const uint8_t* const to = x.third_char.data() + x.third_at[b + 1];
+    const uint8_t* const it = c < 128 ? std::lower_bound(from, to, static_cast<uint8_t>(c)) : to;
+    if (it == to || *it != c) return {x.second[b], x.second[b]};
+    const size_t k = static_cast<size_t>(it - x.third_char.data());
+    return {x.third_start[k], it + 1 == to ? x.second[b + 1] : x.third_start[k + 1]};
+}
+
 // Narrows [lo, hi), whose words share a prefix of d characters, to those whose next
-// character is c. The first two steps over the static words are table lookups; later
+// character is c. The first three steps over the static words are table lookups; later
 // ranges are small, so the end is found by galloping from the start.
 template <class Table>
 std::pair<size_t, size_t> narrow(const Table& t, size_t lo, size_t hi, size_t d, char32_t c) {
@@ -160,6 +198,13 @@ std::pair<size_t, size_t> narrow(const Table& t, size_t lo, size_t hi, size_t d,
                 const uint32_t* row = &t.x.second[c0 * DictionaryIndex::kRow];
                 return {row[c + 1], row[c + 2]};
             }
+        }
+        if (d == 2 && lo < hi && t.length(lo) >= 2 && !t.x.third_at.empty()) {
+            const DictionaryIndex& x = t.x;
+            const auto c0 = static_cast<size_t>(t.char_at(lo, 0));
+            const auto c1 = static_cast<size_t>(t.char_at(lo, 1));
+            const size_t b = c0 * DictionaryIndex::kRow + c1 + 1;
+            if (lo == x.second[b] && hi == x.second[b + 1]) return by_third(x, b, c);
         }
     }
     const int64_t key = c;
@@ -261,6 +306,38 @@ void dictionary_scan(std::u32string_view lower, const Table& t, std::vector<Matc
             if (lo == hi) break;
             if (t.length(lo) == d + 1)
                 out.push_back(dictionary_match_at(int(i), int(i + d), t.dictionary(lo), t.rank(lo)));
+        }
+    }
+}
+
+// The same over the static words, with the first three steps taken here (the ranges they
+// narrow are whole rows of the lookup tables, so nothing is checked).
+void dictionary_scan(std::u32string_view lower, const StaticWords& t, std::vector<Match>& out) {
+    constexpr size_t kRow = DictionaryIndex::kRow;
+    const DictionaryIndex& x = t.x;
+    const size_t n = lower.size();
+    const auto emit_if_word = [&](size_t i, size_t d, size_t w) {
+        if (t.length(w) == d + 1) out.push_back(dictionary_match_at(int(i), int(i + d), t.dictionary(w), t.rank(w)));
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const char32_t c0 = lower[i];
+        if (c0 >= 128) continue;
+        size_t lo = x.second[c0 * kRow], hi = x.second[(c0 + 1) * kRow];
+        if (lo == hi) continue;
+        emit_if_word(i, 0, lo);
+        if (i + 1 == n || lower[i + 1] >= 128) continue;
+        const size_t b = c0 * kRow + lower[i + 1] + 1;
+        lo = x.second[b];
+        hi = x.second[b + 1];
+        if (lo == hi) continue;
+        emit_if_word(i, 1, lo);
+        if (i + 2 == n) continue;
+        if (x.third_at.empty()) std::tie(lo, hi) = narrow(t, lo, hi, 2, lower[i + 2]);
+        else std::tie(lo, hi) = by_third(x, b, lower[i + 2]);
+        for (size_t d = 2; lo < hi;) {
+            emit_if_word(i, d, lo);
+            if (i + ++d == n) break;
+            std::tie(lo, hi) = narrow(t, lo, hi, d, lower[i + d]);
         }
     }
 }
@@ -372,7 +449,13 @@ public:
     L33tSearch(std::u32string_view pw, std::u32string_view lower,
                const std::vector<SlotTable>& tables)
         : pw_(pw), lower_(lower), words_((tables.size() + 63) / 64) {
+        // Only the substitutes the password holds are ever looked at.
+        std::array<bool, kL33tSlots> held{};
+        for (char32_t c : pw)
+            if (l33t_slot(c) >= 0) held[size_t(l33t_slot(c))] = true;
+        bits_.reserve(kL33tSlots * kMaxL33tOptions * words_);
         for (size_t slot = 0; slot < kL33tSlots; ++slot) {
+            if (!held[slot]) continue;
             for (size_t t = 0; t < tables.size(); ++t) {
                 char32_t letter = tables[t][slot];
                 L33tOption* const begin = options_[slot].data();
