@@ -379,7 +379,9 @@ void reverse_dictionary_match(std::u32string_view pw, const Context& ctx, std::v
 
 struct RelevantRow {
     char32_t letter;
-    std::u32string subs;  // the letter's substitutes that the password holds
+    std::array<char32_t, 4> sub_chars;  // the letter's substitutes that the password holds
+    uint8_t count = 0;
+    std::u32string_view subs() const { return {sub_chars.data(), count}; }
 };
 
 using SlotTable = std::array<uint8_t, kL33tSlots>;  // substitute slot -> letter (0: none)
@@ -397,7 +399,7 @@ std::vector<SlotTable> enumerate_l33t_tables(const std::vector<RelevantRow>& row
     std::vector<uint32_t> order;
     for (const auto& row : rows) {
         next.clear();
-        for (char32_t l33t : row.subs) {
+        for (char32_t l33t : row.subs()) {
             const int slot = l33t_slot(l33t);
             for (const SlotTable& t : tables) {
                 SlotTable alt = t;
@@ -545,15 +547,18 @@ private:
 };
 
 void l33t_match(std::u32string_view pw, const Context& ctx, std::vector<Match>& out) {
-    if (std::none_of(pw.begin(), pw.end(), [](char32_t c) { return l33t_slot(c) >= 0; })) return;
+    std::array<bool, kL33tSlots> held{};
+    bool any = false;
+    for (char32_t c : pw)
+        if (l33t_slot(c) >= 0) any = held[size_t(l33t_slot(c))] = true;
+    if (!any) return;
     std::vector<RelevantRow> relevant;
     for (const auto& row : kL33tTable) {
         RelevantRow r{row.letter, {}};
         for (char32_t c : row.subs)
-            if (pw.find(c) != std::u32string_view::npos) r.subs.push_back(c);
-        if (!r.subs.empty()) relevant.push_back(std::move(r));
+            if (held[size_t(l33t_slot(c))]) r.sub_chars[r.count++] = c;
+        if (r.count) relevant.push_back(r);
     }
-    if (relevant.empty()) return;
 
     // Distinct tables in order of first appearance, as substitute slot -> letter (0: none).
     const std::vector<SlotTable> tables = enumerate_l33t_tables(relevant);
@@ -569,7 +574,6 @@ void l33t_match(std::u32string_view pw, const Context& ctx, std::vector<Match>& 
         if (a.first_table != b.first_table) return a.first_table < b.first_table;
         return a.dictionary < b.dictionary;
     });
-    out.reserve(out.size() + found.size());
     for (const auto& f : found) {
         Match m = dictionary_match_at(f.i, f.j, f.dictionary, f.rank);
         m.l33t = true;
