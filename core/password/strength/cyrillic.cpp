@@ -314,6 +314,7 @@ public:
         // Every spelling is Latin letters, so a match from i lies within the run of Latin
         // letters there: a start whose run is too short for a match is not walked.
         size_t run = 0;  // Latin letters from i on
+        latin_run_.reserve(pw_.size());
         for (size_t i = pw_.size(); i-- > 0;) {
             run = lower_[i] >= 'a' && lower_[i] <= 'z' ? run + 1 : 0;
             latin_run_.push_back(run);

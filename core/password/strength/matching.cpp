@@ -393,7 +393,7 @@ using SlotTable = std::array<uint8_t, kL33tSlots>;  // substitute slot -> letter
 // a table is its mapping, without allocating: two tables holding the same pairs in another
 // order have equal descendants at the same places of the next list, after the first's, so
 // the distinct mappings come in the same order of first appearance.
-std::vector<SlotTable> enumerate_l33t_tables(const std::vector<RelevantRow>& rows) {
+std::vector<SlotTable> enumerate_l33t_tables(std::span<const RelevantRow> rows) {
     std::vector<SlotTable> tables(1, SlotTable{});
     std::vector<SlotTable> next;
     std::vector<uint32_t> order;
@@ -552,16 +552,17 @@ void l33t_match(std::u32string_view pw, const Context& ctx, std::vector<Match>& 
     for (char32_t c : pw)
         if (l33t_slot(c) >= 0) any = held[size_t(l33t_slot(c))] = true;
     if (!any) return;
-    std::vector<RelevantRow> relevant;
+    std::array<RelevantRow, std::size(kL33tTable)> relevant;
+    size_t relevant_count = 0;
     for (const auto& row : kL33tTable) {
         RelevantRow r{row.letter, {}};
         for (char32_t c : row.subs)
             if (held[size_t(l33t_slot(c))]) r.sub_chars[r.count++] = c;
-        if (r.count) relevant.push_back(r);
+        if (r.count) relevant[relevant_count++] = r;
     }
 
     // Distinct tables in order of first appearance, as substitute slot -> letter (0: none).
-    const std::vector<SlotTable> tables = enumerate_l33t_tables(relevant);
+    const std::vector<SlotTable> tables = enumerate_l33t_tables(std::span(relevant).first(relevant_count));
 
     std::u32string lower = lower_of(pw);
     std::vector<L33tFound> found;

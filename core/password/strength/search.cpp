@@ -1,6 +1,7 @@
 // Search: the most guessable match sequence. For each prefix and each sequence length l,
 // the best sequence of l matches, minimising l! * product(guesses) + 10000^(l-1).
 #include <algorithm>
+#include <span>
 
 #include "password/strength/stages.h"
 
@@ -23,14 +24,15 @@ double most_guessable_guesses(std::u32string_view pw, std::vector<Match>& matche
     const int n = static_cast<int>(pw.size());
     if (n == 0) return 1;
     // The matches ending at each position, in one array: by_j[first[j] .. first[j + 1]).
-    // Matches come sorted by position from matching, so each run is in order of start.
-    std::vector<int> first(n + 1, 0), by_j(matches.size());
+    // Matches come sorted by position from matching, so each run is in order of start. One
+    // allocation holds first, by_j, the fill pointers and first_cell (below).
+    std::vector<int> ints(size_t(n + 1) * 3 + matches.size(), 0);
+    const std::span<int> first(ints.data(), size_t(n + 1)), fill(first.end(), size_t(n + 1)),
+        first_cell(fill.end(), size_t(n + 1)), by_j(first_cell.end(), matches.size());
     for (const Match& m : matches) ++first[m.j + 1];
     for (int j = 0; j < n; ++j) first[j + 1] += first[j];
-    {
-        std::vector<int> fill(first.begin(), first.end() - 1);
-        for (size_t k = 0; k < matches.size(); ++k) by_j[fill[matches[k].j]++] = int(k);
-    }
+    std::copy(first.begin(), first.end(), fill.begin());
+    for (size_t k = 0; k < matches.size(); ++k) by_j[fill[matches[k].j]++] = int(k);
     const auto by_start = [&](int a, int b) { return matches[a].i < matches[b].i; };
     for (int j = 0; j < n; ++j)
         if (!std::is_sorted(by_j.begin() + first[j], by_j.begin() + first[j + 1], by_start))
@@ -42,7 +44,6 @@ double most_guessable_guesses(std::u32string_view pw, std::vector<Match>& matche
     // move as it grows).
     std::vector<Cell> cells;
     cells.reserve(size_t(n) * 4);
-    std::vector<int> first_cell(n + 1, 0);
     auto cell_at = [&](int k, int l) -> const Cell* {
         for (int c = first_cell[k]; c < first_cell[k + 1]; ++c)
             if (cells[c].l == l) return &cells[c];
