@@ -143,7 +143,7 @@ public:
 
     // One estimator run with brute-force stretches priced by their own pool (the method
     // counts 10 guesses per character). Runs repeat between the two split passes: cached.
-    const Rating& rate(const std::u32string& text) {
+    const Rating& rate(std::u32string_view text) {
         auto it = cache_.find(text);
         if (it != cache_.end()) return it->second;
         if (!year_) year_ = current_year_();
@@ -151,6 +151,7 @@ public:
                                       : zxcvbn::estimate(text, inputs_, year_);
         Rating r;
         r.figure = est.guesses_log10;
+        r.found.reserve(est.sequence.size());
         for (auto& m : est.sequence) {
             if (m.pattern == zxcvbn::Pattern::bruteforce) {
                 double p = stretch_pool(m.token);
@@ -161,14 +162,14 @@ public:
         }
         r.warning = est.warning;
         r.suggestions = std::move(est.suggestions);
-        return cache_.emplace(text, std::move(r)).first->second;
+        return cache_.emplace(std::u32string(text), std::move(r)).first->second;
     }
 
 private:
     const std::vector<std::u32string>& inputs_;
     int (*current_year_)();
     int year_ = 0;
-    std::map<std::u32string, Rating> cache_;
+    std::map<std::u32string, Rating, std::less<>> cache_;
     bool share_ = false;
     zxcvbn::LocalMatches local_;
 };
@@ -192,15 +193,21 @@ bool one_run(std::u32string_view t, RunClass (*classify)(char32_t)) {
 bool split_pass(std::u32string_view t, RunClass (*classify)(char32_t), Rater& rater, Rating& pass) {
     // Most passwords are one run in either pass: found without building the runs.
     if (one_run(t, classify)) return false;
-    std::vector<std::pair<RunClass, std::u32string>> runs;
-    for (char32_t c : t) {
-        RunClass k = classify(c);
-        if (runs.empty() || runs.back().first != k) runs.push_back({k, {}});
-        runs.back().second.push_back(c);
+    struct Run {
+        RunClass k;
+        size_t at, length;  // t[at .. at + length)
+    };
+    std::vector<Run> runs;
+    for (size_t at = 0; at < t.size(); ++at) {
+        const RunClass k = classify(t[at]);
+        if (runs.empty() || runs.back().k != k) runs.push_back({k, at, 0});
+        ++runs.back().length;
     }
     if (runs.size() < 2) return false;
-    std::vector<std::u32string> seen_symbols;
-    for (const auto& [k, run] : runs) {
+    std::vector<std::u32string_view> seen_symbols;
+    for (const Run& piece : runs) {
+        const RunClass k = piece.k;
+        const std::u32string_view run = t.substr(piece.at, piece.length);
         if (k == RunClass::symbol) {
             if (std::find(seen_symbols.begin(), seen_symbols.end(), run) != seen_symbols.end()) {
                 pass.figure += kLog10Of2;
@@ -208,7 +215,7 @@ bool split_pass(std::u32string_view t, RunClass (*classify)(char32_t), Rater& ra
                 pass.figure += double(run.size()) * kLog10Of33;
                 seen_symbols.push_back(run);
             }
-            pass.found.push_back({run, "brute", false, false});
+            pass.found.push_back({std::u32string(run), "brute", false, false});
             continue;
         }
         const Rating& r = rater.rate(run);
