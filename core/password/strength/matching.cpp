@@ -356,16 +356,15 @@ void sort_by_position(std::vector<Match>& ms) {
     ms = std::move(sorted);
 }
 
-void dictionary_match(std::u32string_view pw, const Context& ctx, std::vector<Match>& out) {
-    std::u32string lower = lower_of(pw);
+void dictionary_match(std::u32string_view, std::u32string_view lower, const Context& ctx, std::vector<Match>& out) {
     dictionary_scan(lower, StaticWords{}, out);
     dictionary_scan(lower, ctx.user, out);
 }
 
-void reverse_dictionary_match(std::u32string_view pw, const Context& ctx, std::vector<Match>& out) {
-    std::u32string rev(pw.rbegin(), pw.rend());
+void reverse_dictionary_match(std::u32string_view pw, std::u32string_view lower, const Context& ctx, std::vector<Match>& out) {
+    const std::u32string rev(lower.rbegin(), lower.rend());
     const size_t start = out.size();
-    dictionary_match(rev, ctx, out);
+    dictionary_match(rev, rev, ctx, out);
     const int n = static_cast<int>(pw.size());
     for (auto& m : std::span(out).subspan(start)) {
         int i = n - 1 - m.j, j = n - 1 - m.i;
@@ -546,7 +545,7 @@ private:
     std::vector<L33tFound>* out_ = nullptr;
 };
 
-void l33t_match(std::u32string_view pw, const Context& ctx, std::vector<Match>& out) {
+void l33t_match(std::u32string_view pw, std::u32string_view lower, const Context& ctx, std::vector<Match>& out) {
     std::array<bool, kL33tSlots> held{};
     bool any = false;
     for (char32_t c : pw)
@@ -564,7 +563,6 @@ void l33t_match(std::u32string_view pw, const Context& ctx, std::vector<Match>& 
     // Distinct tables in order of first appearance, as substitute slot -> letter (0: none).
     const std::vector<SlotTable> tables = enumerate_l33t_tables(std::span(relevant).first(relevant_count));
 
-    std::u32string lower = lower_of(pw);
     std::vector<L33tFound> found;
     L33tSearch search(pw, lower, tables);
     search.run(StaticWords{}, found);
@@ -645,7 +643,7 @@ void spatial_match_helper(std::u32string_view pw, int g, std::vector<Match>& out
     }
 }
 
-void spatial_match(std::u32string_view pw, const Context&, std::vector<Match>& out) {
+void spatial_match(std::u32string_view pw, std::u32string_view, const Context&, std::vector<Match>& out) {
     for (int g = 0; g < 4; ++g) spatial_match_helper(pw, g, out);
 }
 
@@ -660,7 +658,7 @@ size_t repeats_at(std::u32string_view s, size_t p, size_t len) {
     return count;
 }
 
-void repeat_match(std::u32string_view pw, const Context& ctx, std::vector<Match>& out) {
+void repeat_match(std::u32string_view pw, std::u32string_view, const Context& ctx, std::vector<Match>& out) {
     const size_t n = pw.size();
     size_t last_index = 0;
     while (last_index < n) {
@@ -716,7 +714,7 @@ void repeat_match(std::u32string_view pw, const Context& ctx, std::vector<Match>
 
 // --- sequences -----------------------------------------------------------------------------
 
-void sequence_match(std::u32string_view pw, const Context&, std::vector<Match>& out) {
+void sequence_match(std::u32string_view pw, std::u32string_view, const Context&, std::vector<Match>& out) {
     const int n = static_cast<int>(pw.size());
     if (n <= 1) return;
     auto update = [&](int i, int j, int64_t delta) {
@@ -752,7 +750,7 @@ void sequence_match(std::u32string_view pw, const Context&, std::vector<Match>& 
 
 // --- recent years --------------------------------------------------------------------------
 
-void regex_match(std::u32string_view pw, const Context&, std::vector<Match>& out) {
+void regex_match(std::u32string_view pw, std::u32string_view, const Context&, std::vector<Match>& out) {
     // /19\d\d|200\d|201\d/g
     const size_t n = pw.size();
     size_t p = 0;
@@ -834,7 +832,7 @@ int parse_digits(std::u32string_view s) {
     return v;
 }
 
-void date_match(std::u32string_view pw, const Context& ctx, std::vector<Match>& out) {
+void date_match(std::u32string_view pw, std::u32string_view, const Context& ctx, std::vector<Match>& out) {
     // How far a year lies from the reference year; the candidate nearest it wins.
     std::vector<Match> matches;
     const int n = static_cast<int>(pw.size());
@@ -920,7 +918,7 @@ void date_match(std::u32string_view pw, const Context& ctx, std::vector<Match>& 
 // руддщ = hello: the Latin keys of Cyrillic letters, looked up in the package's dictionaries.
 // A common password that is itself Russian or Ukrainian typed in the English layout (пароль =
 // gfhjkm) is that common password in its Cyrillic form; any other word is a layout match.
-void layout_match(std::u32string_view pw, const Context&, std::vector<Match>& out) {
+void layout_match(std::u32string_view pw, std::u32string_view, const Context&, std::vector<Match>& out) {
     std::u32string keys;
     if (!cyrillic::to_latin_keys(pw, keys)) return;
     // Scanned into out, then the matches that stay moved down over those that do not.
@@ -942,11 +940,11 @@ void layout_match(std::u32string_view pw, const Context&, std::vector<Match>& ou
     out.resize(kept);
 }
 
-void cyrillic_dictionary_match(std::u32string_view pw, const Context&, std::vector<Match>& out) {
-    cyrillic::dictionary_matches(pw, out);
+void cyrillic_dictionary_match(std::u32string_view pw, std::u32string_view lower, const Context&, std::vector<Match>& out) {
+    cyrillic::dictionary_matches(pw, lower, out);
 }
 
-void cyrillic_spatial_match(std::u32string_view pw, const Context&, std::vector<Match>& out) {
+void cyrillic_spatial_match(std::u32string_view pw, std::u32string_view, const Context&, std::vector<Match>& out) {
     cyrillic::spatial_matches(pw, out);
 }
 
@@ -979,6 +977,7 @@ std::vector<Match> omnimatch(std::u32string_view pw, const Context& ctx, LocalMa
     size_t piece_at = std::u32string::npos;
     if (local && !local->text.empty()) piece_at = local->text.find(pw);
     const bool keep = local && local->text.empty();
+    const std::u32string lower = lower_of(pw);  // the matchers look words up in lower case
     std::vector<Match> all;
     all.reserve(4 * pw.size() + 8);
     const auto run = [&](const MatcherRow& row) {
@@ -993,7 +992,7 @@ std::vector<Match> omnimatch(std::u32string_view pw, const Context& ctx, LocalMa
             return;
         }
         const size_t start = all.size();
-        row.find(pw, ctx, all);
+        row.find(pw, lower, ctx, all);
         if (row.local >= 0 && keep) local->found[size_t(row.local)].assign(all.begin() + ptrdiff_t(start), all.end());
     };
     for (const MatcherRow& row : kMatchers) run(row);

@@ -117,7 +117,9 @@ inline std::u32string_view token_of(const Match& m, std::u32string_view pw) {
 // matchers of kMatchers (matching.cpp) in their order and sorts the merged list by position,
 // stably: matches over the same span keep the matchers' order and, within one, the order found.
 // With `local`, the local matchers' matches are kept there or taken from it (estimator.h).
-using Matcher = void (*)(std::u32string_view pw, const Context& ctx, std::vector<Match>& out);
+// lower: pw lower-cased (to_lower, character by character).
+using Matcher = void (*)(std::u32string_view pw, std::u32string_view lower, const Context& ctx,
+                         std::vector<Match>& out);
 std::vector<Match> omnimatch(std::u32string_view pw, const Context& ctx, LocalMatches* local = nullptr);
 
 // ---- Scoring ---------------------------------------------------------------------------------
