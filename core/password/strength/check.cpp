@@ -94,7 +94,9 @@ double stretch_pool(std::u32string_view s) {
 // --- rating --------------------------------------------------------------------------------
 
 struct Found {
-    std::u32string token;
+    // A piece of check_password's text (every text rated is that text or a run of it), which
+    // outlives the answer's writing.
+    std::u32string_view token;
     std::string_view kind;
     bool l33t = false;
     bool reversed = false;
@@ -158,7 +160,7 @@ public:
                 r.figure += std::max(std::log10(std::max(p, 10.0)) - 1, 0.0) * double(m.token.size());
             }
             bool dict = m.pattern == zxcvbn::Pattern::dictionary;
-            r.found.push_back({std::move(m.token), kind_of(m), dict && m.l33t, dict && m.reversed});
+            r.found.push_back({text.substr(size_t(m.i), size_t(m.j - m.i + 1)), kind_of(m), dict && m.l33t, dict && m.reversed});
         }
         r.warning = est.warning;
         r.suggestions = std::move(est.suggestions);
@@ -215,7 +217,7 @@ bool split_pass(std::u32string_view t, RunClass (*classify)(char32_t), Rater& ra
                 pass.figure += double(run.size()) * kLog10Of33;
                 seen_symbols.push_back(run);
             }
-            pass.found.push_back({std::u32string(run), "brute", false, false});
+            pass.found.push_back({run, "brute", false, false});
             continue;
         }
         const Rating& r = rater.rate(run);
@@ -428,8 +430,9 @@ std::string check_password(std::string_view password, std::string_view user_inpu
     for (auto classify : {class_a, class_b}) {
         Rating pass;
         if (!split_pass(t, classify, rater, pass) || !(best->figure > pass.figure)) continue;
-        if (best != &split) {
-            split = *best;
+        if (best != &split) {  // the figure and the found patterns are the pass's
+            split.warning = best->warning;
+            split.suggestions = best->suggestions;
             best = &split;
         }
         split.figure = pass.figure;
