@@ -342,20 +342,6 @@ void dictionary_scan(std::u32string_view lower, const StaticWords& t, std::vecto
     }
 }
 
-// Stable: matches over the same span keep their order. A list already in order is left as
-// it is; otherwise the positions are sorted and each match moved once, a match being large.
-void sort_by_position(std::vector<Match>& ms) {
-    const auto before = [](const Match& a, const Match& b) { return a.i != b.i ? a.i < b.i : a.j < b.j; };
-    if (std::is_sorted(ms.begin(), ms.end(), before)) return;
-    std::vector<uint32_t> order(ms.size());
-    for (uint32_t k = 0; k < order.size(); ++k) order[k] = k;
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return before(ms[a], ms[b]); });
-    std::vector<Match> sorted;
-    sorted.reserve(ms.size());
-    for (uint32_t k : order) sorted.push_back(std::move(ms[k]));
-    ms = std::move(sorted);
-}
-
 void dictionary_match(std::u32string_view, std::u32string_view lower, const Context& ctx, std::vector<Match>& out) {
     dictionary_scan(lower, StaticWords{}, out);
     dictionary_scan(lower, ctx.user, out);
@@ -1000,7 +986,6 @@ std::vector<Match> omnimatch(std::u32string_view pw, const Context& ctx, LocalMa
     for (const MatcherRow& row : kCyrillicMatchers) run(row);
     if (all.size() > package_matches) ctx.cyrillic = true;
     if (keep) local->text.assign(pw);
-    sort_by_position(all);
     return all;
 }
 

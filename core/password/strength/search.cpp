@@ -23,9 +23,10 @@ double most_guessable_guesses(std::u32string_view pw, std::vector<Match>& matche
                               const Context& ctx, std::vector<Match>* sequence) {
     const int n = static_cast<int>(pw.size());
     if (n == 0) return 1;
-    // The matches ending at each position, in one array: by_j[first[j] .. first[j + 1]).
-    // Matches come sorted by position from matching, so each run is in order of start. One
-    // allocation holds first, by_j, the fill pointers and first_cell (below).
+    // The matches ending at each position, in one array: by_j[first[j] .. first[j + 1]),
+    // each run in order of start, stably (the matches keep matching's order among equals:
+    // that order breaks ties). One allocation holds first, by_j, the fill pointers and
+    // first_cell (below).
     std::vector<int> ints(size_t(n + 1) * 3 + matches.size(), 0);
     const std::span<int> first(ints.data(), size_t(n + 1)), fill(first.end(), size_t(n + 1)),
         first_cell(fill.end(), size_t(n + 1)), by_j(first_cell.end(), matches.size());
@@ -33,10 +34,14 @@ double most_guessable_guesses(std::u32string_view pw, std::vector<Match>& matche
     for (int j = 0; j < n; ++j) first[j + 1] += first[j];
     std::copy(first.begin(), first.end(), fill.begin());
     for (size_t k = 0; k < matches.size(); ++k) by_j[fill[matches[k].j]++] = int(k);
-    const auto by_start = [&](int a, int b) { return matches[a].i < matches[b].i; };
+    // By start, stably: an insertion sort (the runs are short, and it needs no buffer).
     for (int j = 0; j < n; ++j)
-        if (!std::is_sorted(by_j.begin() + first[j], by_j.begin() + first[j + 1], by_start))
-            std::stable_sort(by_j.begin() + first[j], by_j.begin() + first[j + 1], by_start);
+        for (int a = first[j] + 1; a < first[j + 1]; ++a) {
+            const int moving = by_j[a];
+            int b = a;
+            for (; b > first[j] && matches[by_j[b - 1]].i > matches[moving].i; --b) by_j[b] = by_j[b - 1];
+            by_j[b] = moving;
+        }
 
     // The cells of every end position in one array, ascending l within each: position k's are
     // cells[first_cell[k] .. first_cell[k + 1]). Only the position being filled grows, at the

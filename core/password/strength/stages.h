@@ -114,8 +114,9 @@ inline std::u32string_view token_of(const Match& m, std::u32string_view pw) {
 
 // A matcher: appends every match of one kind of pattern to out, in the order found (all the
 // matchers append to one list, so none grows a list of its own). omnimatch runs the
-// matchers of kMatchers (matching.cpp) in their order and sorts the merged list by position,
-// stably: matches over the same span keep the matchers' order and, within one, the order found.
+// matchers of kMatchers (matching.cpp) in their order and returns the merged list as it is:
+// the search takes the matches by position, stably (matches over the same span keep the
+// matchers' order and, within one, the order found), which is all the order that counts.
 // With `local`, the local matchers' matches are kept there or taken from it (estimator.h).
 // lower: pw lower-cased (to_lower, character by character).
 using Matcher = void (*)(std::u32string_view pw, std::u32string_view lower, const Context& ctx,
