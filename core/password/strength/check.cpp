@@ -143,11 +143,20 @@ public:
     // theirs from them: to be called before the first rate when runs will follow.
     void share_local_matches() { share_ = true; }
 
-    // One estimator run with brute-force stretches priced by their own pool (the method
-    // counts 10 guesses per character). Runs repeat between the two split passes: cached.
+    // The whole text's rating (rated once: no run of a split is the whole text).
+    const Rating& rate_whole(std::u32string_view text) { return whole_ = estimate(text); }
+
+    // A run's rating. Runs repeat between the two split passes: cached.
     const Rating& rate(std::u32string_view text) {
         auto it = cache_.find(text);
         if (it != cache_.end()) return it->second;
+        return cache_.emplace(std::u32string(text), estimate(text)).first->second;
+    }
+
+private:
+    // One estimator run with brute-force stretches priced by their own pool (the method
+    // counts 10 guesses per character).
+    Rating estimate(std::u32string_view text) {
         if (!year_) year_ = current_year_();
         zxcvbn::Estimate est = share_ ? zxcvbn::estimate(text, inputs_, year_, local_)
                                       : zxcvbn::estimate(text, inputs_, year_);
@@ -164,13 +173,13 @@ public:
         }
         r.warning = est.warning;
         r.suggestions = std::move(est.suggestions);
-        return cache_.emplace(std::u32string(text), std::move(r)).first->second;
+        return r;
     }
 
-private:
     const std::vector<std::u32string>& inputs_;
     int (*current_year_)();
     int year_ = 0;
+    Rating whole_;
     std::map<std::u32string, Rating, std::less<>> cache_;
     bool share_ = false;
     zxcvbn::LocalMatches local_;
@@ -425,7 +434,7 @@ std::string check_password(std::string_view password, std::string_view user_inpu
     const std::u32string t = pw.substr(0, kEstimatorLength);
     // The whole text's rating, until a split pass rates lower (then a copy that takes it).
     if (!one_run(t, class_a) || !one_run(t, class_b)) rater.share_local_matches();
-    const Rating* best = &rater.rate(t);
+    const Rating* best = &rater.rate_whole(t);
     Rating split;
     for (auto classify : {class_a, class_b}) {
         Rating pass;
