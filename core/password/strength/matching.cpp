@@ -571,8 +571,30 @@ void l33t_match(std::u32string_view pw, std::u32string_view lower, const Context
 
 // --- keyboard patterns -------------------------------------------------------------------
 
+// Per keyboard and key, every character on a neighbouring key as a bit set over ASCII: most
+// pairs of characters in a password are not neighbours, found so without walking the
+// directions. 8 kB, built on first use.
+using NeighbourBits = std::array<std::array<std::array<uint64_t, 2>, 128>, std::size(kGraphs)>;
+const NeighbourBits& neighbour_bits() {
+    static const NeighbourBits bits = [] {
+        NeighbourBits b{};
+        for (size_t g = 0; g < std::size(kGraphs); ++g)
+            for (int k = 0; k < kGraphs[g].graph->key_count; ++k) {
+                const data::GraphKey& key = kGraphs[g].graph->keys[k];
+                for (int d = 0; d < kGraphs[g].graph->directions; ++d)
+                    for (const char* c = key.neighbours[d]; c && *c; ++c) {
+                        const auto v = static_cast<unsigned char>(*c);
+                        if (v < 128) b[g][key.key][v / 64] |= uint64_t{1} << (v % 64);
+                    }
+            }
+        return b;
+    }();
+    return bits;
+}
+
 void spatial_match_helper(std::u32string_view pw, int g, std::vector<Match>& out) {
     const GraphIndex& graph = kGraphs[g];
+    const auto& neighbours = neighbour_bits()[size_t(g)];
     const int n = static_cast<int>(pw.size());
     int i = 0;
     while (i < n - 1) {
@@ -586,7 +608,7 @@ void spatial_match_helper(std::u32string_view pw, int g, std::vector<Match>& out
             int found_direction = -1;
             int cur_direction = -1;
             const data::GraphKey* key = prev < 128 ? graph.key[prev] : nullptr;
-            if (j < n && key) {
+            if (j < n && key && pw[j] < 128 && (neighbours[prev][pw[j] / 64] >> (pw[j] % 64) & 1)) {
                 char32_t cur = pw[j];
                 for (int d = 0; d < graph.graph->directions; ++d) {
                     ++cur_direction;
