@@ -59,9 +59,10 @@ double most_guessable_guesses(std::u32string_view pw, std::vector<Match>& matche
         return std::max(bruteforce_guesses(len), min_guesses_for(len, pw.size()));
     };
     // Position k's cells are cells[first_cell[k] ..) while k is filled.
-    auto update = [&](int match, int start, int k, double guesses, int l) {
+    // before_pi: the product of the sequence of l - 1 matches it extends (1 when l is 1).
+    auto update = [&](int match, int start, int k, double guesses, int l, double before_pi) {
         double pi = guesses;
-        if (l > 1) pi *= cell_at(start - 1, l - 1)->pi;
+        if (l > 1) pi *= before_pi;
         double g = factorial(l) * pi + power(kMinGuessesBeforeGrowingSequence, l - 1);
         const auto from = cells.begin() + first_cell[k];
         for (auto c = from; c != cells.end(); ++c) {
@@ -81,21 +82,21 @@ double most_guessable_guesses(std::u32string_view pw, std::vector<Match>& matche
             double guesses = estimate_guesses(m, pw, ctx);
             if (m.i > 0) {
                 for (int c = first_cell[m.i - 1]; c < first_cell[m.i]; ++c)
-                    update(idx, m.i, k, guesses, cells[c].l + 1);
+                    update(idx, m.i, k, guesses, cells[c].l + 1, cells[c].pi);
             } else {
-                update(idx, 0, k, guesses, 1);
+                update(idx, 0, k, guesses, 1, 1);
             }
         }
         // A single brute-force stretch over the whole prefix, or one after a sequence that
         // does not already end in brute force (two in a row are never better than one).
-        update(-1, 0, k, bruteforce_figure(0, k), 1);
+        update(-1, 0, k, bruteforce_figure(0, k), 1, 1);
         for (int i = 1; i <= k; ++i) {
             double guesses = 0;
             for (int c = first_cell[i - 1]; c < first_cell[i]; ++c) {
                 const Cell cell = cells[c];
                 if (cell.match < 0) continue;
                 if (guesses == 0) guesses = bruteforce_figure(i, k);
-                update(-1, i, k, guesses, cell.l + 1);
+                update(-1, i, k, guesses, cell.l + 1, cell.pi);
             }
         }
     }
