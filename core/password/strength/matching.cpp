@@ -576,19 +576,21 @@ void l33t_match(std::u32string_view pw, std::u32string_view lower, const Context
 // directions. 8 kB, built on first use.
 using NeighbourBits = std::array<std::array<std::array<uint64_t, 2>, 128>, std::size(kGraphs)>;
 const NeighbourBits& neighbour_bits() {
-    static const NeighbourBits bits = [] {
-        NeighbourBits b{};
+    // Filled in place (a table the compiler could work out would be stored in the module).
+    static NeighbourBits bits;
+    static bool built = false;
+    if (!built) {
         for (size_t g = 0; g < std::size(kGraphs); ++g)
             for (int k = 0; k < kGraphs[g].graph->key_count; ++k) {
                 const data::GraphKey& key = kGraphs[g].graph->keys[k];
                 for (int d = 0; d < kGraphs[g].graph->directions; ++d)
                     for (const char* c = key.neighbours[d]; c && *c; ++c) {
                         const auto v = static_cast<unsigned char>(*c);
-                        if (v < 128) b[g][key.key][v / 64] |= uint64_t{1} << (v % 64);
+                        if (v < 128) bits[g][key.key][v / 64] |= uint64_t{1} << (v % 64);
                     }
             }
-        return b;
-    }();
+        built = true;
+    }
     return bits;
 }
 
