@@ -94,7 +94,9 @@ double stretch_pool(std::u32string_view s) {
 // --- rating --------------------------------------------------------------------------------
 
 struct Found {
-    std::u32string token;
+    // A piece of check_password's text (every text rated is that text or a run of it), which
+    // outlives the answer's writing.
+    std::u32string_view token;
     std::string_view kind;
     bool l33t = false;
     bool reversed = false;
@@ -137,33 +139,50 @@ public:
     Rater(const std::vector<std::u32string>& inputs, int (*current_year)())
         : inputs_(inputs), current_year_(current_year) {}
 
-    // One estimator run with brute-force stretches priced by their own pool (the method
-    // counts 10 guesses per character). Runs repeat between the two split passes: cached.
-    const Rating& rate(const std::u32string& text) {
+    // The first text rated keeps its local matches, and the later ones (its runs) take
+    // theirs from them: to be called before the first rate when runs will follow.
+    void share_local_matches() { share_ = true; }
+
+    // The whole text's rating (rated once: no run of a split is the whole text).
+    const Rating& rate_whole(std::u32string_view text) { return whole_ = estimate(text); }
+
+    // A run's rating. Runs repeat between the two split passes: cached.
+    const Rating& rate(std::u32string_view text) {
         auto it = cache_.find(text);
         if (it != cache_.end()) return it->second;
+        return cache_.emplace(std::u32string(text), estimate(text)).first->second;
+    }
+
+private:
+    // One estimator run with brute-force stretches priced by their own pool (the method
+    // counts 10 guesses per character).
+    Rating estimate(std::u32string_view text) {
         if (!year_) year_ = current_year_();
-        zxcvbn::Estimate est = zxcvbn::estimate(text, inputs_, year_);
+        zxcvbn::Estimate est = share_ ? zxcvbn::estimate(text, inputs_, year_, local_)
+                                      : zxcvbn::estimate(text, inputs_, year_);
         Rating r;
         r.figure = est.guesses_log10;
+        r.found.reserve(est.sequence.size());
         for (auto& m : est.sequence) {
             if (m.pattern == zxcvbn::Pattern::bruteforce) {
                 double p = stretch_pool(m.token);
                 r.figure += std::max(std::log10(std::max(p, 10.0)) - 1, 0.0) * double(m.token.size());
             }
             bool dict = m.pattern == zxcvbn::Pattern::dictionary;
-            r.found.push_back({std::move(m.token), kind_of(m), dict && m.l33t, dict && m.reversed});
+            r.found.push_back({text.substr(size_t(m.i), size_t(m.j - m.i + 1)), kind_of(m), dict && m.l33t, dict && m.reversed});
         }
         r.warning = est.warning;
         r.suggestions = std::move(est.suggestions);
-        return cache_.emplace(text, std::move(r)).first->second;
+        return r;
     }
 
-private:
     const std::vector<std::u32string>& inputs_;
     int (*current_year_)();
     int year_ = 0;
-    std::map<std::u32string, Rating> cache_;
+    Rating whole_;
+    std::map<std::u32string, Rating, std::less<>> cache_;
+    bool share_ = false;
+    zxcvbn::LocalMatches local_;
 };
 
 enum class RunClass { alnum, letter, digit, symbol };
@@ -176,20 +195,30 @@ RunClass class_b(char32_t c) {
 }
 
 // One split pass over T; false when T is a single run.
+bool one_run(std::u32string_view t, RunClass (*classify)(char32_t)) {
+    if (t.empty()) return true;
+    const RunClass first = classify(t[0]);
+    return std::all_of(t.begin() + 1, t.end(), [&](char32_t c) { return classify(c) == first; });
+}
+
 bool split_pass(std::u32string_view t, RunClass (*classify)(char32_t), Rater& rater, Rating& pass) {
     // Most passwords are one run in either pass: found without building the runs.
-    if (t.empty()) return false;
-    const RunClass first = classify(t[0]);
-    if (std::all_of(t.begin() + 1, t.end(), [&](char32_t c) { return classify(c) == first; })) return false;
-    std::vector<std::pair<RunClass, std::u32string>> runs;
-    for (char32_t c : t) {
-        RunClass k = classify(c);
-        if (runs.empty() || runs.back().first != k) runs.push_back({k, {}});
-        runs.back().second.push_back(c);
+    if (one_run(t, classify)) return false;
+    struct Run {
+        RunClass k;
+        size_t at, length;  // t[at .. at + length)
+    };
+    std::vector<Run> runs;
+    for (size_t at = 0; at < t.size(); ++at) {
+        const RunClass k = classify(t[at]);
+        if (runs.empty() || runs.back().k != k) runs.push_back({k, at, 0});
+        ++runs.back().length;
     }
     if (runs.size() < 2) return false;
-    std::vector<std::u32string> seen_symbols;
-    for (const auto& [k, run] : runs) {
+    std::vector<std::u32string_view> seen_symbols;
+    for (const Run& piece : runs) {
+        const RunClass k = piece.k;
+        const std::u32string_view run = t.substr(piece.at, piece.length);
         if (k == RunClass::symbol) {
             if (std::find(seen_symbols.begin(), seen_symbols.end(), run) != seen_symbols.end()) {
                 pass.figure += kLog10Of2;
@@ -404,13 +433,15 @@ std::string check_password(std::string_view password, std::string_view user_inpu
     Rater rater(inputs, current_year);
     const std::u32string t = pw.substr(0, kEstimatorLength);
     // The whole text's rating, until a split pass rates lower (then a copy that takes it).
-    const Rating* best = &rater.rate(t);
+    if (!one_run(t, class_a) || !one_run(t, class_b)) rater.share_local_matches();
+    const Rating* best = &rater.rate_whole(t);
     Rating split;
     for (auto classify : {class_a, class_b}) {
         Rating pass;
         if (!split_pass(t, classify, rater, pass) || !(best->figure > pass.figure)) continue;
-        if (best != &split) {
-            split = *best;
+        if (best != &split) {  // the figure and the found patterns are the pass's
+            split.warning = best->warning;
+            split.suggestions = best->suggestions;
             best = &split;
         }
         split.figure = pass.figure;

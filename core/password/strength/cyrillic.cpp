@@ -253,11 +253,12 @@ private:
 template <class Emit>
 void plain_walk(const std::vector<int>& codes, size_t min_length, Emit emit) {
     const Words& t = words();
-    size_t run = 0;  // mapped letters from i on, counted from the end
-    std::vector<size_t> runs(codes.size());
-    for (size_t i = codes.size(); i-- > 0;) runs[i] = run = codes[i] ? run + 1 : 0;
+    size_t run_end = 0;  // end of the run of mapped letters holding i
     for (size_t i = 0; i < codes.size(); ++i) {
-        if (runs[i] < min_length) continue;
+        if (!codes[i]) continue;
+        if (run_end <= i)
+            for (run_end = i; run_end < codes.size() && codes[run_end];) ++run_end;
+        if (run_end - i < min_length) continue;
         size_t lo = 0, hi = t.size();
         for (size_t d = 0; i + d < codes.size() && codes[i + d]; ++d) {
             std::tie(lo, hi) = narrow(t, lo, hi, d, codes[i + d]);
@@ -314,6 +315,7 @@ public:
         // Every spelling is Latin letters, so a match from i lies within the run of Latin
         // letters there: a start whose run is too short for a match is not walked.
         size_t run = 0;  // Latin letters from i on
+        latin_run_.reserve(pw_.size());
         for (size_t i = pw_.size(); i-- > 0;) {
             run = lower_[i] >= 'a' && lower_[i] <= 'z' ? run + 1 : 0;
             latin_run_.push_back(run);
@@ -437,9 +439,7 @@ void spatial_on(std::u32string_view pw, int graph, std::vector<Match>& out) {
 
 // --- interface -----------------------------------------------------------------------------------
 
-void dictionary_matches(std::u32string_view pw, std::vector<Match>& out) {
-    std::u32string lower(pw);
-    for (auto& c : lower) c = to_lower(c);
+void dictionary_matches(std::u32string_view pw, std::u32string_view lower, std::vector<Match>& out) {
     bool any_cyrillic = false, any_latin = false;
     for (char32_t c : lower) {
         any_cyrillic |= code_of(c) != 0;

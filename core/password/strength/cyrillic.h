@@ -34,8 +34,9 @@
 
 namespace ravn::zxcvbn::cyrillic {
 
-// Dictionary and layout matches, in no particular order.
-void dictionary_matches(std::u32string_view pw, std::vector<Match>& out);
+// Dictionary and layout matches, in no particular order. lower: pw lower-cased (to_lower,
+// character by character).
+void dictionary_matches(std::u32string_view pw, std::u32string_view lower, std::vector<Match>& out);
 
 // Keyboard walks on the Russian and Ukrainian keyboards.
 void spatial_matches(std::u32string_view pw, std::vector<Match>& out);

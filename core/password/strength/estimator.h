@@ -34,6 +34,7 @@
 // decoded (cyrillic.h). Later calls pay nothing for either.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -158,5 +159,21 @@ DictionaryEntry dictionary_entry(std::string_view word);
 // twice ranks by its last place, as in the package).
 Estimate estimate(std::u32string_view password, std::span<const std::u32string> user_inputs,
                   int reference_year);
+
+// The matches that depend only on the characters they cover (dictionary words, plain and
+// reversed, the Russian and Ukrainian words and the words typed in the other layout): the
+// matches of such a matcher within a piece of a text are exactly its matches over the whole
+// text that lie in the piece, in the same order. An estimate of a text keeps them here, and
+// estimates of its pieces (with the same user words) take them instead of matching again.
+struct LocalMatches {
+    std::u32string text;  // empty until an estimate keeps its matches
+    std::array<std::vector<Match>, 4> found;  // per matcher, in text positions
+};
+
+// estimate(password, user_inputs, reference_year), keeping the local matches in *local when
+// it is empty, or taking them from it when password is a piece of local->text (else
+// matching as usual).
+Estimate estimate(std::u32string_view password, std::span<const std::u32string> user_inputs,
+                  int reference_year, LocalMatches& local);
 
 }  // namespace ravn::zxcvbn

@@ -67,6 +67,7 @@ void feedback(Estimate& out) {
     const Match* longest = &out.sequence[0];
     for (const Match& m : out.sequence)
         if (m.token.size() > longest->token.size()) longest = &m;
+    out.suggestions.reserve(4);  // this one and at most three about the match
     out.suggestions.push_back(Suggestion::AddAnotherWordOrTwo);
     const Match& m = *longest;
     switch (m.pattern) {

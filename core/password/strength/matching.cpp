@@ -51,6 +51,14 @@ struct DictionaryIndex {
     // word c1 alone is at second[c1 * kRow] .. second[c1 * kRow + 1], and the words whose
     // second character is c2 at second[c1 * kRow + c2 + 1] .. second[c1 * kRow + c2 + 2].
     std::vector<uint32_t> second;
+    // Words starting c1 c2 (bucket b = c1 * kRow + c2 + 1) by their third character: the
+    // distinct third characters of bucket b are third_char[third_at[b] .. third_at[b + 1]),
+    // ascending, and the words whose third character is third_char[k] start at third_start[k]
+    // and end where the next one starts (or the bucket ends). About 6k entries of 5 bytes, and
+    // 2 bytes per bucket; empty (the search instead) if the entries ever outgrew 16 bits.
+    std::vector<uint16_t> third_at;
+    std::vector<uint8_t> third_char;
+    std::vector<uint32_t> third_start;
 };
 
 DictionaryIndex build_dictionary_index() {
@@ -121,6 +129,25 @@ DictionaryIndex build_dictionary_index() {
         offset += length;
     }
     x.start[count] = offset;
+    // The third-character entries, bucket by bucket (the words of a bucket are sorted, so
+    // those sharing a third character are together; the two-character word comes first).
+    const size_t buckets = x.second.size() - 1;
+    x.third_at.assign(buckets + 1, 0);
+    for (size_t b = 0; b < buckets; ++b) {
+        x.third_at[b] = static_cast<uint16_t>(x.third_char.size());
+        if (b % DictionaryIndex::kRow == 0) continue;  // one-character words
+        int previous = -1;
+        for (uint32_t w = x.second[b]; w < x.second[b + 1]; ++w) {
+            if (x.start[w + 1] - x.start[w] < 3) continue;
+            const int c = static_cast<unsigned char>(x.text[x.start[w] + 2]);
+            if (c == previous) continue;
+            x.third_char.push_back(static_cast<uint8_t>(c));
+            x.third_start.push_back(w);
+            previous = c;
+        }
+    }
+    x.third_at[buckets] = static_cast<uint16_t>(x.third_char.size());
+    if (x.third_char.size() > UINT16_MAX) x.third_at.clear();
     return x;
 }
 
@@ -143,8 +170,19 @@ struct StaticWords {
     size_t first(size_t c) const { return x.second[c * DictionaryIndex::kRow]; }
 };
 
+// The words of bucket b (all its words: whose first two characters are those of b) whose
+// third character is c.
+std::pair<size_t, size_t> by_third(const DictionaryIndex& x, size_t b, char32_t c) {
+    const uint8_t* const from = x.third_char.data() + x.third_at[b];
+    const uint8_t* const to = x.third_char.data() + x.third_at[b + 1];
+    const uint8_t* const it = c < 128 ? std::lower_bound(from, to, static_cast<uint8_t>(c)) : to;
+    if (it == to || *it != c) return {x.second[b], x.second[b]};
+    const size_t k = static_cast<size_t>(it - x.third_char.data());
+    return {x.third_start[k], it + 1 == to ? x.second[b + 1] : x.third_start[k + 1]};
+}
+
 // Narrows [lo, hi), whose words share a prefix of d characters, to those whose next
-// character is c. The first two steps over the static words are table lookups; later
+// character is c. The first three steps over the static words are table lookups; later
 // ranges are small, so the end is found by galloping from the start.
 template <class Table>
 std::pair<size_t, size_t> narrow(const Table& t, size_t lo, size_t hi, size_t d, char32_t c) {
@@ -160,6 +198,13 @@ std::pair<size_t, size_t> narrow(const Table& t, size_t lo, size_t hi, size_t d,
                 const uint32_t* row = &t.x.second[c0 * DictionaryIndex::kRow];
                 return {row[c + 1], row[c + 2]};
             }
+        }
+        if (d == 2 && lo < hi && t.length(lo) >= 2 && !t.x.third_at.empty()) {
+            const DictionaryIndex& x = t.x;
+            const auto c0 = static_cast<size_t>(t.char_at(lo, 0));
+            const auto c1 = static_cast<size_t>(t.char_at(lo, 1));
+            const size_t b = c0 * DictionaryIndex::kRow + c1 + 1;
+            if (lo == x.second[b] && hi == x.second[b + 1]) return by_third(x, b, c);
         }
     }
     const int64_t key = c;
@@ -265,46 +310,63 @@ void dictionary_scan(std::u32string_view lower, const Table& t, std::vector<Matc
     }
 }
 
-// Stable: matches over the same span keep their order. A list already in order is left as
-// it is; otherwise the positions are sorted and each match moved once, a match being large.
-void sort_by_position(std::vector<Match>& ms) {
-    const auto before = [](const Match& a, const Match& b) { return a.i != b.i ? a.i < b.i : a.j < b.j; };
-    if (std::is_sorted(ms.begin(), ms.end(), before)) return;
-    std::vector<uint32_t> order(ms.size());
-    for (uint32_t k = 0; k < order.size(); ++k) order[k] = k;
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return before(ms[a], ms[b]); });
-    std::vector<Match> sorted;
-    sorted.reserve(ms.size());
-    for (uint32_t k : order) sorted.push_back(std::move(ms[k]));
-    ms = std::move(sorted);
+// The same over the static words, with the first three steps taken here (the ranges they
+// narrow are whole rows of the lookup tables, so nothing is checked).
+void dictionary_scan(std::u32string_view lower, const StaticWords& t, std::vector<Match>& out) {
+    constexpr size_t kRow = DictionaryIndex::kRow;
+    const DictionaryIndex& x = t.x;
+    const size_t n = lower.size();
+    const auto emit_if_word = [&](size_t i, size_t d, size_t w) {
+        if (t.length(w) == d + 1) out.push_back(dictionary_match_at(int(i), int(i + d), t.dictionary(w), t.rank(w)));
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const char32_t c0 = lower[i];
+        if (c0 >= 128) continue;
+        size_t lo = x.second[c0 * kRow], hi = x.second[(c0 + 1) * kRow];
+        if (lo == hi) continue;
+        emit_if_word(i, 0, lo);
+        if (i + 1 == n || lower[i + 1] >= 128) continue;
+        const size_t b = c0 * kRow + lower[i + 1] + 1;
+        lo = x.second[b];
+        hi = x.second[b + 1];
+        if (lo == hi) continue;
+        emit_if_word(i, 1, lo);
+        if (i + 2 == n) continue;
+        if (x.third_at.empty()) std::tie(lo, hi) = narrow(t, lo, hi, 2, lower[i + 2]);
+        else std::tie(lo, hi) = by_third(x, b, lower[i + 2]);
+        for (size_t d = 2; lo < hi;) {
+            emit_if_word(i, d, lo);
+            if (i + ++d == n) break;
+            std::tie(lo, hi) = narrow(t, lo, hi, d, lower[i + d]);
+        }
+    }
 }
 
-std::vector<Match> dictionary_match(std::u32string_view pw, const Context& ctx) {
-    std::u32string lower = lower_of(pw);
-    std::vector<Match> out;
+void dictionary_match(std::u32string_view, std::u32string_view lower, const Context& ctx, std::vector<Match>& out) {
     dictionary_scan(lower, StaticWords{}, out);
     dictionary_scan(lower, ctx.user, out);
-    return out;
 }
 
-std::vector<Match> reverse_dictionary_match(std::u32string_view pw, const Context& ctx) {
-    std::u32string rev(pw.rbegin(), pw.rend());
-    std::vector<Match> out = dictionary_match(rev, ctx);
+void reverse_dictionary_match(std::u32string_view pw, std::u32string_view lower, const Context& ctx, std::vector<Match>& out) {
+    const std::u32string rev(lower.rbegin(), lower.rend());
+    const size_t start = out.size();
+    dictionary_match(rev, rev, ctx, out);
     const int n = static_cast<int>(pw.size());
-    for (auto& m : out) {
+    for (auto& m : std::span(out).subspan(start)) {
         int i = n - 1 - m.j, j = n - 1 - m.i;
         m.i = i;
         m.j = j;
         m.reversed = true;
     }
-    return out;
 }
 
 // --- l33t --------------------------------------------------------------------------------
 
 struct RelevantRow {
     char32_t letter;
-    std::u32string subs;  // the letter's substitutes that the password holds
+    std::array<char32_t, 4> sub_chars;  // the letter's substitutes that the password holds
+    uint8_t count = 0;
+    std::u32string_view subs() const { return {sub_chars.data(), count}; }
 };
 
 using SlotTable = std::array<uint8_t, kL33tSlots>;  // substitute slot -> letter (0: none)
@@ -316,13 +378,13 @@ using SlotTable = std::array<uint8_t, kL33tSlots>;  // substitute slot -> letter
 // a table is its mapping, without allocating: two tables holding the same pairs in another
 // order have equal descendants at the same places of the next list, after the first's, so
 // the distinct mappings come in the same order of first appearance.
-std::vector<SlotTable> enumerate_l33t_tables(const std::vector<RelevantRow>& rows) {
+std::vector<SlotTable> enumerate_l33t_tables(std::span<const RelevantRow> rows) {
     std::vector<SlotTable> tables(1, SlotTable{});
     std::vector<SlotTable> next;
     std::vector<uint32_t> order;
     for (const auto& row : rows) {
         next.clear();
-        for (char32_t l33t : row.subs) {
+        for (char32_t l33t : row.subs()) {
             const int slot = l33t_slot(l33t);
             for (const SlotTable& t : tables) {
                 SlotTable alt = t;
@@ -374,7 +436,13 @@ public:
     L33tSearch(std::u32string_view pw, std::u32string_view lower,
                const std::vector<SlotTable>& tables)
         : pw_(pw), lower_(lower), words_((tables.size() + 63) / 64) {
+        // Only the substitutes the password holds are ever looked at.
+        std::array<bool, kL33tSlots> held{};
+        for (char32_t c : pw)
+            if (l33t_slot(c) >= 0) held[size_t(l33t_slot(c))] = true;
+        bits_.reserve(kL33tSlots * kMaxL33tOptions * words_);
         for (size_t slot = 0; slot < kL33tSlots; ++slot) {
+            if (!held[slot]) continue;
             for (size_t t = 0; t < tables.size(); ++t) {
                 char32_t letter = tables[t][slot];
                 L33tOption* const begin = options_[slot].data();
@@ -463,21 +531,24 @@ private:
     std::vector<L33tFound>* out_ = nullptr;
 };
 
-std::vector<Match> l33t_match(std::u32string_view pw, const Context& ctx) {
-    if (std::none_of(pw.begin(), pw.end(), [](char32_t c) { return l33t_slot(c) >= 0; })) return {};
-    std::vector<RelevantRow> relevant;
+void l33t_match(std::u32string_view pw, std::u32string_view lower, const Context& ctx, std::vector<Match>& out) {
+    std::array<bool, kL33tSlots> held{};
+    bool any = false;
+    for (char32_t c : pw)
+        if (l33t_slot(c) >= 0) any = held[size_t(l33t_slot(c))] = true;
+    if (!any) return;
+    std::array<RelevantRow, std::size(kL33tTable)> relevant;
+    size_t relevant_count = 0;
     for (const auto& row : kL33tTable) {
         RelevantRow r{row.letter, {}};
         for (char32_t c : row.subs)
-            if (pw.find(c) != std::u32string_view::npos) r.subs.push_back(c);
-        if (!r.subs.empty()) relevant.push_back(std::move(r));
+            if (held[size_t(l33t_slot(c))]) r.sub_chars[r.count++] = c;
+        if (r.count) relevant[relevant_count++] = r;
     }
-    if (relevant.empty()) return {};
 
     // Distinct tables in order of first appearance, as substitute slot -> letter (0: none).
-    const std::vector<SlotTable> tables = enumerate_l33t_tables(relevant);
+    const std::vector<SlotTable> tables = enumerate_l33t_tables(std::span(relevant).first(relevant_count));
 
-    std::u32string lower = lower_of(pw);
     std::vector<L33tFound> found;
     L33tSearch search(pw, lower, tables);
     search.run(StaticWords{}, found);
@@ -488,8 +559,6 @@ std::vector<Match> l33t_match(std::u32string_view pw, const Context& ctx) {
         if (a.first_table != b.first_table) return a.first_table < b.first_table;
         return a.dictionary < b.dictionary;
     });
-    std::vector<Match> out;
-    out.reserve(found.size());
     for (const auto& f : found) {
         Match m = dictionary_match_at(f.i, f.j, f.dictionary, f.rank);
         m.l33t = true;
@@ -498,13 +567,36 @@ std::vector<Match> l33t_match(std::u32string_view pw, const Context& ctx) {
             if (f.letters[slot]) m.sub.emplace_back(kL33tChars[slot], f.letters[slot]);
         out.push_back(std::move(m));
     }
-    return out;
 }
 
 // --- keyboard patterns -------------------------------------------------------------------
 
+// Per keyboard and key, every character on a neighbouring key as a bit set over ASCII: most
+// pairs of characters in a password are not neighbours, found so without walking the
+// directions. 8 kB, built on first use.
+using NeighbourBits = std::array<std::array<std::array<uint64_t, 2>, 128>, std::size(kGraphs)>;
+const NeighbourBits& neighbour_bits() {
+    // Filled in place (a table the compiler could work out would be stored in the module).
+    static NeighbourBits bits;
+    static bool built = false;
+    if (!built) {
+        for (size_t g = 0; g < std::size(kGraphs); ++g)
+            for (int k = 0; k < kGraphs[g].graph->key_count; ++k) {
+                const data::GraphKey& key = kGraphs[g].graph->keys[k];
+                for (int d = 0; d < kGraphs[g].graph->directions; ++d)
+                    for (const char* c = key.neighbours[d]; c && *c; ++c) {
+                        const auto v = static_cast<unsigned char>(*c);
+                        if (v < 128) bits[g][key.key][v / 64] |= uint64_t{1} << (v % 64);
+                    }
+            }
+        built = true;
+    }
+    return bits;
+}
+
 void spatial_match_helper(std::u32string_view pw, int g, std::vector<Match>& out) {
     const GraphIndex& graph = kGraphs[g];
+    const auto& neighbours = neighbour_bits()[size_t(g)];
     const int n = static_cast<int>(pw.size());
     int i = 0;
     while (i < n - 1) {
@@ -518,7 +610,7 @@ void spatial_match_helper(std::u32string_view pw, int g, std::vector<Match>& out
             int found_direction = -1;
             int cur_direction = -1;
             const data::GraphKey* key = prev < 128 ? graph.key[prev] : nullptr;
-            if (j < n && key) {
+            if (j < n && key && pw[j] < 128 && (neighbours[prev][pw[j] / 64] >> (pw[j] % 64) & 1)) {
                 char32_t cur = pw[j];
                 for (int d = 0; d < graph.graph->directions; ++d) {
                     ++cur_direction;
@@ -561,10 +653,8 @@ void spatial_match_helper(std::u32string_view pw, int g, std::vector<Match>& out
     }
 }
 
-std::vector<Match> spatial_match(std::u32string_view pw, const Context&) {
-    std::vector<Match> out;
+void spatial_match(std::u32string_view pw, std::u32string_view, const Context&, std::vector<Match>& out) {
     for (int g = 0; g < 4; ++g) spatial_match_helper(pw, g, out);
-    return out;
 }
 
 // --- repeats -------------------------------------------------------------------------------
@@ -578,8 +668,7 @@ size_t repeats_at(std::u32string_view s, size_t p, size_t len) {
     return count;
 }
 
-std::vector<Match> repeat_match(std::u32string_view pw, const Context& ctx) {
-    std::vector<Match> out;
+void repeat_match(std::u32string_view pw, std::u32string_view, const Context& ctx, std::vector<Match>& out) {
     const size_t n = pw.size();
     size_t last_index = 0;
     while (last_index < n) {
@@ -631,15 +720,13 @@ std::vector<Match> repeat_match(std::u32string_view pw, const Context& ctx) {
         out.push_back(std::move(m));
         last_index = p + total;
     }
-    return out;
 }
 
 // --- sequences -----------------------------------------------------------------------------
 
-std::vector<Match> sequence_match(std::u32string_view pw, const Context&) {
-    std::vector<Match> out;
+void sequence_match(std::u32string_view pw, std::u32string_view, const Context&, std::vector<Match>& out) {
     const int n = static_cast<int>(pw.size());
-    if (n <= 1) return out;
+    if (n <= 1) return;
     auto update = [&](int i, int j, int64_t delta) {
         int64_t size = delta < 0 ? -delta : delta;
         if (j - i > 1 || size == 1) {
@@ -669,14 +756,12 @@ std::vector<Match> sequence_match(std::u32string_view pw, const Context&) {
         last_delta = delta;
     }
     update(i, n - 1, last_delta);
-    return out;
 }
 
 // --- recent years --------------------------------------------------------------------------
 
-std::vector<Match> regex_match(std::u32string_view pw, const Context&) {
+void regex_match(std::u32string_view pw, std::u32string_view, const Context&, std::vector<Match>& out) {
     // /19\d\d|200\d|201\d/g
-    std::vector<Match> out;
     const size_t n = pw.size();
     size_t p = 0;
     while (p + 4 <= n) {
@@ -695,7 +780,6 @@ std::vector<Match> regex_match(std::u32string_view pw, const Context&) {
         out.push_back(std::move(m));
         p += 4;
     }
-    return out;
 }
 
 // --- dates ---------------------------------------------------------------------------------
@@ -758,7 +842,7 @@ int parse_digits(std::u32string_view s) {
     return v;
 }
 
-std::vector<Match> date_match(std::u32string_view pw, const Context& ctx) {
+void date_match(std::u32string_view pw, std::u32string_view, const Context& ctx, std::vector<Match>& out) {
     // How far a year lies from the reference year; the candidate nearest it wins.
     std::vector<Match> matches;
     const int n = static_cast<int>(pw.size());
@@ -831,14 +915,12 @@ std::vector<Match> date_match(std::u32string_view pw, const Context& ctx) {
         }
     }
     // Drop dates that lie inside another date ("2015_06_04" holds "15_06_04", ...).
-    std::vector<Match> out;
     for (size_t a = 0; a < matches.size(); ++a) {
         bool inside = false;
         for (size_t b = 0; b < matches.size() && !inside; ++b)
             inside = a != b && matches[b].i <= matches[a].i && matches[b].j >= matches[a].j;
         if (!inside) out.push_back(matches[a]);
     }
-    return out;
 }
 
 // --- Russian and Ukrainian ---------------------------------------------------------------
@@ -846,12 +928,15 @@ std::vector<Match> date_match(std::u32string_view pw, const Context& ctx) {
 // руддщ = hello: the Latin keys of Cyrillic letters, looked up in the package's dictionaries.
 // A common password that is itself Russian or Ukrainian typed in the English layout (пароль =
 // gfhjkm) is that common password in its Cyrillic form; any other word is a layout match.
-std::vector<Match> layout_match(std::u32string_view pw, const Context&) {
+void layout_match(std::u32string_view pw, std::u32string_view, const Context&, std::vector<Match>& out) {
     std::u32string keys;
-    if (!cyrillic::to_latin_keys(pw, keys)) return {};
-    std::vector<Match> found, out;
-    dictionary_scan(keys, StaticWords{}, found);
-    for (auto& m : found) {
+    if (!cyrillic::to_latin_keys(pw, keys)) return;
+    // Scanned into out, then the matches that stay moved down over those that do not.
+    const size_t start = out.size();
+    dictionary_scan(keys, StaticWords{}, out);
+    size_t kept = start;
+    for (size_t k = start; k < out.size(); ++k) {
+        Match& m = out[k];
         const std::u32string_view token = token_of(m, pw);
         if (token.size() < 3 || std::none_of(token.begin(), token.end(), cyrillic::is_layout_letter))
             continue;
@@ -859,51 +944,72 @@ std::vector<Match> layout_match(std::u32string_view pw, const Context&) {
             m.dictionary = Dictionary::layout_passwords;
         else
             m.pattern = Pattern::layout;
-        out.push_back(std::move(m));
+        if (k != kept) out[kept] = std::move(m);
+        ++kept;
     }
-    return out;
+    out.resize(kept);
 }
 
-std::vector<Match> cyrillic_dictionary_match(std::u32string_view pw, const Context&) {
-    std::vector<Match> out;
-    cyrillic::dictionary_matches(pw, out);
-    return out;
+void cyrillic_dictionary_match(std::u32string_view pw, std::u32string_view lower, const Context&, std::vector<Match>& out) {
+    cyrillic::dictionary_matches(pw, lower, out);
 }
 
-std::vector<Match> cyrillic_spatial_match(std::u32string_view pw, const Context&) {
-    std::vector<Match> out;
+void cyrillic_spatial_match(std::u32string_view pw, std::u32string_view, const Context&, std::vector<Match>& out) {
     cyrillic::spatial_matches(pw, out);
-    return out;
 }
 
 // --- all matchers --------------------------------------------------------------------------
 
 
 // The matchers, in the order their matches are merged (the order breaks ties between
-// matches over the same span). A new kind of pattern is one more function and one more row.
-constexpr Matcher kMatchers[] = {
-    dictionary_match, reverse_dictionary_match, l33t_match, spatial_match,
-    repeat_match,     sequence_match,           regex_match, date_match,
+// matches over the same span). A new kind of pattern is one more function and one more row,
+// and `local` says whether its matches depend only on the characters they cover (its slot in
+// LocalMatches::found, else -1).
+struct MatcherRow {
+    Matcher find;
+    int local;
+};
+constexpr MatcherRow kMatchers[] = {
+    {dictionary_match, 0}, {reverse_dictionary_match, 1}, {l33t_match, -1}, {spatial_match, -1},
+    {repeat_match, -1},    {sequence_match, -1},          {regex_match, -1}, {date_match, -1},
 };
 // The Russian and Ukrainian matchers come after the package's: among matches of equal
 // figures over the same span, the package's keep their place.
-constexpr Matcher kCyrillicMatchers[] = {
-    cyrillic_dictionary_match, cyrillic_spatial_match, layout_match,
+constexpr MatcherRow kCyrillicMatchers[] = {
+    {cyrillic_dictionary_match, 2}, {cyrillic_spatial_match, -1}, {layout_match, 3},
 };
 
 }  // namespace
 
-std::vector<Match> omnimatch(std::u32string_view pw, const Context& ctx) {
+std::vector<Match> omnimatch(std::u32string_view pw, const Context& ctx, LocalMatches* local) {
+    // A piece of the text whose local matches are kept: those matchers' matches are the kept
+    // ones lying in the piece (any place of it: they depend on its characters alone).
+    size_t piece_at = std::u32string::npos;
+    if (local && !local->text.empty()) piece_at = local->text.find(pw);
+    const bool keep = local && local->text.empty();
+    const std::u32string lower = lower_of(pw);  // the matchers look words up in lower case
     std::vector<Match> all;
-    const auto add = [&](std::vector<Match>&& found) {
-        if (all.empty()) all = std::move(found);
-        else all.insert(all.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    all.reserve(4 * pw.size() + 8);
+    const auto run = [&](const MatcherRow& row) {
+        if (row.local >= 0 && piece_at != std::u32string::npos) {
+            const int from = static_cast<int>(piece_at), to = from + static_cast<int>(pw.size());
+            for (const Match& m : local->found[size_t(row.local)]) {
+                if (m.i < from || m.j >= to) continue;
+                all.push_back(m);
+                all.back().i -= from;
+                all.back().j -= from;
+            }
+            return;
+        }
+        const size_t start = all.size();
+        row.find(pw, lower, ctx, all);
+        if (row.local >= 0 && keep) local->found[size_t(row.local)].assign(all.begin() + ptrdiff_t(start), all.end());
     };
-    for (Matcher matcher : kMatchers) add(matcher(pw, ctx));
+    for (const MatcherRow& row : kMatchers) run(row);
     const size_t package_matches = all.size();
-    for (Matcher matcher : kCyrillicMatchers) add(matcher(pw, ctx));
+    for (const MatcherRow& row : kCyrillicMatchers) run(row);
     if (all.size() > package_matches) ctx.cyrillic = true;
-    sort_by_position(all);
+    if (keep) local->text.assign(pw);
     return all;
 }
 

@@ -1,6 +1,7 @@
 // Search: the most guessable match sequence. For each prefix and each sequence length l,
 // the best sequence of l matches, minimising l! * product(guesses) + 10000^(l-1).
 #include <algorithm>
+#include <span>
 
 #include "password/strength/stages.h"
 
@@ -22,19 +23,25 @@ double most_guessable_guesses(std::u32string_view pw, std::vector<Match>& matche
                               const Context& ctx, std::vector<Match>* sequence) {
     const int n = static_cast<int>(pw.size());
     if (n == 0) return 1;
-    // The matches ending at each position, in one array: by_j[first[j] .. first[j + 1]).
-    // Matches come sorted by position from matching, so each run is in order of start.
-    std::vector<int> first(n + 1, 0), by_j(matches.size());
+    // The matches ending at each position, in one array: by_j[first[j] .. first[j + 1]),
+    // each run in order of start, stably (the matches keep matching's order among equals:
+    // that order breaks ties). One allocation holds first, by_j, the fill pointers and
+    // first_cell (below).
+    std::vector<int> ints(size_t(n + 1) * 3 + matches.size(), 0);
+    const std::span<int> first(ints.data(), size_t(n + 1)), fill(first.end(), size_t(n + 1)),
+        first_cell(fill.end(), size_t(n + 1)), by_j(first_cell.end(), matches.size());
     for (const Match& m : matches) ++first[m.j + 1];
     for (int j = 0; j < n; ++j) first[j + 1] += first[j];
-    {
-        std::vector<int> fill(first.begin(), first.end() - 1);
-        for (size_t k = 0; k < matches.size(); ++k) by_j[fill[matches[k].j]++] = int(k);
-    }
-    const auto by_start = [&](int a, int b) { return matches[a].i < matches[b].i; };
+    std::copy(first.begin(), first.end(), fill.begin());
+    for (size_t k = 0; k < matches.size(); ++k) by_j[fill[matches[k].j]++] = int(k);
+    // By start, stably: an insertion sort (the runs are short, and it needs no buffer).
     for (int j = 0; j < n; ++j)
-        if (!std::is_sorted(by_j.begin() + first[j], by_j.begin() + first[j + 1], by_start))
-            std::stable_sort(by_j.begin() + first[j], by_j.begin() + first[j + 1], by_start);
+        for (int a = first[j] + 1; a < first[j + 1]; ++a) {
+            const int moving = by_j[a];
+            int b = a;
+            for (; b > first[j] && matches[by_j[b - 1]].i > matches[moving].i; --b) by_j[b] = by_j[b - 1];
+            by_j[b] = moving;
+        }
 
     // The cells of every end position in one array, ascending l within each: position k's are
     // cells[first_cell[k] .. first_cell[k + 1]). Only the position being filled grows, at the
@@ -42,7 +49,6 @@ double most_guessable_guesses(std::u32string_view pw, std::vector<Match>& matche
     // move as it grows).
     std::vector<Cell> cells;
     cells.reserve(size_t(n) * 4);
-    std::vector<int> first_cell(n + 1, 0);
     auto cell_at = [&](int k, int l) -> const Cell* {
         for (int c = first_cell[k]; c < first_cell[k + 1]; ++c)
             if (cells[c].l == l) return &cells[c];
@@ -53,9 +59,10 @@ double most_guessable_guesses(std::u32string_view pw, std::vector<Match>& matche
         return std::max(bruteforce_guesses(len), min_guesses_for(len, pw.size()));
     };
     // Position k's cells are cells[first_cell[k] ..) while k is filled.
-    auto update = [&](int match, int start, int k, double guesses, int l) {
+    // before_pi: the product of the sequence of l - 1 matches it extends (1 when l is 1).
+    auto update = [&](int match, int start, int k, double guesses, int l, double before_pi) {
         double pi = guesses;
-        if (l > 1) pi *= cell_at(start - 1, l - 1)->pi;
+        if (l > 1) pi *= before_pi;
         double g = factorial(l) * pi + power(kMinGuessesBeforeGrowingSequence, l - 1);
         const auto from = cells.begin() + first_cell[k];
         for (auto c = from; c != cells.end(); ++c) {
@@ -75,21 +82,21 @@ double most_guessable_guesses(std::u32string_view pw, std::vector<Match>& matche
             double guesses = estimate_guesses(m, pw, ctx);
             if (m.i > 0) {
                 for (int c = first_cell[m.i - 1]; c < first_cell[m.i]; ++c)
-                    update(idx, m.i, k, guesses, cells[c].l + 1);
+                    update(idx, m.i, k, guesses, cells[c].l + 1, cells[c].pi);
             } else {
-                update(idx, 0, k, guesses, 1);
+                update(idx, 0, k, guesses, 1, 1);
             }
         }
         // A single brute-force stretch over the whole prefix, or one after a sequence that
         // does not already end in brute force (two in a row are never better than one).
-        update(-1, 0, k, bruteforce_figure(0, k), 1);
+        update(-1, 0, k, bruteforce_figure(0, k), 1, 1);
         for (int i = 1; i <= k; ++i) {
             double guesses = 0;
             for (int c = first_cell[i - 1]; c < first_cell[i]; ++c) {
                 const Cell cell = cells[c];
                 if (cell.match < 0) continue;
                 if (guesses == 0) guesses = bruteforce_figure(i, k);
-                update(-1, i, k, guesses, cell.l + 1);
+                update(-1, i, k, guesses, cell.l + 1, cell.pi);
             }
         }
     }

@@ -112,11 +112,16 @@ inline std::u32string_view token_of(const Match& m, std::u32string_view pw) {
     return pw.substr(static_cast<size_t>(m.i), static_cast<size_t>(m.j - m.i + 1));
 }
 
-// A matcher: every match of one kind of pattern, in the order found. omnimatch runs the
-// matchers of kMatchers (matching.cpp) in their order and sorts the merged list by position,
-// stably: matches over the same span keep the matchers' order and, within one, the order found.
-using Matcher = std::vector<Match> (*)(std::u32string_view pw, const Context& ctx);
-std::vector<Match> omnimatch(std::u32string_view pw, const Context& ctx);
+// A matcher: appends every match of one kind of pattern to out, in the order found (all the
+// matchers append to one list, so none grows a list of its own). omnimatch runs the
+// matchers of kMatchers (matching.cpp) in their order and returns the merged list as it is:
+// the search takes the matches by position, stably (matches over the same span keep the
+// matchers' order and, within one, the order found), which is all the order that counts.
+// With `local`, the local matchers' matches are kept there or taken from it (estimator.h).
+// lower: pw lower-cased (to_lower, character by character).
+using Matcher = void (*)(std::u32string_view pw, std::u32string_view lower, const Context& ctx,
+                         std::vector<Match>& out);
+std::vector<Match> omnimatch(std::u32string_view pw, const Context& ctx, LocalMatches* local = nullptr);
 
 // ---- Scoring ---------------------------------------------------------------------------------
 
