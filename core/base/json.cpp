@@ -14,8 +14,27 @@ namespace ravn {
 
 // ---------------------------------------------------------------- writing
 
-void append_json_string(std::string& out, std::string_view s) {
+char* put_json_escape(char* o, unsigned char c) {
     static const char hex[] = "0123456789abcdef";
+    *o++ = '\\';
+    switch (c) {
+        case '"': *o++ = '"'; break;
+        case '\\': *o++ = '\\'; break;
+        case '\b': *o++ = 'b'; break;
+        case '\f': *o++ = 'f'; break;
+        case '\n': *o++ = 'n'; break;
+        case '\r': *o++ = 'r'; break;
+        case '\t': *o++ = 't'; break;
+        default:
+            std::memcpy(o, "u00", 3);
+            o += 3;
+            *o++ = hex[c >> 4];
+            *o++ = hex[c & 15];
+    }
+    return o;
+}
+
+void append_json_string(std::string& out, std::string_view s) {
     out.push_back('"');
     size_t i = 0;
     while (i < s.size()) {
@@ -31,19 +50,8 @@ void append_json_string(std::string& out, std::string_view s) {
         if (i == s.size()) break;
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
-            switch (c) {
-                case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\b': out += "\\b"; break;
-                case '\f': out += "\\f"; break;
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
-                default:
-                    out += "\\u00";
-                    out.push_back(hex[c >> 4]);
-                    out.push_back(hex[c & 15]);
-            }
+            char escape[6];
+            out.append(escape, put_json_escape(escape, c));
             ++i;
             continue;
         }

@@ -64,6 +64,11 @@ private:
 // Appends s to out as a quoted JSON string.
 void append_json_string(std::string& out, std::string_view s);
 
+// Writes at o the escape of the ASCII character c, one that a JSON string cannot hold as it
+// is (a control character, the quotation mark or the backslash): 2 or 6 bytes. Returns the
+// end.
+char* put_json_escape(char* o, unsigned char c);
+
 // JSON array of strings, e.g. ["a","b"].
 std::string json_string_array(const std::vector<std::string>& items);
 

@@ -298,7 +298,6 @@ public:
     // A token as a JSON string: its characters as UTF-8, the quotation mark, the backslash and
     // control characters escaped.
     AnswerText& token(std::u32string_view t) {
-        static constexpr char kHex[] = "0123456789abcdef";
         for (char32_t c : t) {
             if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
                 // Not a Unicode scalar value (decoding never gives one): the writer's way,
@@ -315,20 +314,7 @@ public:
             } else if (c >= 0x20 && c != '"' && c != '\\') {
                 *o_++ = static_cast<char>(c);
             } else {
-                *o_++ = '\\';
-                switch (c) {
-                    case '"': *o_++ = '"'; break;
-                    case '\\': *o_++ = '\\'; break;
-                    case '\b': *o_++ = 'b'; break;
-                    case '\f': *o_++ = 'f'; break;
-                    case '\n': *o_++ = 'n'; break;
-                    case '\r': *o_++ = 'r'; break;
-                    case '\t': *o_++ = 't'; break;
-                    default:
-                        lit("u00");
-                        *o_++ = kHex[c >> 4];
-                        *o_++ = kHex[c & 15];
-                }
+                o_ = put_json_escape(o_, static_cast<unsigned char>(c));
             }
         }
         *o_++ = '"';
