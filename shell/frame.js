@@ -9,7 +9,7 @@ import { reportPageView, trackEvent } from './platform/analytics.js';
 import { isDesktop } from './platform/build.js';
 import { coreReady } from './platform/loader.js';
 import { SCREENS, screenOf, toolFromWord } from './screens/index.js';
-import { formatNumber, setLanguage, translate } from './texts.js';
+import { countText, formatNumber, setLanguage, translate } from './texts.js';
 import { applyTheme } from './theme.js';
 import { buildElement } from './ui/element.js';
 import { logoElement } from './ui/logo.js';
@@ -241,8 +241,8 @@ export function refreshSideStats() {
   if (side) {
     side.replaceChildren(
       buildElement('div', { class: 'num' }, formatNumber(sumOf(stats.items))),
-      buildElement('div', null, translate('statItemsShort')),
-      buildElement('div', { class: 'muted' }, `${formatNumber(sumOf(stats.gens))} ${translate('statGensShort')}`),
+      buildElement('div', null, countText('statItemsShort', sumOf(stats.items))),
+      buildElement('div', { class: 'muted' }, countText('statGensShort', sumOf(stats.gens))),
     );
   }
   const count = document.getElementById('tab-count');

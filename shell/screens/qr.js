@@ -4,7 +4,7 @@
 import { countGeneration } from '../model/records.js';
 import { scheduleSave } from '../model/state.js';
 import { qrMatrix, qrVcard, qrWifi } from '../platform/ops.js';
-import { translate } from '../texts.js';
+import { countText, translate } from '../texts.js';
 import { debounced } from '../ui/debounce.js';
 import { buildElement } from '../ui/element.js';
 import { saveBinaryFile, saveTextFile } from '../ui/files.js';
@@ -82,7 +82,7 @@ function redraw(out) {
     buildElement(
       'p',
       { class: 'muted small qr-size' },
-      `${answer.size}×${answer.size} · ${payload.length} ${translate('qrChars')}`,
+      `${answer.size}×${answer.size} · ${countText('qrChars', payload.length)}`,
     ),
   );
   if (problem) {

@@ -324,15 +324,15 @@ describe('results', () => {
       });
     });
     expect(r).toEqual([
-      [0, 'strength s0', 'Very weak · 20 bit', '20 bit'],
-      [1, 'strength s1', 'Weak · 20 bit', '20 bit'],
-      [1, 'strength s1', 'Weak · 40 bit', '40 bit'],
-      [2, 'strength s2', 'Fair · 40 bit', '40 bit'],
-      [2, 'strength s2', 'Fair · 53 bit', '53 bit'],
-      [3, 'strength s3', 'Good · 53 bit', '53 bit'],
-      [3, 'strength s3', 'Good · 66 bit', '66 bit'],
-      [4, 'strength s4', 'Strong · 66 bit', '66 bit'],
-      [4, 'strength s4', 'Strong · 300 bit', '300 bit'],
+      [0, 'strength s0', 'Very weak · 20 bits', '20 bits'],
+      [1, 'strength s1', 'Weak · 20 bits', '20 bits'],
+      [1, 'strength s1', 'Weak · 40 bits', '40 bits'],
+      [2, 'strength s2', 'Fair · 40 bits', '40 bits'],
+      [2, 'strength s2', 'Fair · 53 bits', '53 bits'],
+      [3, 'strength s3', 'Good · 53 bits', '53 bits'],
+      [3, 'strength s3', 'Good · 66 bits', '66 bits'],
+      [4, 'strength s4', 'Strong · 66 bits', '66 bits'],
+      [4, 'strength s4', 'Strong · 300 bits', '300 bits'],
     ]);
   });
 
@@ -387,7 +387,7 @@ describe('results', () => {
       };
     });
     expect(r).toMatchObject({ one: 0, two: 1, twoGoogle: 0, twoBoth: 1 });
-    expect(r.main).toBe('Kind#88Fair · 41 bitCyrillic: Кінд');
+    expect(r.main).toBe('Kind#88Fair · 41 bitsCyrillic: Кінд');
     expect(r.actions).toEqual(['NATO', '🛡', '🌐 Domains', 'Google', 'Copy']);
   });
 
