@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cyrillic_tables.h"
+#include "password/strength/stages.h"
 #include "password/strength/word_index.h"
 #include "text/scripts.h"
 #include "text/utf8.h"
@@ -49,15 +50,7 @@ std::string word_utf8(const WordIndex& t, size_t w) {
     return utf8_encode(s);
 }
 
-Match word_match(int i, int j, size_t w) {
-    Match m;
-    m.pattern = Pattern::dictionary;
-    m.i = i;
-    m.j = j;
-    m.dictionary = words().dictionary(w);
-    m.rank = words().rank(w);
-    return m;
-}
+Match word_match(int i, int j, size_t w) { return dictionary_match_at(i, j, words().dictionary(w), words().rank(w)); }
 
 // --- substitutes ---------------------------------------------------------------------------------
 
@@ -328,16 +321,7 @@ void spatial_on(std::u32string_view pw, int graph, std::vector<Match>& out) {
                 ++j;
                 continue;
             }
-            if (j - i > 2 && beyond_ascii) {
-                Match m;
-                m.pattern = Pattern::spatial;
-                m.i = i;
-                m.j = j - 1;
-                m.graph = graph;
-                m.turns = turns;
-                m.shifted_count = shifted_count;
-                out.push_back(std::move(m));
-            }
+            if (j - i > 2 && beyond_ascii) out.push_back(spatial_match_at(i, j - 1, graph, turns, shifted_count));
             i = j;
             break;
         }

@@ -101,16 +101,7 @@ void spatial_match_helper(std::u32string_view pw, int g, std::vector<Match>& out
                 ++j;
                 continue;
             }
-            if (j - i > 2) {
-                Match m;
-                m.pattern = Pattern::spatial;
-                m.i = i;
-                m.j = j - 1;
-                m.graph = g;
-                m.turns = turns;
-                m.shifted_count = shifted_count;
-                out.push_back(std::move(m));
-            }
+            if (j - i > 2) out.push_back(spatial_match_at(i, j - 1, g, turns, shifted_count));
             i = j;
             break;
         }

@@ -28,14 +28,4 @@ void date_match(std::u32string_view pw, std::u32string_view lower, const Context
 // Fills the keyboard matchers' neighbour bits (keyboard_match.cpp); later calls do nothing.
 void prepare_keyboard_tables();
 
-inline Match dictionary_match_at(int i, int j, Dictionary d, uint32_t rank) {
-    Match m;
-    m.pattern = Pattern::dictionary;
-    m.i = i;
-    m.j = j;
-    m.dictionary = d;
-    m.rank = rank;
-    return m;
-}
-
 }  // namespace ravn::zxcvbn

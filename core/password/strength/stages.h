@@ -116,6 +116,27 @@ inline std::u32string_view token_of(const Match& m, std::u32string_view pw) {
     return pw.substr(static_cast<size_t>(m.i), static_cast<size_t>(m.j - m.i + 1));
 }
 
+// A dictionary match of pw[i .. j], and a keyboard walk over pw[i .. j] on keyboard `graph`.
+inline Match dictionary_match_at(int i, int j, Dictionary d, uint32_t rank) {
+    Match m;
+    m.pattern = Pattern::dictionary;
+    m.i = i;
+    m.j = j;
+    m.dictionary = d;
+    m.rank = rank;
+    return m;
+}
+inline Match spatial_match_at(int i, int j, int graph, int turns, int shifted_count) {
+    Match m;
+    m.pattern = Pattern::spatial;
+    m.i = i;
+    m.j = j;
+    m.graph = graph;
+    m.turns = turns;
+    m.shifted_count = shifted_count;
+    return m;
+}
+
 // A matcher: appends every match of one kind of pattern to out, in the order found (all the
 // matchers append to one list, so none grows a list of its own). omnimatch runs the
 // matchers of kMatchers (matching.cpp) in their order and returns the merged list as it is:
