@@ -7,12 +7,17 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/sound_file.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
     ravn::SystemRandom random;
     ravn::Env env{random, ravn::system_current_year};
-    const ravn::CommandOutcome c = ravn::run_command_line(args, env);
+    // The Morse decoder reads a sound file, not text: its own path (cli/sound_file.h).
+    const ravn::CommandOutcome c =
+        args.size() == 2 && args[0] == ravn::kMorseListenCommand && args[1] != "--help"
+            ? ravn::morse_listen_file(args[1])
+            : ravn::run_command_line(args, env);
     std::fwrite(c.out.data(), 1, c.out.size(), stdout);
     std::fwrite(c.err.data(), 1, c.err.size(), stderr);
     return c.status;
