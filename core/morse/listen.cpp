@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/number.h"
 #include "morse/morse.h"
 
 namespace ravn {
@@ -22,49 +23,74 @@ constexpr size_t kBack = 48, kAhead = 16;          // timing window, in elements
 constexpr int kAheadMarks = 8;                     // marks seen past an element before it is final
 constexpr double kBimodal = 1.8;                   // cluster centre ratio that counts as two kinds
 
-// In-place iterative radix-2 FFT; n is a power of two.
-void fft(std::vector<std::complex<double>>& a) {
-    const size_t n = a.size();
+// cos and sin of an angle in [-2π, 2π] by their series (to 1e-9), for the few oscillator
+// and window values computed once: the C library's versions would bring their range
+// reduction tables into the module.
+struct Turn {
+    double c, s;
+};
+Turn turn(double x) {
+    if (x > std::numbers::pi) x -= 2 * std::numbers::pi;
+    if (x < -std::numbers::pi) x += 2 * std::numbers::pi;
+    double c = 0, s = 0, term = 1;  // term = x^k / k!
+    for (int k = 0; k < 24; ++k) {
+        if (k % 4 == 0) c += term;
+        if (k % 4 == 1) s += term;
+        if (k % 4 == 2) c -= term;
+        if (k % 4 == 3) s -= term;
+        term *= x / (k + 1);
+    }
+    return {c, s};
+}
+
+// In-place iterative radix-2 FFT of re + i·im; n is a power of two. Plain arrays of floats
+// rather than std::complex, whose checked multiplication costs code and time.
+void fft(float* re, float* im, size_t n) {
     for (size_t i = 1, j = 0; i < n; ++i) {
         size_t bit = n >> 1;
         for (; j & bit; bit >>= 1) j ^= bit;
         j ^= bit;
-        if (i < j) std::swap(a[i], a[j]);
+        if (i < j) std::swap(re[i], re[j]), std::swap(im[i], im[j]);
     }
     for (size_t len = 2; len <= n; len <<= 1) {
-        const double ang = -2 * std::numbers::pi / static_cast<double>(len);
-        const std::complex<double> wl(std::cos(ang), std::sin(ang));
+        const Turn w = turn(-2 * std::numbers::pi / static_cast<double>(len));
+        const float cr = static_cast<float>(w.c), ci = static_cast<float>(w.s);
         for (size_t i = 0; i < n; i += len) {
-            std::complex<double> w(1, 0);
+            float wr = 1, wi = 0;
             for (size_t k = 0; k < len / 2; ++k) {
-                const auto u = a[i + k], v = a[i + k + len / 2] * w;
-                a[i + k] = u + v;
-                a[i + k + len / 2] = u - v;
-                w *= wl;
+                const size_t a = i + k, b = a + len / 2;
+                const float vr = re[b] * wr - im[b] * wi, vi = re[b] * wi + im[b] * wr;
+                re[b] = re[a] - vr, im[b] = im[a] - vi;
+                re[a] += vr, im[a] += vi;
+                const float t = wr * cr - wi * ci;
+                wi = wr * ci + wi * cr;
+                wr = t;
             }
         }
     }
 }
 
-// Two clusters of positive durations, split where the spread of their logarithms is least.
+// Two clusters of positive durations, split where the spread of their logarithms is least;
+// the centres are the clusters' means.
 struct Split {
     bool two = false;
-    double low = 0, high = 0;  // geometric centres (equal when there is one cluster)
+    double low = 0, high = 0;  // equal when there is one cluster
 };
 
-Split split(std::vector<double>& v) {
+Split split(std::vector<float>& v) {
     Split s;
     if (v.empty()) return s;
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
-    std::vector<double> lg(n), prefix(n + 1, 0), prefix2(n + 1, 0);
+    std::vector<double> prefix(n + 1, 0), prefix2(n + 1, 0), sum(n + 1, 0);
     for (size_t i = 0; i < n; ++i) {
-        lg[i] = std::log(v[i]);
-        prefix[i + 1] = prefix[i] + lg[i];
-        prefix2[i + 1] = prefix2[i] + lg[i] * lg[i];
+        const double lg = std::log(static_cast<double>(v[i]));
+        prefix[i + 1] = prefix[i] + lg;
+        prefix2[i + 1] = prefix2[i] + lg * lg;
+        sum[i + 1] = sum[i] + v[i];
     }
     const auto spread = [&](size_t a, size_t b) {  // sum of squared deviations on [a, b)
-        const double m = (prefix[b] - prefix[a]);
+        const double m = prefix[b] - prefix[a];
         return prefix2[b] - prefix2[a] - m * m / static_cast<double>(b - a);
     };
     double best = spread(0, n);
@@ -73,11 +99,10 @@ Split split(std::vector<double>& v) {
         const double d = spread(0, k) + spread(k, n);
         if (d < best) best = d, at = k;
     }
-    const double all = std::exp(prefix[n] / static_cast<double>(n));
-    s.low = s.high = all;
+    s.low = s.high = sum[n] / static_cast<double>(n);
     if (at == 0) return s;
-    const double lo = std::exp(prefix[at] / static_cast<double>(at));
-    const double hi = std::exp((prefix[n] - prefix[at]) / static_cast<double>(n - at));
+    const double lo = sum[at] / static_cast<double>(at);
+    const double hi = (sum[n] - sum[at]) / static_cast<double>(n - at);
     if (hi / lo < kBimodal) return s;
     s.two = true;
     s.low = lo;
@@ -100,9 +125,11 @@ MorseListener::MorseListener(double sample_rate) {
     factor_ = std::max(1, static_cast<int>(in_rate_ / 6000));
     rate_ = in_rate_ / factor_;
     power_.assign(kFft / 2, 0);
-    bb_len_ = std::max(1, static_cast<int>(std::lround(rate_ / 1000)));
+    bb_len_ = std::max(1, static_cast<int>(rate_ / 1000 + 0.5));
     env_rate_ = rate_ / bb_len_;
-    ring_.assign(128, {});
+    hann_.resize(kFft);
+    for (size_t i = 0; i < kFft; ++i)
+        hann_[i] = static_cast<float>(0.5 - 0.5 * turn(2 * std::numbers::pi * static_cast<double>(i) / kFft).c);
 }
 
 void MorseListener::feed(const float* samples, size_t n) {
@@ -134,14 +161,11 @@ void MorseListener::decimated(float x) {
     }
     held_.push_back(x);
     while (held_.size() - framed_ >= kFft) {
-        std::vector<std::complex<double>> frame(kFft);
-        for (size_t i = 0; i < kFft; ++i) {
-            const double w = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / kFft);
-            frame[i] = held_[framed_ + i] * w;
-        }
-        fft(frame);
+        std::vector<float> re(kFft), im(kFft, 0.0f);
+        for (size_t i = 0; i < kFft; ++i) re[i] = held_[framed_ + i] * hann_[i];
+        fft(re.data(), im.data(), kFft);
         for (size_t b = 0; b < power_.size(); ++b)
-            power_[b] = power_[b] * kSpectrumDecay + std::norm(frame[b]);
+            power_[b] = power_[b] * kSpectrumDecay + re[b] * re[b] + im[b] * im[b];
         ++frames_;
         framed_ += kFft / 2;
         try_lock();
@@ -159,11 +183,11 @@ void MorseListener::try_lock() {
     const double bin = rate_ / kFft;
     const size_t lo = static_cast<size_t>(std::ceil(kMinTone / bin));
     const size_t hi = std::min(power_.size() - 2, static_cast<size_t>(kMaxTone / bin));
-    std::vector<double> band(power_.begin() + lo, power_.begin() + hi + 1);
+    std::vector<float> band(power_.begin() + lo, power_.begin() + hi + 1);
     size_t peak = lo;
     for (size_t b = lo; b <= hi; ++b)
         if (power_[b] > power_[peak]) peak = b;
-    std::nth_element(band.begin(), band.begin() + band.size() / 2, band.end());
+    std::sort(band.begin(), band.end());
     const double median = band[band.size() / 2];
     if (!(power_[peak] > kPeakOverMedian * median) || power_[peak] <= 0) return;
     // Parabolic interpolation on log power between the peak's neighbours.
@@ -172,29 +196,43 @@ void MorseListener::try_lock() {
     const double den = a - 2 * b + c;
     const double offset = den < 0 ? std::clamp(0.5 * (a - c) / den, -0.5, 0.5) : 0;
     tone_hz_ = (static_cast<double>(peak) + offset) * bin;
-    step_ = 2 * std::numbers::pi * tone_hz_ / rate_;
+    const double step = 2 * std::numbers::pi * tone_hz_ / rate_;
+    const Turn w = turn(step);
+    step_re_ = static_cast<float>(w.c);
+    step_im_ = static_cast<float>(-w.s);
     // Demodulate what waited, then forget it and the spectrum.
     std::vector<float> waiting;
     waiting.swap(held_);
     power_ = {};
+    hann_ = {};
     for (float x : waiting) demodulate(x);
 }
 
 void MorseListener::demodulate(float x) {
-    phase_ += step_;
-    if (phase_ > 2 * std::numbers::pi) phase_ -= 2 * std::numbers::pi;
-    bb_acc_ += std::complex<double>(x * std::cos(phase_), -x * std::sin(phase_));
+    // The oscillator turns by multiplication; its length is pulled back to 1 once per
+    // baseband sample, before float rounding can let it drift.
+    bb_re_ += x * osc_re_;
+    bb_im_ += x * osc_im_;
+    const float t = osc_re_ * step_re_ - osc_im_ * step_im_;
+    osc_im_ = osc_re_ * step_im_ + osc_im_ * step_re_;
+    osc_re_ = t;
     if (++bb_n_ < bb_len_) return;
-    ring_[ring_at_] = bb_acc_;
-    ring_at_ = (ring_at_ + 1) % ring_.size();
-    bb_acc_ = {};
+    const float norm = 1.5f - 0.5f * (osc_re_ * osc_re_ + osc_im_ * osc_im_);
+    osc_re_ *= norm;
+    osc_im_ *= norm;
+    ring_re_[ring_at_] = bb_re_;
+    ring_im_[ring_at_] = bb_im_;
+    ring_at_ = (ring_at_ + 1) % kRing;
+    bb_re_ = bb_im_ = 0;
     bb_n_ = 0;
-    const size_t w =
-        std::clamp<size_t>(static_cast<size_t>(std::lround(kEnvelopeDots * dot_ * env_rate_)), 3,
-                           ring_.size());
-    std::complex<double> sum{};
-    for (size_t k = 1; k <= w; ++k) sum += ring_[(ring_at_ + ring_.size() - k) % ring_.size()];
-    envelope(static_cast<float>(std::abs(sum) / static_cast<double>(w * bb_len_)));
+    const size_t w = std::clamp<size_t>(static_cast<size_t>(kEnvelopeDots * dot_ * env_rate_ + 0.5), 3, kRing);
+    float sr = 0, si = 0;
+    for (size_t k = 1; k <= w; ++k) {
+        const size_t at = (ring_at_ + kRing - k) % kRing;
+        sr += ring_re_[at];
+        si += ring_im_[at];
+    }
+    envelope(std::sqrt(sr * sr + si * si) / static_cast<float>(w * static_cast<size_t>(bb_len_)));
 }
 
 void MorseListener::envelope(float e) {
@@ -264,7 +302,7 @@ void MorseListener::push_element(bool mark, double seconds) {
 MorseListener::Timing MorseListener::timing_at(size_t i) const {
     const size_t from = i > kBack ? i - kBack : 0;
     const size_t to = std::min(elements_.size(), i + kAhead + 1);
-    std::vector<double> marks, gaps;
+    std::vector<float> marks, gaps;
     for (size_t k = from; k < to; ++k)
         (elements_[k].mark ? marks : gaps).push_back(elements_[k].seconds);
     Timing t{};
@@ -277,7 +315,7 @@ MorseListener::Timing MorseListener::timing_at(size_t i) const {
         // (which are one dot inside letters), dashes if clearly longer.
         double short_gap = dot_;
         if (!gaps.empty()) {
-            std::vector<double> g = gaps;
+            std::vector<float> g = gaps;
             std::sort(g.begin(), g.end());
             short_gap = g[g.size() / 5];
         }
@@ -287,8 +325,8 @@ MorseListener::Timing MorseListener::timing_at(size_t i) const {
         t.dash_from = 2 * t.dot;
     }
     t.letter_from = 2 * t.dot;
-    std::vector<double> longer;
-    for (double g : gaps)
+    std::vector<float> longer;
+    for (float g : gaps)
         if (g >= t.letter_from) longer.push_back(g);
     const Split g = split(longer);
     if (g.two)
@@ -330,7 +368,6 @@ void MorseListener::decide(bool all) {
         }
         const Timing t = timing_at(decided_);
         dot_ = t.dot;
-        std::vector<double> longer;
         const Element& e = elements_[decided_];
         if (!e.mark && e.seconds >= t.letter_from && e.seconds < t.word_from)
             letter_gap_ = letter_gap_ > 0 ? 0.8 * letter_gap_ + 0.2 * e.seconds : e.seconds;
@@ -385,8 +422,11 @@ double MorseListener::wpm() const { return elements_.empty() ? 0 : 1.2 / dot_; }
 
 std::string MorseListener::json() const {
     std::string out = "{\"code\":\"" + code() + "\",\"found\":" + (found() ? "true" : "false");
-    out += ",\"wpm\":" + std::to_string(std::lround(wpm()));
-    out += ",\"tone\":" + std::to_string(std::lround(tone_hz_)) + "}";
+    out += ",\"wpm\":";
+    append_json_number(out, std::floor(wpm() + 0.5));
+    out += ",\"tone\":";
+    append_json_number(out, std::floor(tone_hz_ + 0.5));
+    out += '}';
     return out;
 }
 

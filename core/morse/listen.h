@@ -23,7 +23,6 @@
 // Nothing here fails: sound without a keyed tone gives found() == false and no code.
 #pragma once
 
-#include <complex>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -88,16 +87,18 @@ private:
 
     // Tone search.
     std::vector<float> held_;     // decimated samples waiting for the tone
-    std::vector<double> power_;   // summed power per FFT bin
+    std::vector<double> power_;   // summed power per FFT bin, fading
+    std::vector<float> hann_;     // the frame window
     int frames_ = 0;
     size_t framed_ = 0;           // held_ samples already cut into frames
     double tone_hz_ = 0;
 
     // Demodulation.
-    double phase_ = 0, step_ = 0;
+    static constexpr size_t kRing = 128;  // 1 ms baseband samples kept for the envelope
+    float osc_re_ = 1, osc_im_ = 0, step_re_ = 1, step_im_ = 0;
     int bb_n_ = 0, bb_len_ = 1;
-    std::complex<double> bb_acc_{};
-    std::vector<std::complex<double>> ring_;  // 1 ms baseband samples
+    float bb_re_ = 0, bb_im_ = 0;
+    float ring_re_[kRing] = {}, ring_im_[kRing] = {};
     size_t ring_at_ = 0;
     double env_rate_ = 1000;
 
