@@ -19,7 +19,7 @@ constexpr int kMinFrames = 4;
 constexpr double kSpectrumDecay = 0.95;            // per frame, so old noise fades
 constexpr double kEnvelopeDots = 0.4;              // envelope boxcar, in dots
 constexpr double kGlitchDots = 0.3;                // shorter runs are merged away
-constexpr size_t kBack = 48, kAhead = 16;          // timing window, in elements
+constexpr size_t kBack = 24, kAhead = 16;          // timing window, in elements
 constexpr int kAheadMarks = 8;                     // marks seen past an element before it is final
 constexpr double kBimodal = 1.8;                   // cluster centre ratio that counts as two kinds
 
@@ -182,7 +182,7 @@ void MorseListener::try_lock() {
     if (frames_ < kMinFrames) return;
     const double bin = rate_ / kFft;
     const size_t lo = static_cast<size_t>(std::ceil(kMinTone / bin));
-    const size_t hi = std::min(power_.size() - 2, static_cast<size_t>(kMaxTone / bin));
+    const size_t hi = std::min(power_.size() - 3, static_cast<size_t>(kMaxTone / bin));
     std::vector<float> band(power_.begin() + lo, power_.begin() + hi + 1);
     size_t peak = lo;
     for (size_t b = lo; b <= hi; ++b)
@@ -190,6 +190,12 @@ void MorseListener::try_lock() {
     std::sort(band.begin(), band.end());
     const double median = band[band.size() / 2];
     if (!(power_[peak] > kPeakOverMedian * median) || power_[peak] <= 0) return;
+    // A tone's own peak, not the skirt of a stronger sound just outside the band nor a
+    // ripple of the keying sidebands of a tone 40 dB stronger elsewhere.
+    for (size_t b = peak - 2; b <= peak + 2; ++b)
+        if (power_[b] > power_[peak]) return;
+    for (size_t b = 1; b < power_.size(); ++b)
+        if (power_[b] > 1e4 * power_[peak]) return;
     // Parabolic interpolation on log power between the peak's neighbours.
     const double a = std::log(power_[peak - 1] + 1e-30), b = std::log(power_[peak]),
                  c = std::log(power_[peak + 1] + 1e-30);
