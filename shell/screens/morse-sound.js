@@ -9,6 +9,8 @@
 // between its letters and after it (4 × 3 + 7) share 60 ÷ s − 31 × 1.2 ÷ c seconds, which
 // makes a gap unit of (60 c − 37.2 s) ÷ (19 s c) seconds.
 
+import { RAMP_S, TONE_GAIN } from '../platform/tones.js';
+
 /** Seconds of silence before the first element, so the audio graph is running when it sounds. */
 export const LEAD_S = 0.1;
 
@@ -43,10 +45,6 @@ export function normaliseCode(code) {
   return out;
 }
 
-/** Seconds the gain takes to rise at an element's start and to fall before its end (no clicks). */
-export const RAMP_S = 0.005;
-/** Gain while a tone sounds. */
-export const TONE_GAIN = 0.5;
 
 /**
  * Seconds of one unit of the gaps between letters and words: the character unit, or the
@@ -56,8 +54,9 @@ export const TONE_GAIN = 0.5;
  */
 export function gapUnit(wpm, spacingWpm) {
   const unit = 1.2 / wpm;
-  if (!(spacingWpm > 0) || spacingWpm >= wpm) return unit;
-  return (60 * wpm - 37.2 * spacingWpm) / (19 * spacingWpm * wpm);
+  const s = Number(spacingWpm);
+  if (!(s > 0) || s >= wpm) return unit;
+  return (60 * wpm - 37.2 * s) / (19 * s * wpm);
 }
 
 /**
@@ -111,7 +110,7 @@ export function morseSchedule(code, wpm, spacingWpm) {
 
 /**
  * The sound of a timetable as samples: a sine at `frequency` whose gain rises over RAMP_S at
- * each element's start to TONE_GAIN and falls over RAMP_S before its end (the way the player
+ * each element's start to TONE_GAIN and falls over RAMP_S before its end (as the player
  * shapes it), silence elsewhere, from 0 to the timetable's end.
  * @param {{ tones: { start: number, end: number }[], end: number }} timetable
  * @param {number} frequency Hz
