@@ -332,8 +332,17 @@ MorseListener::Timing MorseListener::timing_at(size_t i) const {
     }
     t.letter_from = 2 * t.dot;
     std::vector<float> longer;
-    for (float g : gaps)
-        if (g >= t.letter_from) longer.push_back(g);
+    double inside = 0;  // gaps inside letters
+    size_t n_inside = 0;
+    for (float g : gaps) {
+        if (g >= t.letter_from)
+            longer.push_back(g);
+        else
+            inside += g, ++n_inside;
+    }
+    // The threshold lengthens marks and shortens the gaps between them by the same amount:
+    // their mean is the unit the sender keyed.
+    t.unit = n_inside ? (t.dot + inside / static_cast<double>(n_inside)) / 2 : t.dot;
     const Split g = split(longer);
     if (g.two)
         t.word_from = std::sqrt(g.low * g.high);
@@ -374,6 +383,7 @@ void MorseListener::decide(bool all) {
         }
         const Timing t = timing_at(decided_);
         dot_ = t.dot;
+        unit_ = t.unit;
         const Element& e = elements_[decided_];
         if (!e.mark && e.seconds >= t.letter_from && e.seconds < t.word_from)
             letter_gap_ = letter_gap_ > 0 ? 0.8 * letter_gap_ + 0.2 * e.seconds : e.seconds;
@@ -401,7 +411,7 @@ std::string MorseListener::code() const {
         append_element(out, i, timing_at(i), space, word);
     if (!finished_ && have_prev_ && prev_mark_) {
         // The last mark has ended but is not yet an element: read it with the timing known.
-        const Timing t = elements_.empty() ? Timing{dot_, 2 * dot_, 2 * dot_, 5 * dot_}
+        const Timing t = elements_.empty() ? Timing{dot_, dot_, 2 * dot_, 2 * dot_, 5 * dot_}
                                            : timing_at(elements_.size() - 1);
         if (!out.empty()) out += word ? " / " : space ? " " : "";
         out += prev_run_ >= t.dash_from ? '-' : '.';
@@ -424,7 +434,7 @@ bool MorseListener::found() const {
     return letters >= 2 && 2 * known >= letters;
 }
 
-double MorseListener::wpm() const { return elements_.empty() ? 0 : 1.2 / dot_; }
+double MorseListener::wpm() const { return elements_.empty() ? 0 : 1.2 / unit_; }
 
 std::string MorseListener::json() const {
     std::string out = "{\"code\":\"" + code() + "\",\"found\":" + (found() ? "true" : "false");

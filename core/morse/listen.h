@@ -60,7 +60,8 @@ private:
         float seconds;
     };
     struct Timing {
-        double dot;        // seconds
+        double dot;        // seconds, as the marks are heard
+        double unit;       // seconds, as keyed (see timing_at)
         double dash_from;  // marks at least this long are dashes
         double letter_from;
         double word_from;
@@ -115,6 +116,7 @@ private:
     // Elements and their reading.
     std::vector<Element> elements_;
     double dot_ = 0.06;        // current dot estimate, seconds
+    double unit_ = 0.06;       // current unit estimate, seconds (the speed reported)
     double letter_gap_ = 0;    // learned letter gap, seconds (0 while unknown)
     size_t decided_ = 0;       // elements already written to code_
     std::string code_;

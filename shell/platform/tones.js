@@ -112,6 +112,9 @@ function schedule(playback, timetable, frequency) {
   oscillator.type = 'sine';
   oscillator.frequency.value = frequency;
   const t0 = context.currentTime;
+  // Silent from the first rendered block: an automation event at t0 may come a block late,
+  // and the gain's own value (1) would sound as a click until then.
+  gain.gain.value = 0;
   gain.gain.setValueAtTime(0, t0);
   oscillator.connect(gain);
   gain.connect(context.destination);

@@ -109,6 +109,22 @@ export function morseSchedule(code, wpm, spacingWpm) {
 }
 
 /**
+ * A timetable with silence added: `before` seconds ahead of its first element and `after`
+ * seconds past its end (a saved file starts and ends more quietly than a playback needs to).
+ * @param {Schedule} schedule
+ * @param {number} before
+ * @param {number} after
+ * @returns {Schedule}
+ */
+export function padded(schedule, before, after) {
+  return {
+    unit: schedule.unit,
+    tones: schedule.tones.map(({ start, end }) => ({ start: start + before, end: end + before })),
+    end: schedule.end + before + after,
+  };
+}
+
+/**
  * The sound of a timetable as samples: a sine at `frequency` whose gain rises over RAMP_S at
  * each element's start to TONE_GAIN and falls over RAMP_S before its end (as the player
  * shapes it), silence elsewhere, from 0 to the timetable's end.

@@ -20,7 +20,7 @@ import { icon } from '../ui/icons.js';
 import { buildForm, optionList } from '../ui/form.js';
 import { showToast } from '../ui/toast.js';
 import { formOf } from './generate.js';
-import { morseSchedule, renderTones, wavFile } from './morse-sound.js';
+import { morseSchedule, padded, renderTones, wavFile } from './morse-sound.js';
 import { alphabetOptions, referenceLink } from './ref.js';
 
 /**
@@ -46,6 +46,11 @@ export function convert(form) {
 
 /** Saved sound: 16-bit mono PCM at this rate, ample for tones up to 1200 Hz. */
 const WAV_RATE = 22050;
+/** Silence a saved file adds before the playback's lead and after its end (s): decoders
+ * that learn the noise floor from the start, and players that cut the last fraction of a
+ * second, have room. */
+const WAV_BEFORE_S = 0.4;
+const WAV_AFTER_S = 1;
 const WAV_TYPE = { mime: 'audio/wav', filter: { name: 'WAV', extensions: ['wav'] } };
 /** What the recording picker offers: anything the browser's audio decoder may read. */
 const AUDIO_FILES = 'audio/*,.wav,.ogg,.oga,.opus,.mp3,.flac,.m4a,.aac,.webm';
@@ -106,7 +111,8 @@ function toggleSound(code, form) {
 async function saveWav(code, form) {
   const schedule = morseSchedule(code, Number(form.wpm), spacingOf(form));
   if (!schedule) return;
-  const bytes = wavFile(renderTones(schedule, Number(form.tone), WAV_RATE), WAV_RATE);
+  const sound = renderTones(padded(schedule, WAV_BEFORE_S, WAV_AFTER_S), Number(form.tone), WAV_RATE);
+  const bytes = wavFile(sound, WAV_RATE);
   try {
     const outcome = await saveBinaryFile(stampedFileName('morse', new Date(), 'wav'), new Blob([bytes], { type: WAV_TYPE.mime }), WAV_TYPE);
     if (outcome === 'saved') showToast(translate('saved'));
