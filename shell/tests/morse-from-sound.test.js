@@ -111,8 +111,10 @@ describe('Listen', () => {
     await listen.click();
     expect(await listen.getAttribute('aria-pressed')).toBe('true');
     expect(await page.getByRole('status').textContent()).toMatch(/^Слухаю мікрофон/);
-    // The recording repeats; wait until one whole CQ call has been heard.
-    await poll(async () => decoded(await page.locator('main textarea').inputValue()).includes(MIC_TEXT)).toBe(true);
+    // The recording repeats, in real time: wait until one whole CQ call (7 s) has been heard.
+    await expect
+      .poll(async () => decoded(await page.locator('main textarea').inputValue()).includes(MIC_TEXT), { timeout: 20000, interval: 500 })
+      .toBe(true);
     await listen.click();
     expect(await listen.getAttribute('aria-pressed')).toBe('false');
     expect(await page.getByRole('status').textContent()).toBe('Швидкість: 20 сл./хв, тон: 650 Гц.');
