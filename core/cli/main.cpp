@@ -14,10 +14,9 @@ int main(int argc, char** argv) {
     ravn::SystemRandom random;
     ravn::Env env{random, ravn::system_current_year};
     // The Morse decoder reads a sound file, not text: its own path (cli/sound_file.h).
-    const ravn::CommandOutcome c =
-        args.size() == 2 && args[0] == ravn::kMorseListenCommand && args[1] != "--help"
-            ? ravn::morse_listen_file(args[1])
-            : ravn::run_command_line(args, env);
+    const ravn::CommandOutcome c = !args.empty() && args[0] == ravn::kMorseListenCommand
+                                       ? ravn::run_morse_listen(std::span(args).subspan(1))
+                                       : ravn::run_command_line(args, env);
     std::fwrite(c.out.data(), 1, c.out.size(), stdout);
     std::fwrite(c.err.data(), 1, c.err.size(), stderr);
     return c.status;

@@ -47,6 +47,22 @@ float sample_at(const uint8_t* p, const Format& f) {
 
 }  // namespace
 
+CommandOutcome run_morse_listen(std::span<const std::string_view> args) {
+    CommandOutcome c;
+    const std::string usage = "usage: ravn-core " + std::string(kMorseListenCommand) + " FILE.wav\n";
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        c.out = "ravn-core " + std::string(kMorseListenCommand) + ": " + std::string(kMorseListenSummary) +
+                "\n\n" + usage;
+        return c;
+    }
+    if (args.size() != 1) {
+        c.status = kExitUsage;
+        c.err = "ravn-core: " + std::string(kMorseListenCommand) + " takes one WAV file\n" + usage;
+        return c;
+    }
+    return morse_listen_file(args[0]);
+}
+
 CommandOutcome morse_listen_file(std::string_view path) {
     CommandOutcome c;
     const auto refuse = [&](const std::string& why) {

@@ -14,6 +14,12 @@
 namespace ravn {
 
 inline constexpr std::string_view kMorseListenCommand = "morse_listen";
+// Its line in `ravn-core --help`.
+inline constexpr std::string_view kMorseListenSummary =
+    "Morse code heard in a WAV recording: code, found, wpm, tone (reads FILE.wav)";
+
+// `morse_listen FILE.wav`, `morse_listen --help`; anything else after morse_listen is refused.
+CommandOutcome run_morse_listen(std::span<const std::string_view> args);
 
 CommandOutcome morse_listen_file(std::string_view path);
 
