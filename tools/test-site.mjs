@@ -236,6 +236,10 @@ try {
     } catch {}
     expect(`${file} is in the site at ${width}x${height}`, size === `${width}x${height}`, size);
   }
+  // The service worker answers the tools' addresses with 404.html: the copies must be the same page.
+  const fallback = readFileSync(join(dir, '404.html'), 'utf8');
+  const differing = ['pass', 'qr', 'settings'].filter((w) => readFileSync(join(dir, w, 'index.html'), 'utf8') !== fallback);
+  expect('the copies of the page under the tools\' addresses are 404.html', differing.length === 0, differing.join(', '));
   const notices = readFileSync(join(dir, 'notices.txt'), 'utf8');
   expect('notices.txt names the data sets and their licences',
     ['zxcvbn', 'bip39', 'Unicode-DFS-2016', 'FrequencyWords by Hermit Dave', 'CC-BY-SA-4.0'].every((s) => notices.includes(s)));
