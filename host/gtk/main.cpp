@@ -24,7 +24,7 @@ void* build_context(void* arg) {
     s->assets = ravn::host::AssetTable::compiled_in();
     ravn::host::AppContext c;
     c.dirs = ravn::host::app_dirs_from_environment();
-    c.permissions = ravn::host::app_permission_data(c.dirs.documents);
+    c.permissions = ravn::host::app_permission_data();
 #ifdef RAVN_TEST_LOOPBACK_HTTP
     // The window tests' program only (never shipped): its page talks to a plain-HTTP
     // stand-in server on this machine's loopback address.
