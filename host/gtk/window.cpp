@@ -234,7 +234,7 @@ gboolean on_signal(gpointer p) {
 }  // namespace
 
 int run_app(const AppContext& context, const RunOptions& options, int argc, char** argv) {
-    if (!gtk_init_check(&argc, &argv)) return -1;
+    if (!gtk_init_check(&argc, &argv)) return kNoDisplay;
     g_set_prgname(kAppId);
     g_set_application_name(kProductName);
 
