@@ -26,7 +26,7 @@ export default {
   qrLevel: 'Error correction',
   qrColor: 'Colour',
   qrBg: 'Background',
-  qrChars: 'characters',
+  qrChars: 'one {# character} other {# characters}',
   qrEmpty: 'Fill in the fields above — the code appears here.',
   qrTooLong: 'Too much text for one QR code. Shorten it or lower error correction.',
   savePng: 'Save PNG',
@@ -97,8 +97,8 @@ export default {
   statTotal: 'Total',
   statSince: 'Counting since',
   statReset: 'Reset counter',
-  statItemsShort: 'items generated',
-  statGensShort: 'generations',
+  statItemsShort: 'one {item generated} other {items generated}',
+  statGensShort: 'one {# generation} other {# generations}',
   inThisTab: 'Generated here',
   pronounceableCode: 'Pronounceable (NATAN, BORIKO)',
   pronHint:
@@ -222,6 +222,10 @@ export default {
   sure: 'Sure?',
   saved: 'Saved',
   restored: 'Restored',
+  updateReady: 'A new version of Ravn Generator is ready.',
+  updateReload: 'Reload',
+  dismiss: 'Close',
+  driveOffline: 'The cloud backup needs the internet, and it cannot be reached now. Your data stays on this device; try again when you are online.',
   error: 'Error',
   clear: 'Clear',
   delete: 'Delete',
@@ -356,4 +360,8 @@ export default {
   loading: 'Loading…',
   // Strength check: a word typed with the keyboard switched to the other language.
   k_layout: 'typed in the other layout',
+  // Counts: one variant per plural category, # is the number.
+  bits: 'one {# bit} other {# bits}',
+  historyCount: 'one {# entry} other {# entries}',
+  entropy: 'Entropy',
 };

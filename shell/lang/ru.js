@@ -25,7 +25,7 @@ export default {
   qrLevel: 'Защита от ошибок',
   qrColor: 'Цвет',
   qrBg: 'Фон',
-  qrChars: 'символов',
+  qrChars: 'one {# символ} few {# символа} many {# символов} other {# символа}',
   qrEmpty: 'Заполните поля выше — код появится здесь.',
   qrTooLong: 'Слишком много текста для одного QR‑кода. Сократите его или уменьшите защиту.',
   savePng: 'Сохранить PNG',
@@ -96,8 +96,8 @@ export default {
   statTotal: 'Всего',
   statSince: 'Считаем с',
   statReset: 'Сбросить счётчик',
-  statItemsShort: 'сгенерировано элементов',
-  statGensShort: 'генераций',
+  statItemsShort: 'one {сгенерированный элемент} few {сгенерированных элемента} many {сгенерированных элементов} other {сгенерированного элемента}',
+  statGensShort: 'one {# генерация} few {# генерации} many {# генераций} other {# генерации}',
   inThisTab: 'Сгенерировано здесь',
   pronounceableCode: 'Произносимый (NATAN, BORIKO)',
   pronHint:
@@ -222,6 +222,10 @@ export default {
   sure: 'Точно?',
   saved: 'Сохранено',
   restored: 'Восстановлено',
+  updateReady: 'Готова новая версия Ravn Generator.',
+  updateReload: 'Перезагрузить',
+  dismiss: 'Закрыть',
+  driveOffline: 'Для резервной копии в облаке нужен интернет, а сейчас он недоступен. Ваши данные остаются на устройстве; попробуйте, когда появится связь.',
   error: 'Ошибка',
   clear: 'Очистить',
   delete: 'Удалить',
@@ -356,4 +360,8 @@ export default {
   loading: 'Загрузка…',
   // Strength check: a word typed with the keyboard switched to the other language.
   k_layout: 'набрано в другой раскладке',
+  // Counts: one variant per plural category, # is the number.
+  bits: 'one {# бит} few {# бита} many {# бит} other {# бита}',
+  historyCount: 'one {# запись} few {# записи} many {# записей} other {# записи}',
+  entropy: 'Энтропия',
 };

@@ -25,7 +25,7 @@ export default {
   qrLevel: 'Захист від помилок',
   qrColor: 'Колір',
   qrBg: 'Тло',
-  qrChars: 'символів',
+  qrChars: 'one {# символ} few {# символи} many {# символів} other {# символу}',
   qrEmpty: 'Заповніть поля вище — код зʼявиться тут.',
   qrTooLong: 'Забагато тексту для одного QR‑коду. Скоротіть його або зменште захист.',
   savePng: 'Зберегти PNG',
@@ -96,8 +96,8 @@ export default {
   statTotal: 'Разом',
   statSince: 'Лічимо з',
   statReset: 'Скинути лічильник',
-  statItemsShort: 'згенеровано елементів',
-  statGensShort: 'генерацій',
+  statItemsShort: 'one {згенерований елемент} few {згенеровані елементи} many {згенерованих елементів} other {згенерованого елемента}',
+  statGensShort: 'one {# генерація} few {# генерації} many {# генерацій} other {# генерації}',
   inThisTab: 'Згенеровано тут',
   pronounceableCode: 'Вимовний (NATAN, BORIKO)',
   pronHint:
@@ -222,6 +222,10 @@ export default {
   sure: 'Точно?',
   saved: 'Збережено',
   restored: 'Відновлено',
+  updateReady: 'Готова нова версія Ravn Generator.',
+  updateReload: 'Перезавантажити',
+  dismiss: 'Закрити',
+  driveOffline: 'Для резервної копії в хмарі потрібен інтернет, а зараз він недоступний. Ваші дані залишаються на пристрої; спробуйте, коли з’явиться зв’язок.',
   error: 'Помилка',
   clear: 'Очистити',
   delete: 'Видалити',
@@ -356,4 +360,8 @@ export default {
   loading: 'Завантаження…',
   // Strength check: a word typed with the keyboard switched to the other language.
   k_layout: 'набрано в іншій розкладці',
+  // Counts: one variant per plural category, # is the number.
+  bits: 'one {# біт} few {# біти} many {# бітів} other {# біта}',
+  historyCount: 'one {# запис} few {# записи} many {# записів} other {# запису}',
+  entropy: 'Ентропія',
 };
