@@ -13,6 +13,7 @@ const hcheck = (name, ok, detail = '') => {
 };
 const failure = (p) => p.then((v) => `resolved ${JSON.stringify(v)}`, (e) => (e instanceof Error ? e.message : `not an Error: ${e}`));
 
+connectHost(); // as the page's start-up does, before the first command
 hcheck('isDesktopHost', isDesktopHost === true);
 hcheck('invoke', (await invoke('app.version')) === '0.1.3');
 const refusedText = await failure(invoke('dialog.message', { message: 'x' }));
