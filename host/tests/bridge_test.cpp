@@ -594,7 +594,7 @@ TEST(DialogFolders, KindByExtensions) {
 }
 
 // Dialogs open in the user's folder for their kind of file, then where the user last
-// picked one of that kind, in this run and the next.
+// picked one of that kind, in this run and the next; they show the page's words.
 TEST_F(BridgeTest, DialogsOpenWhereFilesOfTheirKindGo) {
     const json png = {{{"name", "PNG"}, {"extensions", {"png"}}}};
     const json json_files = {{{"name", "JSON"}, {"extensions", {"json"}}}};
@@ -611,6 +611,9 @@ TEST_F(BridgeTest, DialogsOpenWhereFilesOfTheirKindGo) {
         {"dialog.save", {{"defaultPath", "morse.wav"}, {"filters", wav}}, dirs.home, "morse.wav"},
         {"dialog.save", {{"defaultPath", tmp / "elsewhere/x.json"}}, tmp / "elsewhere", "x.json"},
     };
+    call("dialog.open", {{"title", "Відкрити"}, {"accept", "Відкрити"}, {"cancel", "Скасувати"}});
+    EXPECT_EQ(dialogs.shown.title, "Відкрити");
+    EXPECT_EQ(dialogs.shown.cancel, "Скасувати");
     dialogs.pick = std::nullopt;
     for (const auto& c : first) {
         call(c.cmd, c.args);
