@@ -82,7 +82,7 @@ try {
   }
   const notices = readFileSync(join(dir, 'notices.txt'), 'utf8');
   expect('notices.txt names the data sets and their licences',
-    ['zxcvbn', 'bip39', 'Unicode-DFS-2016', 'FrequencyWords by Hermit Dave', 'CC-BY-SA-4.0'].every((s) => notices.includes(s)));
+    ['zxcvbn', 'bip39', 'Unicode-DFS-2016', 'FrequencyWords by Hermit Dave', 'CC-BY-SA-4.0', 'russiannames by Ivan', 'BSD-3-Clause'].every((s) => notices.includes(s)));
 } finally {
   await browser?.close();
   server?.close();
