@@ -7,7 +7,7 @@ import { onKeyDown, refreshSideStats, render } from './frame.js';
 import { onRenderRequest } from './model/navigation.js';
 import { defaultState } from './model/record.js';
 import { onRecordsChange } from './model/records.js';
-import { flushSave, loadState, setAppState } from './model/state.js';
+import { flushSave, onSaveFailure, readStoredState, scheduleSave, setAppState } from './model/state.js';
 import { registerTools } from './model/tools.js';
 import { startAnalytics } from './platform/analytics.js';
 import { isDesktop } from './platform/build.js';
@@ -15,6 +15,8 @@ import { connectHost } from './platform/host.js';
 import { loadCore } from './platform/loader.js';
 import { followAddress, setupRouting } from './routes.js';
 import { SCREENS } from './screens/index.js';
+import { countText, translate } from './texts.js';
+import { showToast } from './ui/toast.js';
 
 /**
  * Connects the modules: the host's answers, the tool table (which the state's form
@@ -28,6 +30,7 @@ export function wire() {
   setAppState(defaultState());
   onRenderRequest(render);
   onRecordsChange(refreshSideStats);
+  onSaveFailure(() => showToast(translate('saveFailed')));
 }
 
 async function run() {
@@ -43,7 +46,8 @@ async function run() {
   // "Failed to start: " below.
   const core = loadCore();
   core.catch(() => {}); // handled by the await below; no unhandled-rejection report meanwhile
-  setAppState(await loadState());
+  const stored = await readStoredState();
+  setAppState(stored.state);
   if (!isDesktop) {
     setupRouting();
     window.addEventListener('popstate', followAddress);
@@ -51,6 +55,12 @@ async function run() {
   render();
   await core;
   render();
+  // History entries that were damaged in storage have been repaired or left out: say so
+  // once (the repaired record is what the next save writes).
+  if (stored.report.damaged > 0) {
+    showToast(countText('historyDamaged', stored.report.damaged));
+    scheduleSave();
+  }
 
   window.addEventListener('pagehide', flushSave);
   window.addEventListener('beforeunload', flushSave);

@@ -2,6 +2,8 @@
 // whether the text is pure Morse; the code of the result (or of the input, when decoding)
 // can be played. The playback belongs to the page: leaving the screen does not stop it.
 
+import { LONG_TEXT_MAX } from '../config.js';
+import { int, text, oneOf } from '../model/fields.js';
 import { addHistory } from '../model/records.js';
 import { scheduleSave } from '../model/state.js';
 import { looksLikeMorse, morseDecode, morseEncode } from '../platform/ops.js';
@@ -94,8 +96,8 @@ function fields() {
       options: optionList(['auto', translate('mm_auto')], ['encode', translate('mm_encode')], ['decode', translate('mm_decode')]),
     },
     { k: 'alphabet', type: 'select', label: translate('morseAlphabet'), options: alphabetOptions() },
-    { k: 'wpm', type: 'number', label: translate('wpm'), min: 5, max: 40 },
-    { k: 'tone', type: 'number', label: translate('tone'), min: 300, max: 1200 },
+    { k: 'wpm', type: 'number', label: translate('wpm') },
+    { k: 'tone', type: 'number', label: translate('tone') },
   ];
 }
 
@@ -165,6 +167,9 @@ export default {
   key: 'morse',
   icon: '📡',
   history: 4,
-  form: () => ({ text: '', mode: 'auto', alphabet: 'latin', wpm: 15, tone: 600 }),
+  rules: {
+    text: text('', LONG_TEXT_MAX), mode: oneOf('auto', ['auto', 'encode', 'decode']), alphabet: oneOf('latin', ['latin', 'ru', 'uk']),
+    wpm: int(15, 5, 40), tone: int(600, 300, 1200),
+  },
   view,
 };

@@ -102,10 +102,11 @@ describe('migrateState', () => {
       (s) => expect(s.settings.forms.nato).toEqual(defaultForms().nato),
     ],
     [
-      'stored form values win, unknown members stay, unknown tools go, types are not tested',
-      { settings: { forms: { pass: { length: 'long', extra2: 5 }, check: { a: 1 }, zzz: {} } } },
+      'stored form values win when their rule takes them, unknown plain members stay, unknown tools go',
+      { settings: { forms: { pass: { length: 'long', count: 20, extra2: 5, extra3: { deep: [] } }, check: { a: 1 }, zzz: {} } } },
       (s) => {
-        expect(s.settings.forms.pass).toMatchObject({ length: 'long', extra2: 5, count: 8 });
+        expect(s.settings.forms.pass).toMatchObject({ length: 16, extra2: 5, count: 20 });
+        expect(s.settings.forms.pass).not.toHaveProperty('extra3');
         expect(s.settings.forms).not.toHaveProperty('check');
         expect(s.settings.forms).not.toHaveProperty('zzz');
       },
@@ -119,10 +120,12 @@ describe('migrateState', () => {
       },
     ],
     [
-      'other settings members survive, values untested',
-      { settings: { lang: 'de', tab: 'watch', historyLimit: 3, lastBackup: 5, custom: { a: 1 } } },
-      (s) =>
-        expect(s.settings).toMatchObject({ lang: 'de', tab: 'watch', historyLimit: 3, lastBackup: 5, custom: { a: 1 }, theme: 'auto' }),
+      'settings are read by the settings form\'s rules; other plain members survive',
+      { settings: { lang: 'de', tab: 'watch', historyLimit: 3, lastBackup: 5, custom: 'kept', deep: { a: 1 } } },
+      (s) => {
+        expect(s.settings).toMatchObject({ lang: defaultLanguage(), tab: 'watch', historyLimit: 10, lastBackup: 5, custom: 'kept', theme: 'auto' });
+        expect(s.settings).not.toHaveProperty('deep');
+      },
     ],
     [
       'stats are copied member by member',
@@ -163,9 +166,9 @@ describe('migrateState', () => {
       (s) => expect(s.history.map((e) => e.id)).toEqual(['a', 'c']),
     ],
     [
-      'history is not cut to the limit here',
-      { settings: { historyLimit: 10 }, history: Array.from({ length: 30 }, (_, i) => ({ id: `h${i}`, values: [] })) },
-      (s) => expect(s.history).toHaveLength(30),
+      'history is cut to the limit, newest first (10 at least, as adding keeps)',
+      { settings: { historyLimit: 3 }, history: Array.from({ length: 30 }, (_, i) => ({ id: `h${i}`, ts: 30 - i, type: 'word', values: [] })) },
+      (s) => expect(s.history.map((e) => e.id)).toEqual(['h0', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'h7', 'h8', 'h9']),
     ],
     ['history that is not a list is empty', { history: { a: 1 } }, (s) => expect(s.history).toEqual([])],
     [
@@ -199,7 +202,7 @@ describe('migrateState', () => {
   });
 
   it('is idempotent on its own output', () => {
-    const once = migrateState({ settings: { lang: 'ru', forms: { nato: { count: 30 } } }, history: [{ id: 'a', values: ['v'] }] });
+    const once = migrateState({ settings: { lang: 'ru', forms: { nato: { count: 30 } } }, history: [{ id: 'a', ts: 1, type: 'word', values: ['v'] }] });
     expect(migrateState(JSON.parse(JSON.stringify(once)))).toEqual(once);
   });
 });
