@@ -195,7 +195,7 @@ function readEntry(e) {
 }
 
 /**
- * Stored history read entry by entry, in its order; a repeated id is left out after its
+ * Stored history read entry by entry, newest first; a repeated id is left out after its
  * first entry.
  * @param {unknown} stored
  * @returns {{ history: HistoryEntry[], damaged: number }}
@@ -216,6 +216,8 @@ export function readHistory(stored) {
     if (read.repaired) damaged++;
     history.push(read.entry);
   }
+  // Newest first, as history is kept (a stable sort: a stored record is in that order already).
+  history.sort((a, b) => b.ts - a.ts);
   return { history, damaged };
 }
 

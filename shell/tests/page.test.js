@@ -246,21 +246,22 @@ describe('languages and themes', () => {
     expect(await page.evaluate(() => getComputedStyle(document.body).backgroundColor)).toBe(bg);
   });
 
-  /** @type {[string, string, string, string][]} */
+  // A stored language the settings do not offer is read as the system's (here en-GB).
+  /** @type {[string, string, string, string, string][]} */
   const languages = [
-    ['uk', 'Історія', 'Очистити історію', '1 234'],
-    ['ru', 'История', 'Очистить историю', '1 234'],
-    ['en', 'History', 'Clear history', '1,234'],
-    ['de', 'History', 'Clear history', '1,234'],
+    ['uk', 'Історія', 'Очистити історію', '1 234', 'uk'],
+    ['ru', 'История', 'Очистить историю', '1 234', 'ru'],
+    ['en', 'History', 'Clear history', '1,234', 'en'],
+    ['de', 'History', 'Clear history', '1,234', 'en'],
   ];
-  it.each(languages)('language %s', async (lang, title, clear, number) => {
+  it.each(languages)('language %s', async (lang, title, clear, number, shown) => {
     const { page } = await openSite({ storage: { settings: { lang, tab: 'history', stats: { items: { nick: 1234 }, since: 5 } } } });
     await page.goto(site.url);
     await poll(() => activeTab(page)).toBe(title);
     // The frame is drawn while the core starts; the screen follows once it has.
     await poll(() => page.locator('main button', { hasText: clear }).count()).toBe(1);
     expect((await page.locator('#side-stats .num').textContent())?.replace(/\s/g, ' ')).toBe(number);
-    expect(await page.evaluate(() => document.documentElement.lang)).toBe(lang);
+    expect(await page.evaluate(() => document.documentElement.lang)).toBe(shown);
   });
 });
 
