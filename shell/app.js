@@ -55,12 +55,11 @@ async function run() {
   render();
   await core;
   render();
-  // History entries that were damaged in storage have been repaired or left out: say so
-  // once (the repaired record is what the next save writes).
-  if (stored.report.damaged > 0) {
-    showToast(countText('historyDamaged', stored.report.damaged));
-    scheduleSave();
-  }
+  // History entries that were damaged in storage have been repaired or left out: say so once.
+  if (stored.report.damaged > 0) showToast(countText('historyDamaged', stored.report.damaged));
+  // The record as read (an older layout brought up to date, damage repaired) replaces the
+  // stored copy, once, off the start's path.
+  if (stored.found) scheduleSave();
 
   window.addEventListener('pagehide', flushSave);
   window.addEventListener('beforeunload', flushSave);

@@ -49,22 +49,25 @@ let storeHandle = null;
 /**
  * Reads the stored record with the report of its reading (damaged history entries); any
  * failure gives a default state.
- * @returns {Promise<{ state: AppState, report: import('./record.js').ReadReport }>}
+ * @returns {Promise<{ state: AppState, report: import('./record.js').ReadReport, found: boolean }>}
+ *   found: a record was stored
  */
 export async function readStoredState() {
   try {
+    /** @type {unknown} */
+    let value;
     if (isDesktop) {
       storeHandle = null;
       const handle = await host.store.load(STORE_FILE);
       storeHandle = handle;
-      const data = await host.store.get(handle, STORE_DATA_KEY);
-      return readState(data ?? null);
+      value = (await host.store.get(handle, STORE_DATA_KEY)) ?? null;
+    } else {
+      value = JSON.parse(globalThis.localStorage.getItem(STORAGE_KEY) ?? 'null');
     }
-    const text = globalThis.localStorage.getItem(STORAGE_KEY);
-    return readState(JSON.parse(text ?? 'null'));
+    return { ...readState(value), found: value !== null };
   } catch (e) {
     console.error('load failed', e);
-    return { state: defaultState(), report: { damaged: 0 } };
+    return { state: defaultState(), report: { damaged: 0 }, found: false };
   }
 }
 

@@ -5,7 +5,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { foreignRequests, launchBrowser, poll, serveWebsite } from './browser.js';
+import { fillStorage, foreignRequests, launchBrowser, poll, serveWebsite } from './browser.js';
 
 const STORAGE_KEY = 'ravn-generator';
 const TOOLS = ['nick', 'brand', 'word', 'nato', 'morse', 'ref', 'qr', 'rand', 'pass', 'check', 'wallet', 'history', 'settings'];
@@ -316,6 +316,9 @@ describe('history screen', () => {
       'NATO Alphabet00',
       'Passwords324',
       'Wallet00',
+      // Counted in the total, so they have their rows too.
+      'QR code44',
+      'Random00',
       'Total1086',
     ]);
     expect(await page.locator('#side-stats .num').textContent()).toBe('86');
@@ -343,19 +346,7 @@ describe('history screen', () => {
     const { page, errors } = await openSite({ storage: seededState() });
     await page.goto(site.url);
     await page.locator('.h-entry').first().waitFor();
-    // Fill the origin's storage to the last character.
-    await page.evaluate(() => {
-      let size = 1 << 22;
-      let n = 0;
-      while (size >= 1) {
-        try {
-          localStorage.setItem(`fill${n}`, 'x'.repeat(size));
-          n++;
-        } catch {
-          size = Math.floor(size / 2);
-        }
-      }
-    });
+    await fillStorage(page);
     const before = await page.evaluate((key) => localStorage.getItem(key), STORAGE_KEY);
     await page.locator('.tab[href$="/settings/"]').click(); // "settings" is longer than "history"
     await poll(() => errors.some((e) => e.startsWith('save failed'))).toBe(true);

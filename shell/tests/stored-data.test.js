@@ -11,7 +11,7 @@ import { describe, expect, it } from 'vitest';
 import en from '../lang/en.js';
 import ru from '../lang/ru.js';
 import uk from '../lang/uk.js';
-import { poll, websiteSuite } from './browser.js';
+import { fillStorage, poll, websiteSuite } from './browser.js';
 
 const suite = websiteSuite();
 
@@ -45,23 +45,6 @@ async function importText(page, text, button = en.import) {
   await writeFile(path, text);
   const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.getByText(button).click()]);
   await chooser.setFiles(path);
-}
-
-/** Fills the origin's local storage to the last character (the page's own record stays). */
-/** @param {import('playwright-core').Page} page */
-async function fillStorage(page) {
-  await page.evaluate(() => {
-    let size = 1 << 22;
-    let n = 0;
-    while (size >= 1) {
-      try {
-        localStorage.setItem(`fill${n}`, 'x'.repeat(size));
-        n++;
-      } catch {
-        size = Math.floor(size / 2);
-      }
-    }
-  });
 }
 
 describe('imported values read by the form rules', () => {
