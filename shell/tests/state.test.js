@@ -97,6 +97,16 @@ describe('migrateState', () => {
       (s) => expect(s.settings.forms.nato).toMatchObject({ count: 10, countV: 2 }),
     ],
     [
+      'a Morse form from before the spacing speed spaces its gaps at its speed',
+      { settings: { forms: { morse: { wpm: 22 } } } },
+      (s) => expect(s.settings.forms.morse).toMatchObject({ wpm: 22, spacing: 22 }),
+    ],
+    [
+      'a Morse form with its spacing speed keeps it',
+      { settings: { forms: { morse: { wpm: 22, spacing: 9 } } } },
+      (s) => expect(s.settings.forms.morse).toMatchObject({ wpm: 22, spacing: 9 }),
+    ],
+    [
       'no NATO form leaves the default',
       { settings: { forms: {} } },
       (s) => expect(s.settings.forms.nato).toEqual(defaultForms().nato),
