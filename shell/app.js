@@ -58,9 +58,9 @@ async function run() {
   render();
   // History entries that were damaged in storage have been repaired or left out: say so once.
   if (stored.report.damaged > 0) showToast(countText('historyDamaged', stored.report.damaged));
-  // The record as read (an older layout brought up to date, damage repaired) replaces the
-  // stored copy, once, off the start's path.
-  if (stored.found) scheduleSave();
+  // A record that the reading changed (an older layout brought up to date, a value out of
+  // its rule, damaged history) replaces the stored copy, once, off the start's path.
+  if (stored.report.damaged > 0 || stored.report.fixed > 0) scheduleSave();
 
   window.addEventListener('pagehide', flushSave);
   window.addEventListener('beforeunload', flushSave);

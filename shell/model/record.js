@@ -37,8 +37,9 @@ import { formTools } from './tools.js';
  *   forms: Forms, stats: Stats, lastBackup?: number, [k: string]: unknown
  * }} Settings
  * @typedef {{ v: number, settings: Settings, history: HistoryEntry[], watch: WatchEntry[] }} AppState
- * @typedef {{ damaged: number }} ReadReport
- *   damaged: history entries that were repaired or left out
+ * @typedef {{ damaged: number, fixed: number }} ReadReport
+ *   damaged: history entries that were repaired or left out; fixed: settings and form records
+ *   that were changed in the reading (a value out of its rule, an older layout)
  */
 
 /** @param {unknown} v @returns {v is Record<string, any>} */
@@ -275,19 +276,26 @@ function readWatch(stored, now) {
  * @returns {{ state: AppState, report: ReadReport }}
  */
 export function readState(value) {
-  if (!isRecord(value)) return { state: defaultState(), report: { damaged: 0 } };
+  if (!isRecord(value)) return { state: defaultState(), report: { damaged: 0, fixed: 0 } };
   const now = Date.now();
   const stored = isRecord(value.settings) ? value.settings : {};
   const storedForms = isRecord(stored.forms) ? stored.forms : {};
 
+  let fixed = 0;
   /** @type {Forms} */
   const forms = {};
   for (const t of formTools()) {
     /** @type {Record<string, any> | null} */
-    let own = isRecord(storedForms[t.key]) ? { ...storedForms[t.key] } : null;
+    const own = isRecord(storedForms[t.key]) ? { ...storedForms[t.key] } : null;
     // An older layout is brought up to date before the fields are read.
-    if (own && t.migrate) t.migrate(own);
-    forms[t.key] = readRecord(t.rules, own ?? {}).record;
+    if (own && t.migrate) {
+      const before = JSON.stringify(own);
+      t.migrate(own);
+      if (JSON.stringify(own) !== before) fixed++;
+    }
+    const read = readRecord(t.rules, own ?? {});
+    forms[t.key] = read.record;
+    fixed += read.fixed;
   }
   forms.watch = readRecord(WATCH_FORM, isRecord(storedForms.watch) ? storedForms.watch : {}).record;
 
@@ -310,14 +318,16 @@ export function readState(value) {
   delete plain.forms;
   delete plain.stats;
   delete plain.lastBackup;
-  const settings = /** @type {Settings} */ ({ ...readRecord(settingsRules(), plain).record, forms, stats });
+  const read = readRecord(settingsRules(), plain);
+  fixed += read.fixed;
+  const settings = /** @type {Settings} */ ({ ...read.record, forms, stats });
   const backup = numberOf(stored.lastBackup);
   if (Number.isFinite(backup) && backup > 0 && backup <= TIME_MAX) settings.lastBackup = backup;
 
   const { history, damaged } = readHistory(value.history);
   capHistory(history, Math.max(MIN_HISTORY_KEEP, settings.historyLimit));
 
-  return { state: { v: 1, settings, history, watch: readWatch(value.watch, now) }, report: { damaged } };
+  return { state: { v: 1, settings, history, watch: readWatch(value.watch, now) }, report: { damaged, fixed } };
 }
 
 /**

@@ -49,8 +49,7 @@ let storeHandle = null;
 /**
  * Reads the stored record with the report of its reading (damaged history entries); any
  * failure gives a default state.
- * @returns {Promise<{ state: AppState, report: import('./record.js').ReadReport, found: boolean }>}
- *   found: a record was stored
+ * @returns {Promise<{ state: AppState, report: import('./record.js').ReadReport }>}
  */
 export async function readStoredState() {
   try {
@@ -64,10 +63,10 @@ export async function readStoredState() {
     } else {
       value = JSON.parse(globalThis.localStorage.getItem(STORAGE_KEY) ?? 'null');
     }
-    return { ...readState(value), found: value !== null };
+    return readState(value);
   } catch (e) {
     console.error('load failed', e);
-    return { state: defaultState(), report: { damaged: 0 }, found: false };
+    return { state: defaultState(), report: { damaged: 0, fixed: 0 } };
   }
 }
 

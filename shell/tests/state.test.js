@@ -322,8 +322,15 @@ describe('reading by the form rules', () => {
     expect(s.history).toHaveLength(3);
   });
 
-  it('reads every form as the form would leave it: defaults stay defaults', () => {
-    expect(migrateState(JSON.parse(JSON.stringify(defaultState())))).toEqual(defaultState());
+  it('reads every form as the form would leave it: defaults stay defaults, nothing to write back', () => {
+    const { state, report } = readState(JSON.parse(JSON.stringify(defaultState())));
+    expect(state).toEqual(defaultState());
+    expect(report).toEqual({ damaged: 0, fixed: 0 });
+  });
+
+  it('reports what it changed, so that start-up writes the record back only then', () => {
+    expect(readState({ settings: { forms: { brand: { style: 'blend' } } } }).report.fixed).toBe(1);
+    expect(readState({ settings: { historyLimit: -5, forms: { pass: { count: 'x', length: 200 } } } }).report.fixed).toBe(3);
   });
 });
 
