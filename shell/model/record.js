@@ -100,6 +100,11 @@ export function migrateState(value) {
   delete nick.fields;
   delete nick.style;
 
+  // Morse forms from before the spacing speed space their gaps at the speed itself.
+  if (isRecord(storedForms.morse) && !Object.hasOwn(storedForms.morse, 'spacing')) {
+    forms.morse.spacing = forms.morse.wpm;
+  }
+
   // The NATO count default changed; countV marks forms that already carry the new one.
   if (isRecord(storedForms.nato) && storedForms.nato.countV !== 2) {
     forms.nato.count = 10;
