@@ -1,8 +1,8 @@
 // Russian and Ukrainian words spelled in Latin letters: the core's own transliteration
-// (privet, lyubov), then the spellings people type (ljubov, lubov, zaika, kohannya, maxim,
-// and any of them with l33t characters: k0tik),
-// found by one walk of the word index that reads the Latin letters through a small automaton
-// of each letter's spellings: no list of spellings per word is kept.
+// (privet, lyubov), then the spellings people type (ljubov, lubov, zaika, kohannya, maxim, and
+// any of them with l33t characters: k0tik), found by one walk of the word index that reads the
+// Latin letters through a small automaton of each letter's spellings: no list of spellings per
+// word is kept.
 #include <algorithm>
 #include <array>
 #include <span>
