@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "net_util.h"
+#include "services/files.h"
 #include "test_util.h"
 
 namespace ravn::host {
@@ -462,6 +463,21 @@ TEST_F(BridgeTest, PipeNeverBlocksTheFileWorker) {
     // A reader still waiting on the pipe (as the worker once did) is let go, so the test ends.
     int w = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (w >= 0) close(w);
+}
+
+// A file far larger than any export is refused before it is read (a sparse file: no
+// bytes are written, its size alone says it).
+TEST_F(BridgeTest, HugeFileIsRefusedUnread) {
+    std::string huge = tmp / "elsewhere/huge.json";
+    int fd = open(huge.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, static_cast<off_t>(kMaxReadBytes) + 1), 0);
+    close(fd);
+    dialogs.pick = huge;
+    ASSERT_EQ(call("dialog.open")["value"], huge);
+    json read = call("fs.read_text_file", {{"path", huge}});
+    EXPECT_FALSE(read["ok"]);
+    EXPECT_NE(read.value("error", "").find("larger than 32 MiB"), std::string::npos) << read.dump();
 }
 
 // The desktop reads and writes only what the user picked in a dialog during this run: no
