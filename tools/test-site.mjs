@@ -251,7 +251,7 @@ try {
   expect('the copies of the page under the tools\' addresses are 404.html', differing.length === 0, differing.join(', '));
   const notices = readFileSync(join(dir, 'notices.txt'), 'utf8');
   expect('notices.txt names the data sets and their licences',
-    ['zxcvbn', 'bip39', 'Unicode-DFS-2016', 'FrequencyWords by Hermit Dave', 'CC-BY-SA-4.0'].every((s) => notices.includes(s)));
+    ['zxcvbn', 'bip39', 'Unicode-DFS-2016', 'FrequencyWords by Hermit Dave', 'CC-BY-SA-4.0', 'russiannames by Ivan', 'BSD-3-Clause'].every((s) => notices.includes(s)));
   await installCheck(origin);
   await offlineChecks(browser, origin);
 } finally {

@@ -131,6 +131,9 @@ export default {
   decodeFile: 'Распознать запись…',
   listen: 'Слушать',
   cancel: 'Отмена',
+  // The desktop program's save and open dialogs: title and main button
+  fileSave: 'Сохранить',
+  fileOpen: 'Открыть',
   morseReading: 'Читаю запись…',
   morseDecodingFile: 'Распознаю запись: {n} %',
   morseListening: 'Слушаю микрофон… Чтобы остановить, нажмите «Слушать» ещё раз.',
@@ -370,6 +373,16 @@ export default {
   reset: 'Сбросить настройки',
   // Settings: an imported file that is no state record is refused.
   importNotState: 'Этот файл не является экспортом Ravn Generator. Ничего не изменено.',
+  // Stored data: saves that fail, imports that cannot be kept, damaged history, passwords.
+  saveFailed: 'Не удалось сохранить изменения на этом устройстве: хранилище переполнено или недоступно.',
+  importNotKept: 'Не удалось сохранить файл на этом устройстве: хранилище переполнено или недоступно. Ничего не изменено.',
+  historyDamaged:
+    'one {# повреждённая запись истории исправлена или пропущена} few {# повреждённые записи истории исправлены или пропущены} many {# повреждённых записей истории исправлено или пропущено} other {# повреждённой записи истории исправлено или пропущено}',
+  clearPasswords: 'Очистить пароли',
+  clearPasswordsHint: 'Удаляет из истории только сгенерированные пароли',
+  passwordsCleared: 'one {Удалён # набор паролей} few {Удалено # набора паролей} many {Удалено # наборов паролей} other {Удалено # набора паролей}',
+  exportNoPasswords: 'Не включать пароли в экспорт',
+  statOther: 'Другое',
   // Start-up: the frame is drawn while the core is still loading.
   loading: 'Загрузка…',
   // Strength check: a word typed with the keyboard switched to the other language.
