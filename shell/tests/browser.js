@@ -90,14 +90,22 @@ export function poll(fn) {
  * request that leaves the site's origin.
  * @param {import('playwright-core').Browser} browser
  * @param {{ url: string, origin: string }} site
- * @param {{ locale?: string, storage?: unknown, viewport?: { width: number, height: number },
- *   colorScheme?: 'light' | 'dark', path?: string }} [options] storage: a state record stored
- *   before the page's first script; path: the address below the site (a tool route, say)
+ * @param {{ locale?: string | null, storage?: unknown, viewport?: { width: number, height: number },
+ *   colorScheme?: 'light' | 'dark', path?: string, navigate?: boolean }} [options] locale null: a
+ *   browser without a language; storage: a state record stored before the page's first script;
+ *   path: the address below the site (a tool route, say); navigate false: the profile and its
+ *   blank page only, for a test that routes requests before it goes to the site itself
  */
 export async function openSite(browser, site, options = {}) {
-  const { locale = 'en-GB', storage, viewport = { width: 1100, height: 800 }, colorScheme = 'light', path = '' } = options;
-  const context = await browser.newContext({ locale, viewport, colorScheme });
+  const { locale = 'en-GB', storage, viewport = { width: 1100, height: 800 }, colorScheme = 'light', path = '', navigate = true } = options;
+  const context = await browser.newContext({ locale: locale ?? undefined, viewport, colorScheme });
   const foreign = foreignRequests(context, site.origin);
+  if (locale === null) {
+    await context.addInitScript(() => {
+      Object.defineProperty(Navigator.prototype, 'language', { get: () => '' });
+      Object.defineProperty(Navigator.prototype, 'languages', { get: () => [] });
+    });
+  }
   if (storage !== undefined) {
     await context.addInitScript(
       ([key, text]) => {
@@ -116,9 +124,11 @@ export async function openSite(browser, site, options = {}) {
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());
   });
-  await page.goto(site.url + path);
-  // The frame comes first; the screen once the core has started (main is no longer busy).
-  await page.locator('#app main.content:not([aria-busy])').waitFor({ state: 'attached' });
+  if (navigate) {
+    await page.goto(site.url + path);
+    // The frame comes first; the screen once the core has started (main is no longer busy).
+    await page.locator('#app main.content:not([aria-busy])').waitFor({ state: 'attached' });
+  }
   return { context, page, errors, foreign };
 }
 
@@ -190,6 +200,10 @@ export function websiteSuite() {
     expect(last?.errors ?? []).toEqual([]);
   });
   return {
+    /** The served build ({ url, origin }), from the suite's first test on. */
+    get site() {
+      return /** @type {NonNullable<typeof site>} */ (site);
+    },
     /** @param {Parameters<typeof openSite>[2]} [options] */
     async open(options = {}) {
       const s = /** @type {NonNullable<typeof site>} */ (site);

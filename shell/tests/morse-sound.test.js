@@ -1,12 +1,9 @@
 // The Morse timetable the player follows, and the look-alike marks it reads the way the
 // core's decoder reads them (checked against the real core, character by character).
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
-import { instantiateCore } from '../platform/core.js';
 import { LEAD_S, morseSchedule, normaliseCode } from '../screens/morse-sound.js';
+import { testCore } from './test-core.js';
 
-const wasm = readFileSync(join(import.meta.dirname, '..', '..', process.env.RAVN_OUT ?? 'build', 'wasm/ravn-core.wasm'));
 
 /** A timetable in units after the lead, for exact comparisons. @param {string} code @param {number} wpm */
 function inUnits(code, wpm) {
@@ -71,7 +68,7 @@ describe('morseSchedule', () => {
 
 describe('the marks match the core decoder', () => {
   it('reads every character of the Basic Multilingual Plane as the decoder does', async () => {
-    const core = await instantiateCore(wasm);
+    const core = await testCore();
     const decode = (/** @type {string} */ s) => JSON.parse(String(core.ops.morse_decode(s, 'latin'))).output;
     /** What the decoder makes of c: a dot, a dash, a word break, or c itself. @param {string} c */
     const coreReading = (c) => {

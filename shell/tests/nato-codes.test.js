@@ -1,14 +1,11 @@
 // The NATO screen's code generator: the request each form gives, the history note of a batch,
 // and the pronunciation lists of the reference screen.
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
-import { instantiateCore } from '../platform/core.js';
 import { batchNote, codeCall } from '../screens/nato-codes.js';
 import { PRONUNCIATIONS, pronunciationsFor } from '../screens/pronunciation.js';
+import { testCore } from './test-core.js';
 
-const wasm = readFileSync(join(import.meta.dirname, '..', '..', process.env.RAVN_OUT ?? 'build', 'wasm/ravn-core.wasm'));
-const core = await instantiateCore(wasm);
+const core = await testCore();
 
 /** The screen's default form record. */
 const DEFAULTS = {

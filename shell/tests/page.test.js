@@ -1,73 +1,37 @@
 // The website build in a real browser: first start, menu, routes, languages and themes,
 // history with its counters, the narrow layout, and start-up failure. Every request the page
 // makes must stay on its own origin.
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { fillStorage, foreignRequests, launchBrowser, poll, serveWebsite } from './browser.js';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { fillStorage, poll, websiteSuite } from './browser.js';
+import { coreBytes } from './test-core.js';
 
 const STORAGE_KEY = 'ravn-generator';
 const TOOLS = ['nick', 'brand', 'word', 'nato', 'morse', 'ref', 'qr', 'rand', 'pass', 'check', 'wallet', 'history', 'settings'];
 
-/** @type {Awaited<ReturnType<typeof serveWebsite>>} */
+const suite = websiteSuite();
+/** @type {{ url: string, origin: string }} */
 let site;
-/** @type {import('playwright-core').Browser} */
-let browser;
-/** @type {import('playwright-core').BrowserContext | null} */
-let context = null;
-/** @type {string[]} */
-let foreign = [];
-
-beforeAll(async () => {
-  site = await serveWebsite();
-  browser = await launchBrowser();
-});
-afterAll(async () => {
-  await browser?.close();
-  await site?.close();
-});
-afterEach(async () => {
-  await context?.close();
-  context = null;
-  expect(foreign).toEqual([]);
+beforeAll(() => {
+  site = suite.site;
 });
 
 /**
- * A fresh browser profile on the site, optionally with a stored state record.
- * @param {{ locale?: string | null, storage?: unknown, viewport?: { width: number, height: number },
- *   colorScheme?: 'light' | 'dark' }} [options] locale null: a browser without a language
+ * A fresh browser profile and its blank page: the test goes to the site itself (after routing
+ * requests, say). Its errors are checked after the test, as every suite's are.
+ * @param {Omit<Parameters<typeof suite.open>[0], 'navigate' | 'path'>} [options]
  */
-async function openSite(options = {}) {
-  const { locale = 'en-GB', storage, viewport = { width: 1100, height: 800 }, colorScheme = 'light' } = options;
-  context = await browser.newContext({ locale: locale ?? undefined, viewport, colorScheme });
-  foreign = foreignRequests(context, site.origin);
-  if (locale === null) {
-    await context.addInitScript(() => {
-      Object.defineProperty(Navigator.prototype, 'language', { get: () => '' });
-      Object.defineProperty(Navigator.prototype, 'languages', { get: () => [] });
-    });
-  }
-  if (storage !== undefined) {
-    // Stored once per profile, before the page's first script runs.
-    await context.addInitScript(
-      ([key, text]) => {
-        if (!localStorage.getItem('seeded')) {
-          localStorage.setItem(key, text);
-          localStorage.setItem('seeded', '1');
-        }
-      },
-      [STORAGE_KEY, JSON.stringify(storage)],
-    );
-  }
-  const page = await context.newPage();
-  /** @type {string[]} */
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  page.on('console', (m) => {
-    if (m.type() === 'error') errors.push(m.text());
-  });
-  return { page, errors };
+const openSite = (options = {}) => suite.open({ ...options, navigate: false });
+
+/**
+ * The errors a test causes on purpose: each must match `expected`; then they are taken off
+ * the list the suite checks after the test.
+ * @param {string[]} errors
+ * @param {RegExp} expected
+ */
+function expectedErrors(errors, expected) {
+  expect(errors.filter((e) => !expected.test(e))).toEqual([]);
+  errors.length = 0;
 }
 
 /** @param {import('playwright-core').Page} page */
@@ -164,7 +128,7 @@ describe('frame', () => {
 
 describe('routes', () => {
   it('an alias opens its tool and is replaced by the tool address without a history entry', async () => {
-    const { page } = await openSite();
+    const { context, page } = await openSite();
     await page.goto(`${site.url}passwords/`);
     await poll(() => page.url()).toBe(`${site.url}pass/`);
     expect(await activeTab(page)).toBe('Passwords');
@@ -199,8 +163,7 @@ describe('routes', () => {
     // time. The alias address left no entry of its own: one step back from the tool address
     // is the blank start page.
     await poll(async () => (await stored(page))?.settings?.tab).toBe('ref');
-    const fresh = await context?.newPage();
-    if (!fresh) throw new Error('no context');
+    const fresh = await context.newPage();
     await fresh.goto(site.url);
     await poll(() => fresh.url()).toBe(`${site.url}ref/`);
     await fresh.goBack();
@@ -358,6 +321,7 @@ describe('history screen', () => {
     });
     await page.locator('.tab[href$="/rand/"]').click();
     await poll(async () => (await stored(page)).settings.tab).toBe('rand');
+    expectedErrors(errors, /^save failed QuotaExceededError/);
   });
 });
 
@@ -399,7 +363,7 @@ describe('narrow window', () => {
 
 describe('start-up failure', () => {
   it('a core file that cannot be fetched leaves only "Failed to start: " and the error', async () => {
-    const { page } = await openSite();
+    const { page, errors } = await openSite();
     await page.route('**/*.wasm', (route) => route.fulfill({ status: 404, body: 'missing' }));
     await page.goto(site.url);
     const app = page.locator('#app');
@@ -407,11 +371,12 @@ describe('start-up failure', () => {
     expect(await app.textContent()).toBe('Failed to start: Error: generator core could not be fetched (404 Not Found)');
     expect(await app.evaluate((el) => [el.childNodes.length, el.firstChild?.nodeType])).toEqual([1, 3]);
     expect(await page.locator('#app nav, #app aside, #app main').count()).toBe(0);
+    expectedErrors(errors, /\b404\b/);
   });
 
   // The desktop program serves the core gzip-compressed as application/gzip; the page unpacks
   // it as it compiles. A damaged copy must end the start-up like a missing one.
-  const packed = gzipSync(readFileSync(join(import.meta.dirname, '..', '..', process.env.RAVN_OUT ?? 'build', 'wasm/ravn-core.wasm')));
+  const packed = gzipSync(coreBytes());
   /** @param {number} at */
   const flipped = (at) => Buffer.from(packed).fill(packed[at] ^ 0x55, at, at + 1);
   it.each([
@@ -420,7 +385,7 @@ describe('start-up failure', () => {
     ['a byte changed in the middle', false, flipped(packed.length >> 1)],
     ['its checksum changed', false, flipped(packed.length - 6)],
   ])('a packed core file (application/gzip), %s, starts: %s', async (_name, starts, body) => {
-    const { page } = await openSite();
+    const { page, errors } = await openSite();
     await page.route('**/*.wasm', (route) => route.fulfill({ status: 200, contentType: 'application/gzip', body }));
     await page.goto(site.url);
     const app = page.locator('#app');
@@ -430,6 +395,8 @@ describe('start-up failure', () => {
     } else {
       await poll(() => app.textContent()).toMatch(/^Failed to start: /);
       expect(await page.locator('#app nav, #app aside, #app main').count()).toBe(0);
+      // The browser's words for a damaged stream vary; the page's own message is checked above.
+      expectedErrors(errors, /WebAssembly|wasm|compil|stream/i);
     }
   });
 });

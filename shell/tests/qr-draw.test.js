@@ -1,9 +1,6 @@
 // Drawing a QR matrix: the path of runs, the SVG document, the PNG size, the file name in
 // UTC and the colour check.
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
-import { instantiateCore } from '../platform/core.js';
 import {
   contrastProblem,
   contrastRatio,
@@ -13,9 +10,9 @@ import {
   qrSvgText,
   relativeLuminance,
 } from '../ui/qr-draw.js';
+import { testCore } from './test-core.js';
 
-const wasm = readFileSync(join(import.meta.dirname, '..', '..', process.env.RAVN_OUT ?? 'build', 'wasm/ravn-core.wasm'));
-const core = await instantiateCore(wasm);
+const core = await testCore();
 
 /**
  * The modules a path paints, back as rows of "0"/"1" (quiet zone removed), read from the

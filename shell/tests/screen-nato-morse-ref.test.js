@@ -2,11 +2,9 @@
 // spelled codes, Morse both ways, playback through a recording stand-in for the audio
 // context, the reference cards, the accessibility audit and keyboard-only walks. Every
 // request must stay on the page's origin.
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
-import { instantiateCore } from '../platform/core.js';
-import { accessibilityViolations, poll, websiteSuite, WEB_DIR } from './browser.js';
+import { accessibilityViolations, poll, websiteSuite } from './browser.js';
+import { testCore } from './test-core.js';
 
 const STORAGE_KEY = 'ravn-generator';
 
@@ -16,7 +14,7 @@ const suite = websiteSuite();
 let core;
 
 beforeAll(async () => {
-  core = await instantiateCore(readFileSync(join(WEB_DIR, '..', 'wasm', 'ravn-core.wasm')));
+  core = await testCore();
 });
 
 /**

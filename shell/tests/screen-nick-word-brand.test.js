@@ -1,12 +1,10 @@
 // The nickname, word and brand screens in the website build, in a real browser: their main
 // paths, the edge cases that matter, the estimate line against the core's own answer, the
 // accessibility audit and a keyboard-only walk. Every request must stay on the page's origin.
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
-import { instantiateCore } from '../platform/core.js';
 import brandScreen from '../screens/brand.js';
-import { accessibilityViolations, poll, websiteSuite, WEB_DIR } from './browser.js';
+import { accessibilityViolations, poll, websiteSuite } from './browser.js';
+import { testCore } from './test-core.js';
 
 const STORAGE_KEY = 'ravn-generator';
 const NBSP = '\u00a0';
@@ -17,7 +15,7 @@ const suite = websiteSuite();
 let core;
 
 beforeAll(async () => {
-  core = await instantiateCore(readFileSync(join(WEB_DIR, '..', 'wasm', 'ravn-core.wasm')));
+  core = await testCore();
 });
 
 /**
@@ -316,12 +314,14 @@ describe('brand screen', () => {
 });
 
 describe('every screen', () => {
+  // The accessibility sweep (a11y-sweep.test.js) audits the three screens after generating in
+  // both themes with their default scripts; here the word screen in its Cyrillic-looking script.
   /** @type {[string, 'light' | 'dark'][]} */
   const cases = [
-    ['nick', 'light'], ['nick', 'dark'], ['word', 'light'], ['word', 'dark'], ['brand', 'light'], ['brand', 'dark'],
+    ['word', 'light'], ['word', 'dark'],
   ];
   it.each(cases)('%s in %s has no serious accessibility fault after generating', async (tool, colorScheme) => {
-    const storage = { v: 1, settings: { lang: 'en', theme: colorScheme, forms: { word: { script: 'cyr_look' }, brand: { words: 0, keywords: 'planet coral' } } } };
+    const storage = { v: 1, settings: { lang: 'en', theme: colorScheme, forms: { word: { script: 'cyr_look' } } } };
     const page = await open(tool, { colorScheme, storage });
     await press(page);
     await historyOf(page, 1);

@@ -3,11 +3,9 @@
 // it calls the core (counted on the core's own entry point), the wallet's answer and phrase
 // check, the secrets that must never be stored or logged, the accessibility audit and a
 // keyboard-only walk. Every request must stay on the page's origin.
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
-import { instantiateCore } from '../platform/core.js';
-import { accessibilityViolations, poll, websiteSuite, WEB_DIR } from './browser.js';
+import { accessibilityViolations, poll, websiteSuite } from './browser.js';
+import { testCore } from './test-core.js';
 
 const STORAGE_KEY = 'ravn-generator';
 const YEAR_S = 31557600;
@@ -17,7 +15,7 @@ const suite = websiteSuite();
 let core;
 
 beforeAll(async () => {
-  core = await instantiateCore(readFileSync(join(WEB_DIR, '..', 'wasm', 'ravn-core.wasm')));
+  core = await testCore();
 });
 
 /**

@@ -5,44 +5,21 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { instantiateCore } from '../platform/core.js';
-import { accessibilityViolations, launchBrowser, openSite, poll, serveWebsite } from './browser.js';
+import { describe, expect, it } from 'vitest';
+import { accessibilityViolations, poll, websiteSuite } from './browser.js';
+import { testCore } from './test-core.js';
 
-/** @type {Awaited<ReturnType<typeof serveWebsite>>} */
-let site;
-/** @type {import('playwright-core').Browser} */
-let browser;
-/** @type {Awaited<ReturnType<typeof openSite>> | null} */
-let opened = null;
+const suite = websiteSuite();
 const work = mkdtempSync(join(tmpdir(), 'ravn-qr-'));
 
-const wasm = readFileSync(join(import.meta.dirname, '..', '..', process.env.RAVN_OUT ?? 'build', 'wasm/ravn-core.wasm'));
-const core = (await instantiateCore(wasm)).ops;
-
-beforeAll(async () => {
-  site = await serveWebsite();
-  browser = await launchBrowser();
-});
-afterAll(async () => {
-  await browser?.close();
-  await site?.close();
-});
-afterEach(async () => {
-  const errors = opened?.errors ?? [];
-  await opened?.context.close();
-  expect(opened?.foreign ?? []).toEqual([]);
-  expect(errors).toEqual([]);
-  opened = null;
-});
+const core = (await testCore()).ops;
 
 /**
  * @param {string} path
- * @param {Parameters<typeof openSite>[2]} [options]
+ * @param {Parameters<typeof suite.open>[0]} [options]
  */
 async function open(path, options = {}) {
-  opened = await openSite(browser, site, { path, ...options });
-  return opened.page;
+  return (await suite.open({ path, ...options })).page;
 }
 
 /**
@@ -119,7 +96,8 @@ describe('QR screen', () => {
     // The on-screen drawing is the same document.
     expect(await page.locator('.qr-box svg path').getAttribute('d')).toBe(/ d="([^"]+)"/.exec(svg)?.[1]);
 
-    const render = await browser.newPage();
+    // A page of its own profile in the same browser: the drawing as an image, nothing else.
+    const render = await /** @type {import('playwright-core').Browser} */ (page.context().browser()).newPage();
     await render.setContent(`<body style="margin:0"><img src="data:image/svg+xml;base64,${Buffer.from(svg).toString('base64')}" width="330" height="330"></body>`);
     await render.locator('img').evaluate((img) => /** @type {HTMLImageElement} */ (img).decode());
     const shot = join(work, 'rendered.png');
@@ -240,7 +218,6 @@ describe('QR screen', () => {
 
   it('copies the image as PNG, and says so when the browser cannot', async () => {
     const page = await open('qr/');
-    await opened?.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: site.origin });
     await field(page, 'Link or text').fill('HELLO');
     await poll(() => page.locator('.qr-size').count()).toBe(1);
     await page.getByRole('button', { name: 'Copy image' }).click();
@@ -382,7 +359,6 @@ describe('random tools screen', () => {
 
   it('draws winners, shuffles and deals teams from a parsed list, and refuses an empty one', async () => {
     const page = await open('rand/');
-    await opened?.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: site.origin });
     await set(page, { Mode: 'pick' });
     await press(page);
     expect(await page.locator('.rand-results p.muted').textContent()).toBe('Add items to the list.');
