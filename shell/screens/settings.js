@@ -87,13 +87,11 @@ function settingsCard() {
   );
 }
 
+/** The cloud backup card; none in a build that has no Google client to offer it with. */
 function driveCard() {
+  if (!driveAvailable()) return null;
   const card = buildElement('section', { class: 'card drive' });
   const heading = buildElement('h3', null, 'Google Drive');
-  if (!driveAvailable()) {
-    card.append(heading, buildElement('p', { class: 'muted' }, translate('driveUnavailable')));
-    return card;
-  }
   const failure = (/** @type {unknown} */ e) => `${translate('error')}: ${errorText(e)}`;
   const backup = buildElement('button', { type: 'button', class: 'primary' }, translate('driveBackup'));
   backup.addEventListener('click', () =>
@@ -103,7 +101,7 @@ function driveCard() {
         await uploadBackup(appState);
         appState.settings.lastBackup = Date.now();
         scheduleSave();
-        card.replaceWith(driveCard());
+        card.replaceWith(driveCard() ?? '');
         showToast(translate('saved'));
       },
       failure,
@@ -128,7 +126,7 @@ function driveCard() {
       signOut,
       async () => {
         await driveSignOut();
-        showToast('OK');
+        showToast(translate('signedOut'));
       },
       failure,
     ),
@@ -163,7 +161,7 @@ function settingsScreen() {
     settingsCard(),
     driveCard(),
     fileCard(),
-    buildElement('p', { class: 'muted small version' }, `Ravn Generator · core ${coreVersion()} · ${isDesktop ? 'app' : 'web'}`),
+    buildElement('p', { class: 'muted small version' }, `Ravn Generator ${coreVersion()} · ${translate(isDesktop ? 'buildDesktop' : 'buildWeb')}`),
   ];
 }
 

@@ -19,6 +19,17 @@ const PHRASE_EXAMPLE = 'abandon abandon … about';
 
 /** @typedef {{ value: string, entropy: string, seed: string, bits: number }} WalletAnswer */
 
+/**
+ * A private key as two halves of 32 digits that each stay on one line: the key reads as one
+ * line where it fits and as two equal lines where it does not, never with a few digits
+ * alone on a line of their own.
+ * @param {string} key
+ */
+export function keyHalves(key) {
+  const half = Math.ceil(key.length / 2);
+  return [key.slice(0, half), key.slice(half)].map((part) => buildElement('span', null, part));
+}
+
 /** The answer of a press, drawn blurred. @param {WalletAnswer} w @param {() => void} clear */
 function walletResult(w, clear) {
   const phrase = w.seed !== '';
@@ -32,7 +43,7 @@ function walletResult(w, clear) {
             { class: 'mnemonic' },
             w.value.split(' ').map((word) => buildElement('li', null, word)),
           )
-        : buildElement('code', { class: 'value break' }, w.value),
+        : buildElement('code', { class: 'value key' }, keyHalves(w.value)),
     ),
     buildElement(
       'div',
@@ -45,7 +56,7 @@ function walletResult(w, clear) {
       { class: 'technical' },
       buildElement('summary', null, translate('technical')),
       buildElement('p', null, buildElement('b', null, `${translate('entropy')} (${countText('bits', w.bits)}): `), buildElement('code', { class: 'break' }, w.entropy)),
-      phrase ? buildElement('p', null, buildElement('b', null, 'BIP39 seed: '), buildElement('code', { class: 'break' }, w.seed)) : null,
+      phrase ? buildElement('p', null, buildElement('b', null, `${translate('bip39Seed')}: `), buildElement('code', { class: 'break' }, w.seed)) : null,
     ),
   );
 }
@@ -113,7 +124,14 @@ function view() {
         options: optionList(['mnemonic', translate('wk_mnemonic')], ['private_key', translate('wk_private')]),
       },
     ],
-    () => below.replaceChildren(...part()),
+    () => {
+      below.replaceChildren(...part());
+      // The answer belongs to the type that made it: a phrase is not shown under "Private key".
+      if (lastResults.wallet) {
+        delete lastResults.wallet;
+        draw();
+      }
+    },
   );
 
   const result = buildElement('div', { class: 'wallet-answer' });

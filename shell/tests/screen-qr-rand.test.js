@@ -359,6 +359,8 @@ describe('random tools screen', () => {
     expect(numbers.every((n) => n >= 1 && n <= 20)).toBe(true);
     expect(await page.locator('.rand-results b').textContent()).toBe(String(numbers[0] + numbers[1]));
     await set(page, { Mode: 'coin' });
+    expect(await page.locator('main .primary').textContent()).toBe('Toss');
+    await set(page, { Mode: 'number' });
     expect(await page.locator('main .primary').textContent()).toBe('Generate');
   });
 
@@ -368,7 +370,7 @@ describe('random tools screen', () => {
     await press(page);
     expect(['Орел', 'Решка']).toContain(await big(page));
     expect(await page.locator('.rand-results p.muted').count()).toBe(0);
-    await set(page, { Монет: '10' });
+    await set(page, { 'Скільки монет': '10' });
     await press(page);
     const words = (await big(page))?.split(' · ') ?? [];
     expect(words).toHaveLength(10);
