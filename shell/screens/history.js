@@ -11,7 +11,7 @@ import { buildElement, keyButton } from '../ui/element.js';
 import { confirmButton } from '../ui/form.js';
 import { icon } from '../ui/icons.js';
 
-/** @typedef {import('../model/state.js').HistoryEntry} HistoryEntry */
+/** @typedef {import('../model/record.js').HistoryEntry} HistoryEntry */
 
 /**
  * The entries that pass the type filter and the search text, newest first, at most 300.

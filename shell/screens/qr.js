@@ -28,8 +28,6 @@ let wifiPassword = '';
 /** The last drawn matrix of the screen on display; null while nothing can be drawn. */
 /** @type {QrMatrix | null} */
 let current = null;
-/** The payload of the current matrix. */
-let currentPayload = '';
 
 /** The form record of the screen. */
 const form = () => formOf('qr');
@@ -55,7 +53,6 @@ function payloadOf(/** @type {Record<string, any>} */ f) {
 function redraw(out) {
   const f = form();
   current = null;
-  currentPayload = '';
   const payload = payloadOf(f);
   if (payload === null) {
     out.replaceChildren(buildElement('p', { class: 'muted' }, translate('qrEmpty')));
@@ -67,7 +64,6 @@ function redraw(out) {
     return;
   }
   current = { size: answer.size, rows: answer.rows };
-  currentPayload = payload;
   const box = buildElement('div', { class: 'qr-box' });
   // The SVG text is built from the matrix and two checked colours only; parsing it as an
   // image document keeps it out of the page's markup.
