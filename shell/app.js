@@ -13,8 +13,11 @@ import { startAnalytics } from './platform/analytics.js';
 import { isDesktop } from './platform/build.js';
 import { connectHost } from './platform/host.js';
 import { loadCore } from './platform/loader.js';
-import { followAddress, setupRouting } from './routes.js';
+import { applyUpdate, registerOffline } from './platform/offline.js';
+import { followAddress, setupRouting, siteBaseUrl } from './routes.js';
 import { SCREENS } from './screens/index.js';
+import { translate } from './texts.js';
+import { showNotice } from './ui/toast.js';
 
 /**
  * Connects the modules: the host's answers, the tool table (which the state's form
@@ -58,6 +61,15 @@ async function run() {
     if (document.visibilityState === 'hidden') flushSave();
   });
   document.addEventListener('keydown', onKeyDown);
+
+  // The website's offline copy, once the screen works: a newer build that has come in the
+  // background is offered, never forced; what is not yet stored is written before the reload.
+  const base = siteBaseUrl();
+  if (base !== null) {
+    registerOffline(base, () =>
+      showNotice(translate('updateReady'), translate('updateReload'), () => applyUpdate(flushSave), translate('dismiss')),
+    );
+  }
 }
 
 /** Starts the page (main.js, the page's script, calls this once). */

@@ -23,6 +23,11 @@ function decodeSegment(segment) {
   }
 }
 
+/** The site's base address (website build, once routing is set up), else null. */
+export function siteBaseUrl() {
+  return baseUrl;
+}
+
 /**
  * The address of a tool's screen (website build).
  * @param {string} key

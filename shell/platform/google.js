@@ -26,7 +26,10 @@ export function loadTokenClient(accountsUrl) {
       w.google?.accounts?.oauth2 ? resolve(w.google.accounts.oauth2) : reject(new Error('Google script failed to load'));
     script.onerror = () => {
       script.remove();
-      reject(new Error('Google script failed to load'));
+      // Named as the network's failure: the page tells the user that the internet is needed.
+      const e = new Error('Google script failed to load');
+      e.name = 'NetworkError';
+      reject(e);
     };
     document.head.appendChild(script);
   });
