@@ -373,4 +373,10 @@ export default {
   checkBitsWhy: 'Why these bits differ from the password list: the list counts the random choices a password was made of, the check estimates how an attacker would guess it.',
   natoLiveLimit: 'Only the first {limit} characters are spelled here, of {total}. “Copy NATO spelling” copies the whole text.',
   checkLimit: 'Only the first {limit} characters of {total} are checked.',
+  // Website: an address that names nothing on the site, and the footer's search words.
+  notFound: 'Page not found',
+  notFoundText: 'There is nothing at this address:',
+  notFoundBack: 'Open Ravn Generator',
+  footerKeywords:
+    'Nickname generator · Company name generator · Random words · Password generator · Password strength check · BIP39 seed phrase · NATO phonetic alphabet · Morse code translator · QR code generator · Random number, dice, coin, draw',
 };

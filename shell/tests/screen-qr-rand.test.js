@@ -91,8 +91,10 @@ describe('QR screen', () => {
   it('draws a text as typed, saves a 348 × 348 PNG that decodes to it, and counts the save', async () => {
     const page = await open('qr/');
     expect(await page.locator('.qr-out').textContent()).toBe('Fill in the fields above — the code appears here.');
+    expect(await page.getByRole('button', { name: 'Save PNG', exact: true }).isDisabled()).toBe(true);
     await field(page, 'Link or text').fill(' HELLO ');
     await poll(() => page.locator('.qr-size').textContent()).toBe('21×21 · 7 characters');
+    expect(await page.getByRole('button', { name: 'Save PNG', exact: true }).isDisabled()).toBe(false);
     expect(await page.locator('.qr-box svg').getAttribute('viewBox')).toBe('0 0 29 29');
 
     const { file, name } = await download(page, 'Save PNG');
@@ -205,7 +207,13 @@ describe('QR screen', () => {
     await poll(() => page.locator('.qr-out .bad').textContent()).toBe(
       'Too much text for one QR code. Shorten it or lower error correction.',
     );
-    for (const name of ['Save PNG', 'SVG', 'Copy image']) await page.getByRole('button', { name, exact: true }).click();
+    // The buttons are disabled and look it; a forced press still does nothing.
+    for (const name of ['Save PNG', 'SVG', 'Copy image']) {
+      const button = page.getByRole('button', { name, exact: true });
+      expect(await button.isDisabled(), name).toBe(true);
+      expect(Number(await button.evaluate((b) => getComputedStyle(b).opacity)), name).toBeLessThan(0.6);
+      await button.click({ force: true });
+    }
     await field(page, 'Error correction').selectOption('L');
     const size = JSON.parse(String(core.qr_matrix('a'.repeat(2000), 'L'))).size;
     await poll(() => page.locator('.qr-size').textContent()).toBe(`${size}×${size} · 2,000 characters`);
