@@ -32,16 +32,18 @@ mode.value = 'random';
 mode.dispatchEvent(new Event('change', { bubbles: true }));
 const symbols = await until(() => document.querySelector('main input[placeholder="!@#$%^&*-_=+?"]'));
 check('the symbol field shows its placeholder', !!symbols);
-if (symbols) {
-  const input = getComputedStyle(symbols);
-  const hint = getComputedStyle(symbols, '::placeholder');
-  const probe = document.body.appendChild(document.createElement('span'));
-  probe.style.color = 'var(--muted)';
-  const muted = getComputedStyle(probe).color;
-  probe.remove();
-  check('a placeholder is drawn in the secondary text colour', hint.color === muted, `${hint.color} (muted ${muted})`);
-  check('a placeholder is in italics', hint.fontStyle === 'italic', hint.fontStyle);
-  check('a placeholder does not look like typed text', hint.color !== input.color, `${hint.color} / ${input.color}`);
+const length = document.querySelector('main input[type="number"][min="4"]');
+/** Logs where an element's text is drawn, for the runner. */
+const rect = (name, el, pad = 0) => {
+  const r = el.getBoundingClientRect();
+  const x = Math.round(r.left + pad);
+  const y = Math.round(r.top + pad / 2);
+  log.push(`rect ${name} ${x} ${y} ${Math.round(r.width - 2 * pad)} ${Math.round(r.height - pad)}`);
+};
+if (symbols && length) {
+  // The text inside a field, clear of its border.
+  rect('placeholder', symbols, 8);
+  rect('typed', length, 8);
 }
 const active = document.querySelector('#app nav.tabs .tab.active');
 const sub = active?.querySelector('.sub');
@@ -51,6 +53,7 @@ if (active && sub) {
   const drawn = over(rgb(style.color), Number(style.opacity) * (rgb(style.color)[3] ?? 1), background);
   const r = ratio(drawn, background);
   check('the current menu entry\'s subtitle keeps 4.5:1 on the accent colour', r >= 4.5, r.toFixed(2));
+  rect('subtitle', sub);
 } else {
   check('the menu has a current entry with a subtitle', false);
 }

@@ -1,6 +1,6 @@
 // Choices are never cut off: every select on every screen is at least as wide as its longest
 // choice (as the browser sizes the same select left to its own width), unless it already
-// takes the whole row, and no field label is clipped; in the three languages, at 360 and
+// takes the whole row, and no field label is clipped; in the three languages, at 360, 760 and
 // 1280 pixels, in the website build in a real browser.
 import { describe, expect, it } from 'vitest';
 import { poll, websiteSuite } from './browser.js';
@@ -21,7 +21,7 @@ const FORMS = {
 
 describe('choices fit', () => {
   for (const lang of ['uk', 'ru', 'en']) {
-    for (const width of [360, 1280]) {
+    for (const width of [360, 760, 1280]) {
       it(`${lang} at ${width} px: no select narrower than its longest choice, no label clipped`, async () => {
         const { page } = await suite.open({
           path: 'nick/',
