@@ -3,8 +3,8 @@
 // in memory (lastResults, dropped by Clear), and no press ever writes history.
 
 import { lastResults } from '../model/state.js';
-import { genWallet, validateMnemonic } from '../platform/ops.js';
-import { countText, translate } from '../texts.js';
+import { explainMnemonic, genWallet } from '../platform/ops.js';
+import { countText, formatNumber, translate } from '../texts.js';
 import { copyText } from '../ui/copy.js';
 import { buildElement } from '../ui/element.js';
 import { buildForm, optionList, primaryButton } from '../ui/form.js';
@@ -61,6 +61,19 @@ function walletResult(w, clear) {
   );
 }
 
+/**
+ * What the check says of a phrase: valid, or the first thing wrong with it: the words that
+ * are not in the list, else a word count that no phrase has, else the checksum.
+ * @param {ReturnType<typeof explainMnemonic>} e
+ */
+export function phraseVerdict(e) {
+  if (e.valid) return buildElement('span', { class: 'ok' }, translate('phraseValid'));
+  let text = translate('phraseChecksum');
+  if (e.unknown.length > 0) text = translate('phraseUnknown').replace('{words}', e.unknown.join(', '));
+  else if (!e.count_ok) text = translate('phraseCount').replace('{n}', formatNumber(e.words));
+  return buildElement('span', { class: 'bad' }, text);
+}
+
 /** The phrase check: trims, says nothing for an empty text. */
 function phraseCheck() {
   const verdict = buildElement('p', { class: 'phrase-verdict', 'aria-live': 'polite' });
@@ -73,8 +86,7 @@ function phraseCheck() {
     oninput: () => {
       const text = area.value.trim();
       if (text === '') verdict.replaceChildren();
-      else if (validateMnemonic(text)) verdict.replaceChildren(buildElement('span', { class: 'ok' }, translate('phraseValid')));
-      else verdict.replaceChildren(buildElement('span', { class: 'bad' }, translate('phraseInvalid')));
+      else verdict.replaceChildren(phraseVerdict(explainMnemonic(text)));
     },
   });
   area.spellcheck = false;

@@ -1,7 +1,7 @@
 // Choices are never cut off: every select on every screen is at least as wide as its longest
 // choice (as the browser sizes the same select left to its own width), unless it already
 // takes the whole row, and no field label is clipped; in the three languages, at 360, 760 and
-// 1280 pixels, in the website build in a real browser.
+// 1280 pixels, in the website build in a real browser. The history's badges all look alike.
 import { describe, expect, it } from 'vitest';
 import { poll, websiteSuite } from './browser.js';
 
@@ -26,7 +26,14 @@ describe('choices fit', () => {
         const { page } = await suite.open({
           path: 'nick/',
           viewport: { width, height: 800 },
-          storage: { v: 1, settings: { lang, tab: 'nick', forms: FORMS } },
+          storage: {
+            v: 1,
+            settings: { lang, tab: 'nick', forms: FORMS },
+            history: [
+              { id: 'b', ts: 2000, type: 'brand', values: ['Lomevia'] },
+              { id: 'w', ts: 1000, type: 'word', values: ['Nokohe'] },
+            ],
+          },
         });
         /** @type {string[]} */
         const cut = [];
@@ -49,6 +56,9 @@ describe('choices fit', () => {
               const row = /** @type {HTMLElement} */ (el.closest('.form, .row, main')).getBoundingClientRect().width;
               if (have < need - 0.5 && have < row - 1) out.push(`select ${el.name || el.className}: ${have} < ${need}`);
             }
+            // Every tool's badge in the history looks alike (a tool key is no style of its own).
+            const badges = [...document.querySelectorAll('main .h-entry .badge')].map((b) => getComputedStyle(b).font);
+            if (new Set(badges).size > 1) out.push(`history badges differ: ${[...new Set(badges)].join(' / ')}`);
             for (const label of document.querySelectorAll('main .field > span')) {
               const el = /** @type {HTMLElement} */ (label);
               if (el.scrollWidth > el.clientWidth + 1) out.push(`label "${el.textContent}"`);

@@ -338,7 +338,7 @@ describe('wallet screen', () => {
     expect(await page.locator('main .secret').count()).toBe(0);
   });
 
-  it('checks a pasted phrase after trimming; an empty field shows nothing', async () => {
+  it('checks a pasted phrase after trimming and says what is wrong with it; an empty field shows nothing', async () => {
     const page = await open('wallet', { storage: withSettings({}) });
     const area = page.getByLabel('Check a recovery phrase');
     await expect(area.getAttribute('placeholder')).resolves.toBe('abandon abandon … about');
@@ -347,7 +347,9 @@ describe('wallet screen', () => {
     /** @type {[string, string, string][]} */
     const cases = [
       [`  \n ${phrase}  \t`, '✓ Valid BIP39 phrase', 'ok'],
-      [phrase.replace(/yellow$/, 'year'), '✗ Invalid phrase (word or checksum)', 'bad'],
+      [phrase.replace(/yellow$/, 'year'), '✗ Every word is in the list, but the checksum does not match: a word is mistyped or out of place.', 'bad'],
+      [phrase.replace('winner', 'winer').replace(/yellow$/, 'Yelow'), '✗ Not in the BIP39 word list: winer, yelow', 'bad'],
+      [`${phrase} yellow`, '✗ A recovery phrase has 12, 15, 18, 21 or 24 words; this one has 13.', 'bad'],
       ['   ', '', ''],
       ['', '', ''],
     ];
