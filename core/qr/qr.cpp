@@ -19,10 +19,24 @@ std::string_view trim(std::string_view s) {
     return begin == s.size() ? std::string_view{} : s.substr(begin, end - begin);
 }
 
+// A line break inside a field: CR LF, a lone CR or a lone LF. Readers split lines at any of
+// them, so each becomes one space and a field can never start a line of its own.
+bool line_break_at(std::string_view s, size_t& i) {
+    if (s[i] == '\n') return true;
+    if (s[i] != '\r') return false;
+    if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    return true;
+}
+
 std::string wifi_escape(std::string_view s) {
     std::string out;
     out.reserve(s.size());
-    for (char c : s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (line_break_at(s, i)) {
+            out += ' ';
+            continue;
+        }
         if (c == '\\' || c == ';' || c == ',' || c == ':' || c == '"') out += '\\';
         out += c;
     }
@@ -30,15 +44,16 @@ std::string wifi_escape(std::string_view s) {
 }
 
 std::string vcard_escape(std::string_view s) {
-    std::string doubled;
-    for (char c : s) {
-        doubled += c;
-        if (c == '\\') doubled += '\\';
-    }
     std::string out;
-    for (char c : doubled) {
-        if (c == ';' || c == ',') out += '\\';
-        out += c == '\n' ? ' ' : c;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (line_break_at(s, i)) {
+            out += ' ';
+            continue;
+        }
+        if (c == '\\' || c == ';' || c == ',') out += '\\';
+        out += c;
     }
     return out;
 }

@@ -455,6 +455,28 @@ TEST(QrZbar, MasksPayloadsAndDamage) {
     expect_zbar_reads(cases);
 }
 
+// What a reader sees: the contact decoded by zbarimg and split into lines at CR, LF or
+// CR LF holds exactly the properties of the fields, whatever line breaks the fields held.
+TEST(QrZbar, ContactFieldsCannotAddProperties) {
+    TempDir dir;
+    const std::string payload = qr_vcard("Ann\rEMAIL:x@evil.example", "+1\r\n555", "", "Org\rURL:http://evil.example", "");
+    QrSymbol s;
+    ASSERT_TRUE(qr_encode(payload, QrEcc::medium, s));
+    const std::string file = dir.file("contact.png");
+    write_png(file, s.modules, s.size);
+    const std::string read = zbar_decode({file});
+    ASSERT_EQ(read, payload);
+    std::vector<std::string> properties;
+    for (size_t i = 0; i < read.size();) {
+        const size_t end = read.find_first_of("\r\n", i);
+        const std::string line = read.substr(i, end == std::string::npos ? std::string::npos : end - i);
+        properties.push_back(line.substr(0, line.find(':')));
+        if (end == std::string::npos) break;
+        i = end + (read.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    EXPECT_EQ(properties, (std::vector<std::string>{"BEGIN", "VERSION", "N", "FN", "ORG", "TEL", "END"}));
+}
+
 TEST(QrWifi, Payloads) {
     struct Case {
         const char *ssid, *password, *security, *hidden, *payload;
@@ -501,8 +523,8 @@ TEST(QrVcard, Payloads) {
         // backslashes doubled first, then ; and , escaped; colons kept
         {"", "", "", "Doe, Sons; Co\\", "", "BEGIN:VCARD\nVERSION:3.0\nORG:Doe\\, Sons\\; Co\\\\\nEND:VCARD"},
         {"Li; Wei", "", "", "", "http://a.b/c:d", "BEGIN:VCARD\nVERSION:3.0\nN:Wei;Li\\;;;;\nFN:Li\\; Wei\nURL:http://a.b/c:d\nEND:VCARD"},
-        // a line break inside a value becomes a space; a carriage return stays
-        {"", "", "", "First\nSecond\r\nThird", "", "BEGIN:VCARD\nVERSION:3.0\nORG:First Second\r Third\nEND:VCARD"},
+        // a line break inside a value (LF, CR LF or CR) becomes one space
+        {"", "", "", "First\nSecond\r\nThird", "", "BEGIN:VCARD\nVERSION:3.0\nORG:First Second Third\nEND:VCARD"},
         {"Олена\nПетренко", "", "", "", "", "BEGIN:VCARD\nVERSION:3.0\nN:;Олена Петренко;;;\nFN:Олена Петренко\nEND:VCARD"},
     };
     SeededRandom random(1);
