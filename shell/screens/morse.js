@@ -408,7 +408,8 @@ export default {
     if (!Object.hasOwn(stored, 'spacing')) stored.spacing = stored.wpm;
   },
   rules: {
-    text: text('', LONG_TEXT_MAX), mode: oneOf('auto', ['auto', 'encode', 'decode']), alphabet: oneOf('latin', ['latin', 'ru', 'uk']),
+    text: text('', LONG_TEXT_MAX), mode: oneOf('auto', ['auto', 'encode', 'decode']),
+    alphabet: oneOf('latin', ['latin', 'ru', 'uk']),
     wpm: int(15, 5, 40), spacing: int(15, 5, 40), tone: int(600, 300, 1200),
   },
   view,
