@@ -86,10 +86,6 @@ function showSounding(button, sounding) {
   button.setAttribute('aria-pressed', sounding ? 'true' : 'false');
 }
 
-onSoundChange((sounding) => {
-  if (playButton) showSounding(playButton, sounding);
-});
-
 /**
  * Play while silent, stop while sounding. A code with nothing to sound does nothing.
  * @param {string} code
@@ -402,6 +398,11 @@ function view() {
 export default {
   key: 'morse',
   icon: '📡',
+  // The Play button follows the sound, wherever it was started or stopped.
+  connect: () =>
+    onSoundChange((sounding) => {
+      if (playButton) showSounding(playButton, sounding);
+    }),
   history: 4,
   // Forms from before the spacing speed spaced their gaps at the speed itself.
   migrate: (stored) => {
