@@ -1,6 +1,8 @@
 #include "qr/qr.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "text/utf8.h"
 
@@ -82,18 +84,28 @@ std::string qr_matrix_json(std::string_view text, QrEcc ecc) {
     QrSymbol s;
     if (!qr_encode(text, ecc, s)) return R"({"size":0,"rows":[],"error":"too_long"})";
     const size_t n = size_t(s.size);
-    std::string out;
-    out.reserve(n * (n + 3) + 48);
-    out += "{\"size\":";
-    out += std::to_string(n);
-    out += ",\"rows\":[";
+    const std::string head = "{\"size\":" + std::to_string(n) + ",\"rows\":[";
+    constexpr std::string_view kTail = "],\"error\":null}";
+    // Every row is n digits in quotes, and a comma after all but the last.
+    std::string out(head.size() + n * (n + 3) - 1 + kTail.size(), '\0');
+    char* p = out.data();
+    p = std::copy(head.begin(), head.end(), p);
     for (size_t y = 0; y < n; ++y) {
-        out += y ? ",\"" : "\"";
+        if (y) *p++ = ',';
+        *p++ = '"';
+        // Modules are 0 or 1: eight at a time become '0' or '1' by one addition.
         const uint8_t* row = s.modules.data() + y * n;
-        for (size_t x = 0; x < n; ++x) out += char('0' + row[x]);
-        out += '"';
+        size_t x = 0;
+        for (; x + 8 <= n; x += 8, p += 8) {
+            uint64_t v;
+            std::memcpy(&v, row + x, 8);
+            v += 0x3030303030303030;
+            std::memcpy(p, &v, 8);
+        }
+        for (; x < n; ++x) *p++ = char('0' + row[x]);
+        *p++ = '"';
     }
-    out += "],\"error\":null}";
+    std::copy(kTail.begin(), kTail.end(), p);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <qrencode.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -366,6 +367,31 @@ TEST(QrPenalty, MatchesPlainRules) {
         QrSymbol s;
         ASSERT_TRUE(qr_encode(payload(3, size_t(n) * 4), QrEcc::low, s));
         EXPECT_EQ(qr_penalty(s.modules.data(), s.size), plain_penalty(s.modules, s.size));
+    }
+}
+
+// The chosen mask is the one whose finished symbol the plain rules score lowest (the lower
+// mask on a tie), and the symbol is exactly that mask's: symbols of one, two and three
+// words per line, at every level.
+TEST(QrPenalty, ChosenMaskScoresLowest) {
+    for (int version : {1, 2, 7, 9, 10, 22, 25, 26, 33, 40}) {
+        for (int lv = 0; lv < 4; ++lv) {
+            const std::string p = fill_version((version + lv) % 5, version, kLevels[lv]);
+            const std::string label = "v" + std::to_string(version) + "-" + kLevelNames[lv];
+            QrSymbol chosen;
+            ASSERT_TRUE(qr_encode(p, kLevels[lv], chosen)) << label;
+            long best = LONG_MAX;
+            int best_mask = -1;
+            std::vector<uint8_t> best_modules;
+            for (int m = 0; m < 8; ++m) {
+                QrSymbol s;
+                ASSERT_TRUE(qr_encode(p, kLevels[lv], s, m)) << label;
+                const long score = plain_penalty(s.modules, s.size);
+                if (score < best) best = score, best_mask = m, best_modules = s.modules;
+            }
+            EXPECT_EQ(chosen.mask, best_mask) << label;
+            EXPECT_TRUE(chosen.modules == best_modules) << label;
+        }
     }
 }
 

@@ -138,8 +138,14 @@ TEST(CyrillicMatching, PricesOtherSpellingsByTheirChoices) {
         EXPECT_EQ(typed.sequence[0].dictionary, own.sequence[0].dictionary);
         EXPECT_DOUBLE_EQ(typed.sequence[0].guesses, c.factor * own.sequence[0].guesses);
     }
-    // Spellings hold Latin letters only, four at least: no short or mixed tokens.
-    for (const char* pw : {"kot", "z@ika", "ko7ik"}) {
+    // l33t in a spelling is priced as the package prices l33t: k0tik is котик in the core's own
+    // spelling with 0 for every o, twice kotik.
+    const Match k0tik = est("k0tik").sequence.at(0);
+    EXPECT_TRUE(k0tik.transliterated && k0tik.l33t);
+    EXPECT_DOUBLE_EQ(sole("k0tik"), 2 * sole("kotik"));
+    EXPECT_DOUBLE_EQ(sole("z@ika"), 2 * sole("zaika"));
+    // Spellings are four characters at least, more letters than l33t characters.
+    for (const char* pw : {"kot", "k0t@", "z@@@"}) {
         SCOPED_TRACE(pw);
         for (const Match& m : est(pw).sequence) EXPECT_FALSE(m.transliterated);
     }

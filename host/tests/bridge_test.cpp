@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "net_util.h"
+#include "services/files.h"
 #include "test_util.h"
 
 namespace ravn::host {
@@ -464,6 +465,21 @@ TEST_F(BridgeTest, PipeNeverBlocksTheFileWorker) {
     if (w >= 0) close(w);
 }
 
+// A file far larger than any export is refused before it is read (a sparse file: no
+// bytes are written, its size alone says it).
+TEST_F(BridgeTest, HugeFileIsRefusedUnread) {
+    std::string huge = tmp / "elsewhere/huge.json";
+    int fd = open(huge.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, static_cast<off_t>(kMaxReadBytes) + 1), 0);
+    close(fd);
+    dialogs.pick = huge;
+    ASSERT_EQ(call("dialog.open")["value"], huge);
+    json read = call("fs.read_text_file", {{"path", huge}});
+    EXPECT_FALSE(read["ok"]);
+    EXPECT_NE(read.value("error", "").find("larger than 32 MiB"), std::string::npos) << read.dump();
+}
+
 // The desktop reads and writes only what the user picked in a dialog during this run: no
 // Documents folder by base folder or by path, a save dialog grants one write and an open
 // dialog one read of exactly the picked file.
@@ -594,7 +610,7 @@ TEST(DialogFolders, KindByExtensions) {
 }
 
 // Dialogs open in the user's folder for their kind of file, then where the user last
-// picked one of that kind, in this run and the next.
+// picked one of that kind, in this run and the next; they show the page's words.
 TEST_F(BridgeTest, DialogsOpenWhereFilesOfTheirKindGo) {
     const json png = {{{"name", "PNG"}, {"extensions", {"png"}}}};
     const json json_files = {{{"name", "JSON"}, {"extensions", {"json"}}}};
@@ -611,6 +627,9 @@ TEST_F(BridgeTest, DialogsOpenWhereFilesOfTheirKindGo) {
         {"dialog.save", {{"defaultPath", "morse.wav"}, {"filters", wav}}, dirs.home, "morse.wav"},
         {"dialog.save", {{"defaultPath", tmp / "elsewhere/x.json"}}, tmp / "elsewhere", "x.json"},
     };
+    call("dialog.open", {{"title", "Відкрити"}, {"accept", "Відкрити"}, {"cancel", "Скасувати"}});
+    EXPECT_EQ(dialogs.shown.title, "Відкрити");
+    EXPECT_EQ(dialogs.shown.cancel, "Скасувати");
     dialogs.pick = std::nullopt;
     for (const auto& c : first) {
         call(c.cmd, c.args);

@@ -132,6 +132,9 @@ export default {
   decodeFile: 'Decode a recording…',
   listen: 'Listen',
   cancel: 'Cancel',
+  // The desktop program's save and open dialogs: title and main button
+  fileSave: 'Save',
+  fileOpen: 'Open',
   morseReading: 'Reading the recording…',
   morseDecodingFile: 'Decoding the recording: {n}%',
   morseListening: 'Listening to the microphone… Press Listen again to stop.',

@@ -131,6 +131,9 @@ export default {
   decodeFile: 'Распознать запись…',
   listen: 'Слушать',
   cancel: 'Отмена',
+  // The desktop program's save and open dialogs: title and main button
+  fileSave: 'Сохранить',
+  fileOpen: 'Открыть',
   morseReading: 'Читаю запись…',
   morseDecodingFile: 'Распознаю запись: {n} %',
   morseListening: 'Слушаю микрофон… Чтобы остановить, нажмите «Слушать» ещё раз.',

@@ -131,6 +131,9 @@ export default {
   decodeFile: 'Розпізнати запис…',
   listen: 'Слухати',
   cancel: 'Скасувати',
+  // The desktop program's save and open dialogs: title and main button
+  fileSave: 'Зберегти',
+  fileOpen: 'Відкрити',
   morseReading: 'Читаю запис…',
   morseDecodingFile: 'Розпізнаю запис: {n} %',
   morseListening: 'Слухаю мікрофон… Щоб зупинити, натисніть «Слухати» ще раз.',

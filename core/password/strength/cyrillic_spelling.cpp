@@ -1,7 +1,8 @@
 // Russian and Ukrainian words spelled in Latin letters: the core's own transliteration
-// (privet, lyubov), then the spellings people type (ljubov, lubov, zaika, kohannya, maxim),
-// found by one walk of the word index that reads the Latin letters through a small automaton
-// of each letter's spellings: no list of spellings per word is kept.
+// (privet, lyubov), then the spellings people type (ljubov, lubov, zaika, kohannya, maxim, and
+// any of them with l33t characters: k0tik), found by one walk of the word index that reads the
+// Latin letters through a small automaton of each letter's spellings: no list of spellings per
+// word is kept.
 #include <algorithm>
 #include <array>
 #include <span>
@@ -154,6 +155,23 @@ bool own_spelling(std::u32string_view lower, size_t i, size_t q, size_t w) {
     return true;
 }
 
+// The Latin letter a l33t character stands for in a spelling (the package's substitutions
+// that stand for one letter only), else 0.
+char32_t l33t_letter(char32_t c) {
+    switch (c) {
+        case '0': return 'o';
+        case '@':
+        case '4': return 'a';
+        case '3': return 'e';
+        case '!': return 'i';
+        case '$':
+        case '5': return 's';
+        case '7': return 't';
+        case '8': return 'b';
+        default: return 0;
+    }
+}
+
 }  // namespace
 
 void spelling_matches(std::u32string_view, std::u32string_view lower, std::vector<Match>& out) {
@@ -164,10 +182,21 @@ void spelling_matches(std::u32string_view, std::u32string_view lower, std::vecto
         m.transliterated = true;
         out.push_back(std::move(m));
     });
-    // The other spellings: each word once per span, by its likeliest spelling (an attacker
-    // tries at least two: the core's own and this one).
+    // The other spellings, read with l33t characters as the letters they stand for (k0tik):
+    // each word once per span, by its likeliest spelling (an attacker tries at least two: the
+    // core's own and this one). A token holds more letters than l33t characters.
+    std::u32string read(lower);
+    bool any_l33t = false;
+    for (char32_t& c : read)
+        if (const char32_t letter = l33t_letter(c)) c = letter, any_l33t = true;
+    const auto substitutes = [&](int i, int j) {
+        int n = 0;
+        for (int k = i; k <= j; ++k) n += read[size_t(k)] != lower[size_t(k)];
+        return n;
+    };
     std::vector<Spelled> spelled;
-    walk_spellings(lower, kSpellings, kIndex, [&](size_t i, size_t q, size_t w, double weight) {
+    walk_spellings(read, kSpellings, kIndex, [&](size_t i, size_t q, size_t w, double weight) {
+        if (any_l33t && 2 * substitutes(int(i), int(q - 1)) >= int(q - i)) return;
         spelled.push_back({int(i), int(q - 1), uint32_t(w), weight});
     });
     if (spelled.empty()) return;
@@ -179,10 +208,20 @@ void spelling_matches(std::u32string_view, std::u32string_view lower, std::vecto
     for (size_t k = 0; k < spelled.size(); ++k) {
         const Spelled& s = spelled[k];
         if (k > 0 && spelled[k - 1].i == s.i && spelled[k - 1].j == s.j && spelled[k - 1].w == s.w) continue;
-        if (own_spelling(lower, size_t(s.i), size_t(s.j) + 1, s.w)) continue;
+        const bool l33t = any_l33t && substitutes(s.i, s.j) > 0;
+        if (!l33t && own_spelling(lower, size_t(s.i), size_t(s.j) + 1, s.w)) continue;
         Match m = word_match(s.i, s.j, s.w);
         m.transliterated = true;
-        m.spellings = std::max(s.weight, 2.0);
+        // The core's own spelling in l33t costs its l33t variations alone.
+        m.spellings = l33t && own_spelling(read, size_t(s.i), size_t(s.j) + 1, s.w) ? 1 : std::max(s.weight, 2.0);
+        if (l33t) {
+            m.l33t = true;
+            for (int k = s.i; k <= s.j; ++k) {
+                const std::pair<char32_t, char32_t> sub{lower[size_t(k)], read[size_t(k)]};
+                if (sub.first != sub.second && std::find(m.sub.begin(), m.sub.end(), sub) == m.sub.end())
+                    m.sub.push_back(sub);
+            }
+        }
         out.push_back(std::move(m));
     }
 }
