@@ -50,6 +50,12 @@ public:
         io_cv_.notify_all();
     }
     void run_thread(std::function<void()> fn) override { std::thread(std::move(fn)).detach(); }
+    // Waits until the I/O worker has run everything queued so far (before the bridge whose
+    // jobs they are goes away).
+    void flush() {
+        std::unique_lock lock(io_m_);
+        idle_cv_.wait(lock, [&] { return io_.empty() && !busy_; });
+    }
     // Runs whatever main-thread work is queued now.
     void drain() {
         for (;;) {
@@ -89,8 +95,14 @@ private:
                 if (io_.empty()) return;
                 fn = std::move(io_.front());
                 io_.pop_front();
+                busy_ = true;
             }
             fn();
+            {
+                std::lock_guard lock(io_m_);
+                busy_ = false;
+            }
+            idle_cv_.notify_all();
         }
     }
     std::mutex m_;
@@ -98,8 +110,10 @@ private:
     std::deque<std::function<void()>> q_;
     std::mutex io_m_;
     std::condition_variable io_cv_;
+    std::condition_variable idle_cv_;
     std::deque<std::function<void()>> io_;
     bool stop_ = false;
+    bool busy_ = false;
     std::thread worker_;
 };
 
@@ -135,6 +149,7 @@ public:
 class BridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        close_bridge();  // when a test starts a second run
         dirs.data = tmp / "data/app";
         dirs.config = tmp / "config/app";
         dirs.cache = tmp / "cache";
@@ -155,6 +170,14 @@ protected:
         deps.send_event = [this](std::string e) { events.push_back(json::parse(e)); };
         bridge = std::make_unique<Bridge>(
             deps, Permissions(app_permission_data()));
+    }
+
+    void TearDown() override { close_bridge(); }
+
+    // The bridge's queued I/O (a dialog folder being saved) refers to it: run it first.
+    void close_bridge() {
+        loop.flush();
+        bridge.reset();
     }
 
     // Sends one request and waits for its answers (there must be exactly one).
