@@ -80,7 +80,7 @@ function fields(form) {
       ['hacker', translate('nm_hacker')],
     ),
   };
-  const count = { k: 'count', type: 'number', label: translate('countWords') };
+  const count = { k: 'count', type: 'number', label: translate('countNicks') };
   if (isInvented(form)) return [mode, count, filterField()];
   return [
     mode,
@@ -138,6 +138,11 @@ function view() {
     // The form's fields depend on the mode alone; rebuilding on other changes would take the
     // focus out of the word field at every keystroke.
     if (builtMode === form.mode) return;
+    // Results belong to the mode that made them: another mode starts with none.
+    if (builtMode !== undefined && lastResults.nick) {
+      delete lastResults.nick;
+      drawResults(results);
+    }
     builtMode = form.mode;
     lead.textContent = translate(isInvented(form) ? `nmLead_${form.mode}` : 'nickLead');
     const focused = formBlock.contains(document.activeElement);
