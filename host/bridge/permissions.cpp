@@ -47,6 +47,8 @@ PermissionData app_permission_data(const std::string& documents) {
         "window:allow-is-visible",
         "window:allow-scale-factor",
         "window:allow-toggle-maximize",
+        // Capture: the page may ask for the microphone (granted per request, see below).
+        "media:allow-request-microphone",
     };
     d.http_urls = {"https://*.googleapis.com/*", "https://oauth2.googleapis.com/*"};
     d.opener_open_url_urls = {
@@ -54,6 +56,7 @@ PermissionData app_permission_data(const std::string& documents) {
         "http://ravn.example/generator/domains/*", "https://www.google.com/search*"};
     d.opener_urls = {"mailto:*", "tel:*", "http://*:*/*", "https://*:*/*"};
     d.fs_trees = {documents};
+    d.microphone = true;
     return d;
 }
 
@@ -61,7 +64,8 @@ Permissions::Permissions(const PermissionData& data, std::string documents)
     : http_scope_(data.http_urls),
       opener_open_url_scope_(data.opener_open_url_urls),
       opener_scope_(data.opener_urls),
-      documents_(std::move(documents)) {
+      documents_(std::move(documents)),
+      microphone_(data.microphone) {
     for (const auto& [label, rights] : data.rights)
         rights_[label].insert(rights.begin(), rights.end());
     for (const auto& tree : data.fs_trees) {
@@ -154,6 +158,17 @@ std::vector<std::string> Permissions::granted() const {
 
 void Permissions::grant_picked_path(const std::string& canonical_path) {
     fs_scope_.add(PathPattern::literal(canonical_path));
+}
+
+void Permissions::expect_microphone(std::chrono::steady_clock::time_point now) {
+    microphone_asked_ = now;
+}
+
+bool Permissions::take_capture(bool audio, bool video, std::chrono::steady_clock::time_point now) {
+    const bool asked = microphone_asked_ && now >= *microphone_asked_ &&
+                       now - *microphone_asked_ <= kCaptureWindow;
+    microphone_asked_.reset();
+    return microphone_ && asked && audio && !video;
 }
 
 }  // namespace ravn::host

@@ -6,7 +6,9 @@
 // A command "service.operation_name" needs the right "service:allow-operation-name"; a
 // command without a service ("oauth_listen") needs "allow-oauth-listen".
 #pragma once
+#include <chrono>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -31,6 +33,9 @@ struct PermissionData {
     std::vector<std::string> opener_open_url_urls;           // opener, its open-address command
     std::vector<std::string> opener_urls;                    // opener, the whole service
     std::vector<std::string> fs_trees;                       // folders granted with all they hold
+    // Capture devices the web view may open (getUserMedia), each only right after the page
+    // asked for it through the bridge: the microphone, never the camera or the screen.
+    bool microphone = false;
 };
 
 // This application's table; `documents` is the user's Documents folder.
@@ -60,6 +65,16 @@ public:
     // A path the user picked in a dialog: exactly that path becomes usable for this run.
     void grant_picked_path(const std::string& canonical_path);
 
+    // The page is about to open the microphone (the command media.request_microphone, sent
+    // when the user presses the control that listens): the web view's next capture request
+    // within kCaptureWindow is answered by take_capture. Main thread.
+    static constexpr std::chrono::seconds kCaptureWindow{30};
+    void expect_microphone(std::chrono::steady_clock::time_point now);
+    // Whether a capture request of the web view may go ahead: the table allows the
+    // microphone, the request wants sound and nothing else, and the page asked for it within
+    // the window; each ask allows one request. Main thread.
+    bool take_capture(bool audio, bool video, std::chrono::steady_clock::time_point now);
+
     // The HTTP client's scope, checked again on every redirect.
     bool http_allows(std::string_view url) const { return http_scope_.allows(url); }
 
@@ -70,6 +85,8 @@ private:
     UrlScope opener_scope_;
     PathScope fs_scope_;
     std::string documents_;
+    bool microphone_ = false;
+    std::optional<std::chrono::steady_clock::time_point> microphone_asked_;
 };
 
 }  // namespace ravn::host
