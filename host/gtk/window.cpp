@@ -343,8 +343,12 @@ int run_app(const AppContext& context, const RunOptions& options, int argc, char
     // nothing the page shows.
     webkit_settings_set_hardware_acceleration_policy(settings,
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    if (!options.test_script.empty())
+    if (!options.test_script.empty()) {
         webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
+        // Test scripts capture from WebKit's stand-in devices (there is no microphone
+        // under Xvfb); the permission request is decided as for a real one.
+        webkit_settings_set_enable_mock_capture_devices(settings, TRUE);
+    }
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &app);
     g_signal_connect(view, "create", G_CALLBACK(on_create), &app);
     g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), &app);
