@@ -97,6 +97,16 @@ describe('migrateState', () => {
       (s) => expect(s.settings.forms.nato).toMatchObject({ count: 10, countV: 2 }),
     ],
     [
+      'a Morse form from before the spacing speed spaces at its own speed',
+      { settings: { forms: { morse: { wpm: 25, tone: 700 } } } },
+      (s) => expect(s.settings.forms.morse).toMatchObject({ wpm: 25, spacing: 25, tone: 700 }),
+    ],
+    [
+      'a Morse form with a spacing speed keeps it',
+      { settings: { forms: { morse: { wpm: 25, spacing: 10 } } } },
+      (s) => expect(s.settings.forms.morse).toMatchObject({ wpm: 25, spacing: 10 }),
+    ],
+    [
       'no NATO form leaves the default',
       { settings: { forms: {} } },
       (s) => expect(s.settings.forms.nato).toEqual(defaultForms().nato),
