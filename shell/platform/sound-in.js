@@ -53,7 +53,9 @@ export async function listenToMicrophone(onSamples) {
   const source = context.createMediaStreamSource(stream);
   // A script processor rather than an audio worklet: it needs no module of its own, which
   // the desktop program's asset table and the website's content policy would have to serve.
-  const tap = context.createScriptProcessor(4096, 1, 1);
+  // Its largest block (about a third of a second): a main thread that is busy for a moment
+  // then loses no sound, and the decoder lags that little behind.
+  const tap = context.createScriptProcessor(16384, 1, 1);
   const mute = context.createGain();
   mute.gain.value = 0;
   tap.onaudioprocess = (e) => onSamples(e.inputBuffer.getChannelData(0));

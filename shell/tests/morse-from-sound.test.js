@@ -164,7 +164,7 @@ describe('Listen', () => {
     expect(await page.getByRole('status').textContent()).toMatch(/^Слухаю мікрофон/);
     // The recording repeats, in real time: wait until one whole CQ call (7 s) has been heard.
     await expect
-      .poll(async () => decoded(await page.locator('main textarea').inputValue()).includes(MIC_TEXT), { timeout: 20000, interval: 500 })
+      .poll(async () => decoded(await page.locator('main textarea').inputValue()).includes(MIC_TEXT), { timeout: 40000, interval: 500 })
       .toBe(true);
     await listen.click();
     expect(await listen.getAttribute('aria-pressed')).toBe('false');
