@@ -3,8 +3,7 @@
 // only through Listen (the test mode's stand-in device), never for a page that did not ask
 // nor for the camera; then Save WAV, where the runner types a path into the real save
 // dialog and decodes the written file with ravn-core morse_listen. Steps are told to the
-// runner through "morse-step.txt" in Documents.
-const step = (name) => call('fs.write_text_file', { path: 'morse-step.txt', text: name, baseDir: 'Document' });
+// runner with step() (prelude.js).
 const toasts = () => [...document.querySelectorAll('.toast')].map((t) => t.textContent);
 
 await until(() => document.querySelector('#app nav.tabs'));
@@ -44,5 +43,4 @@ await step('save');
 save?.click();
 await until(() => toasts().includes('Saved'), 20000);
 check('saved through the dialog, with the toast', toasts().includes('Saved'), toasts().join(' | '));
-await step('done');
 return { passed, failed, log };

@@ -370,6 +370,16 @@ export default {
   reset: 'Reset settings',
   // Settings: an imported file that is no state record is refused.
   importNotState: 'This file is not a Ravn Generator export. Nothing was changed.',
+  // Stored data: saves that fail, imports that cannot be kept, damaged history, passwords.
+  saveFailed: 'Your changes could not be saved on this device: its storage is full or blocked.',
+  importNotKept: 'The file could not be saved on this device: its storage is full or blocked. Nothing was changed.',
+  historyDamaged:
+    'one {# damaged history entry was repaired or left out} other {# damaged history entries were repaired or left out}',
+  clearPasswords: 'Clear passwords',
+  clearPasswordsHint: 'Removes only the password batches from history',
+  passwordsCleared: 'one {# password batch removed} other {# password batches removed}',
+  exportNoPasswords: 'Leave passwords out of the export',
+  statOther: 'Other',
   // Start-up: the frame is drawn while the core is still loading.
   loading: 'Loading…',
   // Strength check: a word typed with the keyboard switched to the other language.

@@ -237,7 +237,7 @@ export default {
   saved: 'Сохранено',
   restored: 'Восстановлено',
   updateReady: 'Готова новая версия Ravn Generator.',
-  updateReload: 'Перезагрузить',
+  updateReload: 'Обновить',
   dismiss: 'Закрыть',
   driveOffline: 'Для резервной копии в облаке нужен интернет, а сейчас он недоступен. Ваши данные остаются на устройстве; попробуйте, когда появится связь.',
   error: 'Ошибка',
@@ -370,6 +370,16 @@ export default {
   reset: 'Сбросить настройки',
   // Settings: an imported file that is no state record is refused.
   importNotState: 'Этот файл не является экспортом Ravn Generator. Ничего не изменено.',
+  // Stored data: saves that fail, imports that cannot be kept, damaged history, passwords.
+  saveFailed: 'Не удалось сохранить изменения на этом устройстве: хранилище переполнено или недоступно.',
+  importNotKept: 'Не удалось сохранить файл на этом устройстве: хранилище переполнено или недоступно. Ничего не изменено.',
+  historyDamaged:
+    'one {# повреждённая запись истории исправлена или пропущена} few {# повреждённые записи истории исправлены или пропущены} many {# повреждённых записей истории исправлено или пропущено} other {# повреждённой записи истории исправлено или пропущено}',
+  clearPasswords: 'Очистить пароли',
+  clearPasswordsHint: 'Удаляет из истории только сгенерированные пароли',
+  passwordsCleared: 'one {Удалён # набор паролей} few {Удалено # набора паролей} many {Удалено # наборов паролей} other {Удалено # набора паролей}',
+  exportNoPasswords: 'Не включать пароли в экспорт',
+  statOther: 'Другое',
   // Start-up: the frame is drawn while the core is still loading.
   loading: 'Загрузка…',
   // Strength check: a word typed with the keyboard switched to the other language.

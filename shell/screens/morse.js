@@ -5,6 +5,8 @@
 // with progress and a cancel button, or the microphone, heard live until Listen is pressed
 // again or the screen is left; either way the code heard goes into the text area.
 
+import { LONG_TEXT_MAX } from '../config.js';
+import { int, text, oneOf } from '../model/fields.js';
 import { stampedFileName } from '../model/file-names.js';
 import { currentTool } from '../model/navigation.js';
 import { addHistory } from '../model/records.js';
@@ -292,9 +294,9 @@ function fields() {
       options: optionList(['auto', translate('mm_auto')], ['encode', translate('mm_encode')], ['decode', translate('mm_decode')]),
     },
     { k: 'alphabet', type: 'select', label: translate('morseAlphabet'), options: alphabetOptions() },
-    { k: 'wpm', type: 'number', label: translate('wpm'), min: 5, max: 40 },
-    { k: 'spacing', type: 'number', label: translate('spacingWpm'), min: 5, max: 40 },
-    { k: 'tone', type: 'number', label: translate('tone'), min: 300, max: 1200 },
+    { k: 'wpm', type: 'number', label: translate('wpm') },
+    { k: 'spacing', type: 'number', label: translate('spacingWpm') },
+    { k: 'tone', type: 'number', label: translate('tone') },
   ];
 }
 
@@ -401,6 +403,13 @@ export default {
   key: 'morse',
   icon: '📡',
   history: 4,
-  form: () => ({ text: '', mode: 'auto', alphabet: 'latin', wpm: 15, spacing: 15, tone: 600 }),
+  // Forms from before the spacing speed spaced their gaps at the speed itself.
+  migrate: (stored) => {
+    if (!Object.hasOwn(stored, 'spacing')) stored.spacing = stored.wpm;
+  },
+  rules: {
+    text: text('', LONG_TEXT_MAX), mode: oneOf('auto', ['auto', 'encode', 'decode']), alphabet: oneOf('latin', ['latin', 'ru', 'uk']),
+    wpm: int(15, 5, 40), spacing: int(15, 5, 40), tone: int(600, 300, 1200),
+  },
   view,
 };

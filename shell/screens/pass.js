@@ -1,6 +1,7 @@
 // Readable and random passwords with their strength. The batch goes to history only while
 // the savePasswords setting is on; it is counted either way.
 
+import { int, bool, text, oneOf } from '../model/fields.js';
 import { appState, lastResults } from '../model/state.js';
 import { genPasswords } from '../platform/ops.js';
 import { translate } from '../texts.js';
@@ -23,11 +24,12 @@ export function buildsRandom(form) {
 
 /**
  * The history note of a batch: the length for random characters, the readable mode's name
- * (in the current language) for readable words.
+ * (written in the language shown) for readable words.
  * @param {Record<string, any>} form
+ * @returns {import('../model/records.js').Note}
  */
 export function passNote(form) {
-  return buildsRandom(form) ? String(form.length) : translate('pm_readable');
+  return buildsRandom(form) ? String(form.length) : { key: 'pm_readable' };
 }
 
 /**
@@ -58,7 +60,7 @@ function topFields() {
       label: translate('mode'),
       options: optionList(['readable', translate('pm_readable')], ['random', translate('pm_random')]),
     },
-    { k: 'count', type: 'number', label: translate('countPasswords'), min: 1, max: 100 },
+    { k: 'count', type: 'number', label: translate('countPasswords') },
     scriptField(),
   ];
 }
@@ -69,7 +71,7 @@ const symbolSetField = () => ({ k: 'symbol_set', label: translate('symbolSet'), 
 function modeFields(form) {
   if (form.mode === 'random') {
     return [
-      { k: 'length', type: 'number', label: translate('length'), min: 4, max: 128 },
+      { k: 'length', type: 'number', label: translate('length') },
       symbolSetField(),
       { k: 'extra', label: translate('extraChars') },
       { k: 'lower', type: 'check', label: 'a–z' },
@@ -152,11 +154,13 @@ export default {
   icon: '🔑',
   aliases: ['password', 'passwords'],
   counted: true,
+  passwords: true,
   history: 5,
-  form: () => ({
-    mode: 'readable', count: 8, length: 16, lower: true, upper: true, digits: true, symbols: true,
-    symbol_set: '', extra: '', exclude_ambiguous: true, words: 2, add_symbol: true, digit_count: 2,
-    script: 'any', no_repeat: false,
-  }),
+  rules: {
+    mode: oneOf('readable', ['readable', 'random']), count: int(8, 1, 100), length: int(16, 4, 128),
+    lower: bool(true), upper: bool(true), digits: bool(true), symbols: bool(true), symbol_set: text(), extra: text(),
+    exclude_ambiguous: bool(true), words: oneOf(2, [1, 2, 3, 4]), add_symbol: bool(true),
+    digit_count: oneOf(2, [0, 1, 2, 3, 4]), script: oneOf('any', ['any', 'no_cyr', 'cyr_look']), no_repeat: bool(false),
+  },
   view,
 };

@@ -6,6 +6,7 @@ import { resolve } from 'node:path';
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { instantiateCore } from '../platform/core.js';
 import { kindText, personalWords, scenarioClass } from '../screens/check.js';
+import { noteText } from '../model/records.js';
 import { buildsRandom, passNote, passRequest } from '../screens/pass.js';
 import { setLanguage } from '../texts.js';
 
@@ -87,7 +88,7 @@ describe('password batch', () => {
   ];
   it.each(notes)('history note: %s', (_, form, lang, note) => {
     setLanguage(lang);
-    expect(passNote(form)).toBe(note);
+    expect(noteText(passNote(form))).toBe(note);
   });
 
   it('builds random characters for random mode and for the no_cyr letters only', () => {

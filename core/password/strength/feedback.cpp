@@ -33,11 +33,13 @@ void dictionary_feedback(const Match& m, bool sole, Estimate& out) {
         case Dictionary::english_wikipedia:
         case Dictionary::russian:
         case Dictionary::ukrainian:
+        case Dictionary::pet_names:
             if (sole) out.warning = Warning::AWordByItselfIsEasyToGuess;
             break;
         case Dictionary::surnames:
         case Dictionary::male_names:
         case Dictionary::female_names:
+        case Dictionary::first_names:
             out.warning = sole ? Warning::NamesAndSurnamesByThemselvesAreEasyToGuess
                                : Warning::CommonNamesAndSurnamesAreEasyToGuess;
             break;
@@ -160,6 +162,8 @@ std::string_view name(Dictionary d) {
         case Dictionary::russian: return "russian";
         case Dictionary::ukrainian: return "ukrainian";
         case Dictionary::layout_passwords: return "layout_passwords";
+        case Dictionary::first_names: return "first_names";
+        case Dictionary::pet_names: return "pet_names";
     }
     return "";
 }

@@ -63,7 +63,8 @@ WordRange narrow_sorted(const Table& t, WordRange r, size_t d, int64_t c) {
 // dictionary and rank. Built once and never changed after; read by any number of calls.
 class WordIndex {
 public:
-    // Receives the words of the sources, in any order (a word is listed once).
+    // Receives the words of the sources, in any order; a word listed more than once keeps its
+    // best rank (among equal ranks, the lower dictionary).
     class Builder {
     public:
         // keys: 1 .. 255 keys below the alphabet; rank: 1 .. 65535.
@@ -128,8 +129,9 @@ private:
 
 // The package's dictionaries; keys are ASCII characters.
 const WordIndex& english_index();
-// The Russian and Ukrainian words; keys are letter codes (cyrillic.h). A word of both lists
-// is listed once, with its better rank (Russian among equals).
+// The Russian and Ukrainian words, first names and pet names; keys are letter codes
+// (cyrillic.h). A word of several lists is listed once, with its best rank (Russian among
+// equals).
 const WordIndex& cyrillic_index();
 
 }  // namespace ravn::zxcvbn
