@@ -215,6 +215,23 @@ describe('Save WAV', () => {
   });
 });
 
+describe('Spacing speed', () => {
+  it('follows the speed while the two are equal, and stays once set apart', async () => {
+    const page = await morseScreen({ wpm: 15, spacing: 15 });
+    const speed = page.getByLabel('Speed, words per minute');
+    const spacing = page.getByLabel('Spacing speed');
+    await speed.fill('25');
+    await speed.press('Tab');
+    expect(await spacing.inputValue()).toBe('25');
+    await spacing.fill('12');
+    await spacing.press('Tab');
+    await speed.fill('30');
+    await speed.press('Tab');
+    expect(await spacing.inputValue()).toBe('12');
+    await poll(() => page.evaluate(() => JSON.parse(localStorage.getItem('ravn-generator') ?? '{}').settings?.forms?.morse)).toMatchObject({ wpm: 30, spacing: 12 });
+  });
+});
+
 describe('Play', () => {
   it('sounds the first element in full once the output runs: the first dot of S at 15 wpm lasts 80 ms', async () => {
     const page = await morseScreen({ text: 'S', wpm: 15, tone: 600 });
