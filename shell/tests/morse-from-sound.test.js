@@ -244,7 +244,8 @@ describe('Play', () => {
       AudioNode.prototype.connect = function (target, ...rest) {
         if (target instanceof AudioDestinationNode) {
           const ctx = /** @type {AudioContext} */ (this.context);
-          const tap = ctx.createScriptProcessor(1024, 1, 1);
+          // The largest block, so a busy main thread drops none of the recording.
+          const tap = ctx.createScriptProcessor(16384, 1, 1);
           tap.onaudioprocess = (e) => w.recorded.push(...e.inputBuffer.getChannelData(0));
           connect.call(this, tap);
           connect.call(tap, ctx.destination);
