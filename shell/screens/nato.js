@@ -269,7 +269,8 @@ export default {
     }
   },
   rules: {
-    text: text('', LONG_TEXT_MAX), length: int(8, 1, 64), count: int(10, 1, 100), countV: oneOf(2, [2]), pronounceable: bool(false),
+    text: text('', LONG_TEXT_MAX), length: int(8, 1, 64), count: int(10, 1, 100), countV: oneOf(2, [2]),
+    pronounceable: bool(false),
     upper: bool(true), lower: bool(false), digits: bool(true), symbols: bool(false), symbol_set: text(),
     exclude_ambiguous: bool(true), script: oneOf('any', ['any', 'no_cyr', 'cyr_look']), no_repeat: bool(false),
   },

@@ -56,7 +56,8 @@ export function nickNote(form) {
  */
 export function migrateNickFields(stored) {
   const fields = stored.fields;
-  if (typeof fields === 'object' && fields !== null && !Array.isArray(fields) && (stored.words === '' || stored.words === undefined || stored.words === null)) {
+  const noWords = stored.words === '' || stored.words === undefined || stored.words === null;
+  if (typeof fields === 'object' && fields !== null && !Array.isArray(fields) && noWords) {
     stored.words = Object.values(fields)
       .map((v) => (v === null || v === undefined ? '' : String(v)))
       .filter((v) => v.trim() !== '')

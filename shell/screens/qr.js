@@ -297,7 +297,8 @@ export default {
   icon: '🔳',
   tallied: true,
   rules: {
-    kind: oneOf('text', ['text', 'wifi', 'contact']), text: text('', LONG_TEXT_MAX), ssid: text(), sec: oneOf('WPA', ['WPA', 'WEP', 'nopass']),
+    kind: oneOf('text', ['text', 'wifi', 'contact']), text: text('', LONG_TEXT_MAX), ssid: text(),
+    sec: oneOf('WPA', ['WPA', 'WEP', 'nopass']),
     hidden: bool(false), name: text(), phone: text(), email: text(), org: text(), url: text(),
     level: oneOf('M', ['L', 'M', 'Q', 'H']), fg: colour('#000000'), bg: colour('#ffffff'),
   },
