@@ -86,10 +86,6 @@ function showSounding(button, sounding) {
   button.setAttribute('aria-pressed', sounding ? 'true' : 'false');
 }
 
-onSoundChange((sounding) => {
-  if (playButton) showSounding(playButton, sounding);
-});
-
 /**
  * Play while silent, stop while sounding. A code with nothing to sound does nothing.
  * @param {string} code
@@ -346,6 +342,23 @@ function view() {
     redraw();
   };
 
+  // The spacing speed follows the speed while the two are equal (its default), so raising
+  // the speed does not quietly turn on Farnsworth spacing; once set apart, it stays.
+  let followed = Number(form.wpm);
+  const settings = buildForm(form, fields(), () => {
+    const wpm = Number(form.wpm);
+    if (wpm !== followed) {
+      if (Number(form.spacing) === followed) {
+        form.spacing = wpm;
+        // The number fields in order: speed, spacing speed, tone.
+        const spacing = /** @type {HTMLInputElement | undefined} */ (settings.querySelectorAll('input[type=number]')[1]);
+        if (spacing) spacing.value = String(wpm);
+      }
+      followed = wpm;
+    }
+    redraw();
+  });
+
   const listen = buildElement(
     'button',
     { type: 'button', class: 'ghost listen', onclick: () => void toggleListening() },
@@ -377,7 +390,7 @@ function view() {
   return [
     buildElement('p', { class: 'lead' }, translate('morseLead')),
     area,
-    buildForm(form, fields(), redraw),
+    settings,
     out,
     buildElement(
       'div',
@@ -402,13 +415,19 @@ function view() {
 export default {
   key: 'morse',
   icon: '📡',
+  // The Play button follows the sound, wherever it was started or stopped.
+  connect: () =>
+    onSoundChange((sounding) => {
+      if (playButton) showSounding(playButton, sounding);
+    }),
   history: 4,
   // Forms from before the spacing speed spaced their gaps at the speed itself.
   migrate: (stored) => {
     if (!Object.hasOwn(stored, 'spacing')) stored.spacing = stored.wpm;
   },
   rules: {
-    text: text('', LONG_TEXT_MAX), mode: oneOf('auto', ['auto', 'encode', 'decode']), alphabet: oneOf('latin', ['latin', 'ru', 'uk']),
+    text: text('', LONG_TEXT_MAX), mode: oneOf('auto', ['auto', 'encode', 'decode']),
+    alphabet: oneOf('latin', ['latin', 'ru', 'uk']),
     wpm: int(15, 5, 40), spacing: int(15, 5, 40), tone: int(600, 300, 1200),
   },
   view,
