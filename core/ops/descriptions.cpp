@@ -3,6 +3,7 @@
 #include "brand/brand.h"
 #include "nick/nick.h"
 #include "password/generator.h"
+#include "password/passphrase.h"
 #include "randnick/randnick.h"
 #include "wallet/wallet.h"
 #include "word/word.h"
@@ -23,6 +24,10 @@ constexpr OperationDescription kDescriptions[] = {
      brand_request_fields},
     {"gen_passwords", "Passwords, readable or random, with their entropy in bits.", "REQUEST",
      password_request_fields},
+    {"gen_passphrases",
+     "Passphrases: words drawn from a list of 7,776 (English, Ukrainian or Russian), with their "
+     "entropy in bits.",
+     "REQUEST", passphrase_request_fields},
     {"check_password", "The strength of a password: score, guesses, crack times, advice.",
      "PASSWORD [USER_WORDS_JSON]", nullptr},
     {"gen_wallet", "A BIP39 recovery phrase with its seed, or a private key.", "REQUEST",

@@ -8,6 +8,7 @@
 #include "nato/nato.h"
 #include "nick/nick.h"
 #include "password/generator.h"
+#include "password/passphrase.h"
 #include "password/strength/check.h"
 #include "qr/qr.h"
 #include "randnick/randnick.h"
@@ -35,7 +36,7 @@ OpResult text(std::string s) { return OpResult::of_text(std::move(s)); }
 // here, once for every plain-text row.
 OpResult plain(std::string s) { return OpResult::of_text(utf8_scrub(std::move(s))); }
 
-// The 21 operations, one row each: the row reads its text arguments, adapts them to the
+// The 22 operations, one row each: the row reads its text arguments, adapts them to the
 // tool's typed function and wraps the answer. Tools know nothing of Args and Env.
 constexpr Operation kOperations[] = {
     {"gen_nicknames", 1, [](Args a, Env& e) { return text(gen_nicknames(arg(a, 0), e.random)); }},
@@ -45,6 +46,8 @@ constexpr Operation kOperations[] = {
     {"gen_brands", 1, [](Args a, Env& e) { return text(gen_brands(arg(a, 0), e.random)); }},
     {"estimate_brands", 1, [](Args a, Env&) { return text(estimate_brands(arg(a, 0))); }},
     {"gen_passwords", 1, [](Args a, Env& e) { return text(gen_passwords(arg(a, 0), e.random)); }},
+    {"gen_passphrases", 1,
+     [](Args a, Env& e) { return text(gen_passphrases(arg(a, 0), e.random)); }},
     {"check_password", 2,
      [](Args a, Env& e) { return text(check_password(arg(a, 0), arg(a, 1), e.current_year)); }},
     {"gen_wallet", 1, [](Args a, Env& e) { return text(gen_wallet(arg(a, 0), e.random)); }},

@@ -1,0 +1,53 @@
+// Passphrases: the operation gen_passphrases, and the word lists it draws from.
+//
+// gen_passphrases(request) answers a JSON array of exactly `count` objects {"value":
+// passphrase, "entropy": bits as a full-precision number, "words": the words as written in
+// the value, in order}; value is the words joined by the separator. Request keys (all
+// optional; a request that cannot be read runs entirely on these defaults):
+//   count 5 (1..100)   words 6 (3..12)   lang "en" ("uk", "ru"; anything else "en")
+//   separator "-"      put between words; only its first 3 characters count; "" joins them
+//   capitalize false   the first letter of every word upper case
+//   digit false        one random digit appended to one randomly chosen word
+//   latin false        Ukrainian and Russian words in Latin letters (text/scripts.h, by the
+//                      rules of the list's language: гора is hora in Ukrainian, gora in Russian)
+//
+// Every word is drawn uniformly from the whole list of 7,776 (random_below: no modulo bias),
+// so entropy = words * log2(7776), plus log2(10 * words) for the digit and its place.
+// Capitals add nothing: they are on every word or none.
+//
+// The lists (7,776 words each, 6^5: five dice throws pick a word): English, the EFF large
+// wordlist in its dice order; Ukrainian and Russian, common nouns and adjectives in their base
+// form, 3 to 9 letters of that language only, in alphabet order, each written distinctly in
+// Latin letters (tools/gen_passphrase_lists.mjs and tools/data/passphrase-words). They are
+// stored partly as places in the strength check's dictionaries and decoded once, on first use
+// (well under a millisecond).
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/json.h"
+#include "base/random.h"
+
+namespace ravn {
+
+enum class PassphraseList { en, uk, ru };
+
+// "uk" and "ru" exactly; anything else is English.
+PassphraseList parse_passphrase_list(std::string_view lang);
+
+// The list's words (lower case UTF-8), in their dice order: word k is the dice roll whose
+// digits, minus one each, write k in base 6.
+std::span<const std::string> passphrase_words(PassphraseList list);
+
+// A list's word in Latin letters, as gen_passphrases writes it with `latin` on (the English
+// words as they are).
+std::string passphrase_latin(PassphraseList list, std::string_view word);
+
+std::string gen_passphrases(std::string_view request, RandomSource& random);
+
+// The request record that gen_passphrases reads, with the ranges and words it accepts.
+std::span<const Field> passphrase_request_fields();
+
+}  // namespace ravn
