@@ -16,6 +16,12 @@ export NODE_PATH := /usr/share/nodejs
 export GSETTINGS_BACKEND ?= memory
 # The website's base path on its host (make site BASE=/generator/).
 BASE ?= /
+# The package's settings (make deb SITE_URL=… MAINTAINER=…): where the website and its
+# screenshots are published, and who maintains the package ("Name <address>").
+SITE_URL ?= https://ravn.app/generator
+MAINTAINER ?= Ravn Generator developers <generator@ravn.app>
+export SITE_URL
+export DEB_MAINTAINER := $(MAINTAINER)
 
 .PHONY: all bootstrap build native wasm web run serve deb site test test-core test-js test-host window-test-program test-deb test-site bench clean
 

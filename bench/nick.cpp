@@ -47,7 +47,7 @@ void gen_nicknames_words(benchmark::State& state) {
     Source random = make_source<Source>();
     size_t bytes = 0;
     for (auto _ : state) {
-        std::string answer = ravn::gen_nicknames(request, random);
+        std::string answer = ravn::gen_nicknames(ravn::read_request(request, ravn::kNicknameRequest), random);
         bytes = answer.size();
         benchmark::DoNotOptimize(answer.data());
     }

@@ -1,14 +1,40 @@
-// Start-up: wires the page together. The core loads while the stored state is read and the
-// frame drawn; the screen follows once the core has started; then the listeners. Any
-// failure leaves only "Failed to start: " and the error.
+// Start-up, and the one place where the page's parts are wired together: the tool table,
+// the redraw and counter listeners, the host bridge, the page's event listeners. The core
+// loads while the stored state is read and the frame drawn; the screen follows once the
+// core has started. Any failure leaves only "Failed to start: " and the error.
 
-import { onKeyDown, render, setupRouting } from './frame.js';
+import { onKeyDown, refreshSideStats, render } from './frame.js';
+import { onRenderRequest } from './model/navigation.js';
+import { defaultState } from './model/record.js';
+import { onRecordsChange } from './model/records.js';
 import { flushSave, loadState, setAppState } from './model/state.js';
+import { registerTools } from './model/tools.js';
 import { startAnalytics } from './platform/analytics.js';
 import { isDesktop } from './platform/build.js';
+import { connectHost } from './platform/host.js';
 import { loadCore } from './platform/loader.js';
+import { applyUpdate, registerOffline } from './platform/offline.js';
+import { followAddress, setupRouting, siteBaseUrl } from './routes.js';
+import { SCREENS } from './screens/index.js';
+import { translate } from './texts.js';
+import { showNotice } from './ui/toast.js';
 
-async function start() {
+/**
+ * Connects the modules: the host's answers, the tool table (which the state's form
+ * defaults come from, so it comes first), a default record, and the listeners by which the
+ * model asks for drawing. No page element is touched; the browser tests of single modules
+ * call this too.
+ */
+export function wire() {
+  connectHost();
+  registerTools(SCREENS);
+  setAppState(defaultState());
+  onRenderRequest(render);
+  onRecordsChange(refreshSideStats);
+}
+
+async function run() {
+  wire();
   if (isDesktop) {
     document.getElementById('site-footer')?.remove();
     for (const bar of document.querySelectorAll('.ravn-bar')) bar.remove();
@@ -21,7 +47,10 @@ async function start() {
   const core = loadCore();
   core.catch(() => {}); // handled by the await below; no unhandled-rejection report meanwhile
   setAppState(await loadState());
-  if (!isDesktop) setupRouting();
+  if (!isDesktop) {
+    setupRouting();
+    window.addEventListener('popstate', followAddress);
+  }
   render();
   await core;
   render();
@@ -32,12 +61,24 @@ async function start() {
     if (document.visibilityState === 'hidden') flushSave();
   });
   document.addEventListener('keydown', onKeyDown);
+
+  // The website's offline copy, once the screen works: a newer build that has come in the
+  // background is offered, never forced; what is not yet stored is written before the reload.
+  const base = siteBaseUrl();
+  if (base !== null) {
+    registerOffline(base, () =>
+      showNotice(translate('updateReady'), translate('updateReload'), () => applyUpdate(flushSave), translate('dismiss')),
+    );
+  }
 }
 
-try {
-  await start();
-} catch (e) {
-  const app = /** @type {HTMLElement} */ (document.getElementById('app'));
-  app.replaceChildren(document.createTextNode(`Failed to start: ${e}`));
-  console.error(e);
+/** Starts the page (main.js, the page's script, calls this once). */
+export async function start() {
+  try {
+    await run();
+  } catch (e) {
+    const app = /** @type {HTMLElement} */ (document.getElementById('app'));
+    app.replaceChildren(document.createTextNode(`Failed to start: ${e}`));
+    console.error(e);
+  }
 }

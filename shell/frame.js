@@ -1,100 +1,21 @@
-// The frame every screen is drawn into: the tool table, the side menu, the top bar and the
-// title row, `render`, and (website build) the routes in the address bar.
+// The frame every screen is drawn into: the side menu, the top bar and the title row, and
+// `render`. The addresses of the website build are in routes.js.
 
-import { currentTool, onRenderRequest, openTool } from './model/navigation.js';
-import { onRecordsChange, sumOf } from './model/records.js';
-import { appState, scheduleSave } from './model/state.js';
+import { currentTool, openTool } from './model/navigation.js';
+import { sumOf } from './model/records.js';
+import { appState } from './model/state.js';
 import { countedTools } from './model/tools.js';
-import { reportPageView, trackEvent } from './platform/analytics.js';
+import { trackEvent } from './platform/analytics.js';
 import { isDesktop } from './platform/build.js';
 import { coreReady } from './platform/loader.js';
-import { SCREENS, screenOf, toolFromWord } from './screens/index.js';
-import { formatNumber, setLanguage, translate } from './texts.js';
+import { toolUrl, updateAddress } from './routes.js';
+import { SCREENS, screenOf } from './screens/index.js';
+import { countText, formatNumber, setLanguage, translate } from './texts.js';
 import { applyTheme } from './theme.js';
 import { buildElement } from './ui/element.js';
 import { logoElement } from './ui/logo.js';
 
 /** @typedef {import('./screens/index.js').Screen} Screen */
-
-/** Called at the start of every render (a screen stops its sound here, for instance). */
-/** @type {(() => void)[]} */
-const beforeRender = [];
-
-/** @param {() => void} fn */
-export function onBeforeRender(fn) {
-  beforeRender.push(fn);
-}
-
-// Routing state (website build).
-/** @type {string | null} */
-let baseUrl = null;
-let baseTitle = '';
-let addressUpdated = false;
-
-/** @param {string} segment */
-function decodeSegment(segment) {
-  try {
-    return decodeURIComponent(segment);
-  } catch {
-    return segment;
-  }
-}
-
-/**
- * The address of a tool's screen (website build).
- * @param {string} key
- */
-export function toolUrl(key) {
-  return `${baseUrl ?? ''}${key}/`;
-}
-
-/** Website build: finds the base address, points the base element at it, follows history. */
-export function setupRouting() {
-  baseTitle = document.title;
-  const folder = new URL('.', location.href);
-  const segments = folder.pathname.split('/').filter(Boolean);
-  let tool = null;
-  if (segments.length > 0) {
-    tool = toolFromWord(decodeSegment(segments[segments.length - 1]));
-    if (tool) folder.pathname = `/${segments.slice(0, -1).map((s) => `${s}/`).join('')}`;
-  }
-  baseUrl = folder.origin + folder.pathname;
-
-  let base = document.querySelector('base');
-  if (!base) {
-    base = document.createElement('base');
-    document.head.prepend(base);
-  }
-  base.href = baseUrl;
-
-  if (tool) appState.settings.tab = tool;
-
-  window.addEventListener('popstate', () => {
-    const basePath = new URL(/** @type {string} */ (baseUrl)).pathname;
-    if (!location.pathname.startsWith(basePath)) return;
-    const first = location.pathname.slice(basePath.length).split('/')[0] ?? '';
-    const key = first ? toolFromWord(decodeSegment(first)) : null;
-    if (key && key !== currentTool()) {
-      appState.settings.tab = key;
-      scheduleSave();
-      render();
-    }
-  });
-}
-
-/** @param {Screen} tool */
-function updateAddress(tool) {
-  if (baseUrl === null) return;
-  document.title = `${translate(`tab_${tool.key}`)} — ${baseTitle}`;
-  const target = toolUrl(tool.key);
-  if (location.origin + location.pathname !== target) {
-    const url = target + location.hash;
-    if (addressUpdated) history.pushState(null, '', url);
-    else history.replaceState(null, '', url);
-  }
-  addressUpdated = true;
-  reportPageView(tool.key, target, document.title);
-}
 
 /** Closes the narrow layout's menu; true when it was open. */
 function closeMenu() {
@@ -130,14 +51,13 @@ function menuItem(tool, active) {
 
 /** Rebuilds the whole frame and the active screen. */
 export function render() {
-  for (const fn of beforeRender) fn();
   // The language and theme follow the record on every drawing, so a settings change, an
   // import or a reset shows at once.
   setLanguage(appState.settings.lang);
   applyTheme(appState.settings.theme);
   const tool = screenOf(currentTool());
   document.documentElement.lang = String(appState.settings.lang);
-  if (!isDesktop) updateAddress(tool);
+  if (!isDesktop) updateAddress(tool.key);
 
   const nav = buildElement(
     'nav',
@@ -241,8 +161,8 @@ export function refreshSideStats() {
   if (side) {
     side.replaceChildren(
       buildElement('div', { class: 'num' }, formatNumber(sumOf(stats.items))),
-      buildElement('div', null, translate('statItemsShort')),
-      buildElement('div', { class: 'muted' }, `${formatNumber(sumOf(stats.gens))} ${translate('statGensShort')}`),
+      buildElement('div', null, countText('statItemsShort', sumOf(stats.items))),
+      buildElement('div', { class: 'muted' }, countText('statGensShort', sumOf(stats.gens))),
     );
   }
   const count = document.getElementById('tab-count');
@@ -253,6 +173,3 @@ export function refreshSideStats() {
       : '';
   }
 }
-
-onRenderRequest(render);
-onRecordsChange(refreshSideStats);

@@ -115,6 +115,28 @@ export function formatDateTime(ms) {
   });
 }
 
+/** One plural rule object per locale, made on first use (its locale data loads then). */
+/** @type {Map<string, Intl.PluralRules>} */
+const pluralRules = new Map();
+
+/**
+ * The plural category of a count in the current text language ("one", "few", "many",
+ * "other"…), by the platform's plural rules. Every count the page shows picks its words here.
+ * @param {number} count
+ */
+export function pluralCategory(count) {
+  const locale = localeOf(textLang);
+  let rules = pluralRules.get(locale);
+  if (!rules) {
+    rules = new Intl.PluralRules(locale);
+    pluralRules.set(locale, rules);
+  }
+  return rules.select(count);
+}
+
+/** Where each category finds its word in a unit's list: English [1, n]; others [1, 2–4, 5+]. */
+const FORM_INDEX = /** @type {Record<string, number>} */ ({ one: 0, few: 1, many: 2, other: 1 });
+
 /**
  * The unit's word for a whole count, in the current text language.
  * @param {number} count
@@ -123,13 +145,27 @@ export function formatDateTime(ms) {
 export function pluralForm(count, unit) {
   const words = (UNIT_WORDS[textLang] ?? UNIT_WORDS.en)[unit];
   if (!words) return unit;
-  const n = Math.abs(Math.trunc(count));
-  if (words.length === 2) return n === 1 ? words[0] : words[1];
-  const d10 = n % 10;
-  const d100 = n % 100;
-  if (d10 === 1 && d100 !== 11) return words[0];
-  if (d10 >= 2 && d10 <= 4 && (d100 < 12 || d100 > 14)) return words[1];
-  return words[2];
+  const category = pluralCategory(Math.abs(Math.trunc(count)));
+  if (words.length === 2) return category === 'one' ? words[0] : words[1];
+  return words[FORM_INDEX[category] ?? 1];
+}
+
+/**
+ * A text that changes with a count. Its table entry lists one variant per plural category
+ * of the language, each in braces after the category's name, with # where the number goes:
+ * "one {# generation} other {# generations}". The variant of the count's category is taken
+ * (else "other"); # becomes the count formatted for the language. A text with no variants
+ * is used as it is.
+ * @param {string} key
+ * @param {number} count
+ */
+export function countText(key, count) {
+  const text = translate(key);
+  /** @type {Record<string, string>} */
+  const variants = {};
+  for (const m of text.matchAll(/\b(zero|one|two|few|many|other)\s*\{([^}]*)\}/g)) variants[m[1]] = m[2];
+  const chosen = variants[pluralCategory(count)] ?? variants.other ?? text;
+  return chosen.replaceAll('#', formatNumber(count));
 }
 
 /**

@@ -4,7 +4,8 @@
 // route so deep links work without server rules, 404.html for hosts that answer unknown
 // paths with it (other spellings of the routes), the notices with the data licences, and
 // the screenshots that the desktop program's AppStream record names, taken of this very
-// build in Debian's chromium at the window's default size.
+// build in Debian's chromium at the window's default size, and last the service worker that
+// keeps the whole site (every file but the screenshots) for use offline.
 //   node tools/build-site.mjs BASE OUT_DIR     e.g. /generator/ build/site
 // The WebAssembly core must already be built ($RAVN_OUT/wasm, make wasm).
 import { execFileSync } from 'node:child_process';
@@ -13,6 +14,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { createServer } from 'vite';
+import { writeServiceWorker } from './site-worker.mjs';
 import { serveStatic } from './static-server.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
@@ -29,7 +31,8 @@ if (!/^\/([A-Za-z0-9._~-]+\/)*$/.test(base)) {
 }
 const out = resolve(outArg);
 
-execFileSync('npx', ['vite', 'build', '--logLevel', 'warn', '--base', base, '--outDir', out, '--emptyOutDir'], {
+// Mode "site": the page registers the service worker written below (the desktop build never does).
+execFileSync('npx', ['vite', 'build', '--mode', 'site', '--logLevel', 'warn', '--base', base, '--outDir', out, '--emptyOutDir'], {
   cwd: root,
   stdio: 'inherit',
 });
@@ -76,4 +79,6 @@ try {
   await browser.close();
   server.close();
 }
-console.log(`${out} (base ${base}; ${words.length} routes)`);
+const sw = await writeServiceWorker(out, base);
+for (const warning of sw.warnings) console.warn(`build-site: service worker: ${warning}`);
+console.log(`${out} (base ${base}; ${words.length} routes; ${sw.count} files kept offline, ${(sw.size / 1024).toFixed(0)} kB)`);

@@ -3,6 +3,7 @@
 #include "base/number.h"
 #include "base/utf8_check.h"
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -561,6 +562,14 @@ Request read_request(std::string_view text, std::span<const Field> record) {
     if (!walk_json(text, reader)) {
         reset();
         r.valid_ = false;
+        return r;  // defaults keep to their fields (the operation table checks its records)
+    }
+    for (auto& s : r.slots_) {
+        const Field& f = s.field;
+        if (f.type == FieldType::text && !f.allows(s.text)) s.text = std::string(f.text);
+        if (f.type != FieldType::unsigned32 && f.type != FieldType::signed32) continue;
+        if (f.has_range()) s.number = std::clamp(s.number, f.lo, f.hi);
+        if (!f.allows(s.number)) s.number = f.number;
     }
     return r;
 }

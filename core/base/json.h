@@ -5,16 +5,18 @@
 // character written as UTF-8. A byte sequence that is not UTF-8 is written as U+FFFD, so
 // the answer is always valid JSON. Numbers of bits keep full double precision.
 //
-// Reading: an operation declares its record (name, type, default) and read_request applies
-// the reading rules shared by every operation:
+// Reading: an operation declares its record (name, type, default, and what it accepts) and
+// read_request applies the reading rules shared by every operation:
 //   - the text is one JSON value with only whitespace around it, and that value is an object;
 //   - a record key must have its type: unsigned = integer in 0..2^32-1, signed = integer in
 //     -2^31..2^31-1 (an integral value written with a fraction or exponent, such as 2.0,
 //     counts as that integer), boolean, text, list = array of strings; null is never a type;
 //   - a record key given twice makes the request invalid;
 //   - keys outside the record are skipped whatever their value;
-//   - an invalid request is replaced as a whole by the defaults, silently.
-// Clamps (count 0 -> 1, above 100 -> 100) belong to each operation, after reading.
+//   - an invalid request is replaced as a whole by the defaults, silently;
+//   - then each field keeps to what it declares: a number outside its range reads as the
+//     nearer end (count 0 -> 1, above 100 -> 100), a value outside its words as the default.
+// So an operation reads its values as they are: the record is the one place its ranges live.
 #pragma once
 
 #include <cstdint>
@@ -75,10 +77,9 @@ std::string json_string_array(const std::vector<std::string>& items);
 enum class FieldType { unsigned32, signed32, boolean, text, list };
 
 // One field of a request record. Besides its name, type and default, a field may state
-// what its operation accepts: a number range (lo..hi) or the words it knows (choices).
-// Reading does not enforce them (the operation clamps numbers and reads an unknown word as
-// its default, as its unit documents); the command line shows them and refuses values
-// outside them, so an operation's record is declared once, for both.
+// what it accepts: a number range (lo..hi, both ends included) or the words it knows
+// (choices; for a number, the numbers it knows). The reader keeps values to them (above);
+// the command line shows them and refuses option values outside them.
 struct Field {
     std::string_view name;
     FieldType type;
@@ -108,7 +109,40 @@ struct Field {
         return f;
     }
     constexpr bool has_range() const { return lo <= hi; }
+    // Whether a value is among the choices (true when the field declares none).
+    constexpr bool allows(std::string_view word) const;
+    constexpr bool allows(int64_t number) const;
+    // Whether the default itself keeps to the range and the words.
+    constexpr bool default_allowed() const {
+        if (type == FieldType::text) return allows(text);
+        if (type != FieldType::unsigned32 && type != FieldType::signed32) return true;
+        return (!has_range() || (lo <= number && number <= hi)) && allows(number);
+    }
 };
+
+constexpr bool Field::allows(std::string_view word) const {
+    if (choices.empty()) return true;
+    for (std::string_view rest = choices;;) {
+        const size_t bar = rest.find('|');
+        if (rest.substr(0, bar) == word) return true;
+        if (bar == std::string_view::npos) return false;
+        rest.remove_prefix(bar + 1);
+    }
+}
+
+constexpr bool Field::allows(int64_t n) const {
+    if (choices.empty()) return true;
+    // Choices of a number are written in decimal without sign or leading zeros (12|15|18).
+    for (std::string_view rest = choices;;) {
+        const size_t bar = rest.find('|');
+        const std::string_view word = rest.substr(0, bar);
+        int64_t v = 0;
+        for (char c : word) v = v * 10 + (c - '0');
+        if (!word.empty() && v == n) return true;
+        if (bar == std::string_view::npos) return false;
+        rest.remove_prefix(bar + 1);
+    }
+}
 
 // A read request: every field of the record holds either the given value or its default.
 // Accessors take the field's name; asking for a name the record does not declare, or with
@@ -142,9 +176,8 @@ inline Request read_request(std::string_view json, std::initializer_list<Field> 
     return read_request(json, std::span<const Field>(record.begin(), record.size()));
 }
 
-// The shared `count` of the list generators once read: 0 counts as 1, above 100 as 100.
+// The most values one call of a list generator makes (the top of each record's `count`).
 inline constexpr uint32_t kMaxCount = 100;
-inline uint32_t clamp_count(uint32_t count) { return count < 1 ? 1 : count > kMaxCount ? kMaxCount : count; }
 
 // Reads a JSON array of strings (the user-word list of check_password, for instance).
 // Anything else, including an array holding a non-string, gives false and leaves out empty.

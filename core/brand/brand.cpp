@@ -9,8 +9,8 @@ namespace ravn {
 
 using namespace brand;
 
-std::string gen_brands(std::string_view request_json, RandomSource& random) {
-    const Form form = read_form(request_json);
+std::string gen_brands(const Request& request, RandomSource& random) {
+    const Form form = read_form(request);
     const Keywords kw = split_keywords(form.keywords, form.lang);
     std::vector<std::string> blends;
     if (wants_blends(form, kw)) blends = ranked_blends(kw.latin, random);

@@ -120,8 +120,8 @@ std::string blend_sound_key(std::string_view name) {
     return key;
 }
 
-std::string estimate_brands(std::string_view request_json) {
-    const Form form = read_form(request_json);
+std::string estimate_brands(const Request& request) {
+    const Form form = read_form(request);
     const Keywords kw = split_keywords(form.keywords, form.lang);
     ChaChaRandom rng = ChaChaRandom::seeded(1);
 

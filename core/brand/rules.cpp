@@ -41,23 +41,9 @@ std::string adjective_or_colour(RandomSource& rng) {
     return coin(rng) ? pick(rng, kPhraseAdjectives) : pick(rng, kColourWords);
 }
 
-constexpr Field kRequest[] = {
-    Field::str("keywords", ""),
-    Field::str("style", "mixed").one_of("mixed|invented|compound|keyword|blend"),
-    Field::u32("count", 10).range(1, kMaxCount),
-    Field::u32("max_length", 0),
-    Field::str("script", "any").one_of("any|no_cyr|cyr_look"),
-    Field::boolean("no_repeat", false),
-    Field::u32("words", 1).range(0, 3),
-    Field::str("lang", "en").one_of("en|uk|ru"),
-    Field::boolean("joined", false),
-    Field::boolean("filter", true),
-};
-
 }  // namespace
 
-Form read_form(std::string_view json) {
-    const Request r = read_request(json, kRequest);
+Form read_form(const Request& r) {
     Form f;
     f.keywords = r.text("keywords");
     const std::string& style = r.text("style");
@@ -66,11 +52,11 @@ Form read_form(std::string_view json) {
               : style == "keyword"  ? Style::keyword
               : style == "blend"    ? Style::blend
                                     : Style::mixed;
-    f.count = clamp_count(r.u32("count"));
+    f.count = r.u32("count");
     f.max_length = r.u32("max_length");
     f.cyr_look = parse_script(r.text("script")) == Script::cyr_look;
     f.no_repeat = r.flag("no_repeat");
-    f.words = std::min<uint32_t>(r.u32("words"), 3);
+    f.words = r.u32("words");
     const std::string& lang = r.text("lang");
     f.lang = lang == "uk" ? Lang::uk : lang == "ru" ? Lang::ru : Lang::en;
     f.joined = r.flag("joined");
@@ -409,9 +395,3 @@ void each_compound(const std::function<void(const std::string&)>& visit) {
 }
 
 }  // namespace ravn::brand
-
-namespace ravn {
-
-std::span<const Field> brand_request_fields() { return brand::kRequest; }
-
-}  // namespace ravn

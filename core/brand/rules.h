@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/json.h"
 #include "base/random.h"
 #include "brand/phrase.h"
 #include "word/word.h"
@@ -21,8 +22,7 @@ namespace ravn::brand {
 enum class Style { mixed, invented, compound, keyword, blend };
 enum class Lang { en, uk, ru };
 
-// The request record of both operations, read and normalised: count clamped to 1..100,
-// words clamped to 0..3, unknown style and lang values mapped to mixed and en.
+// The request of both operations (read with kBrandRequest) in typed form.
 struct Form {
     std::string keywords;
     Style style = Style::mixed;
@@ -36,7 +36,7 @@ struct Form {
     bool filter = true;
 };
 
-Form read_form(std::string_view request_json);
+Form read_form(const Request& request);
 
 // The two keyword lists, in input order, duplicates kept.
 //   latin:  each piece transliterated, kept when at least 2 characters, capitalised.

@@ -54,28 +54,15 @@ std::pair<int64_t, int64_t> number_bounds(const Field& f) {
     return {lo, hi};
 }
 
-std::vector<std::string_view> split_choices(std::string_view choices) {
-    std::vector<std::string_view> out;
-    while (!choices.empty()) {
-        const size_t bar = choices.find('|');
-        out.push_back(choices.substr(0, bar));
-        if (bar == std::string_view::npos) break;
-        choices.remove_prefix(bar + 1);
-    }
-    return out;
-}
-
 std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 // Checks one option value against its field; on success writes it to w.
 bool write_value(const Field& f, std::string_view value, JsonWriter& w, std::string& error) {
     const std::string option = "--" + std::string(f.name);
-    if (!f.choices.empty() && f.type != FieldType::boolean) {
-        const auto choices = split_choices(f.choices);
-        if (std::find(choices.begin(), choices.end(), value) == choices.end()) {
-            error = option + " must be one of " + std::string(f.choices) + ", not " + quoted(value);
-            return false;
-        }
+    // A number's words are checked as written: "012" is not one of 12|15|18|21|24.
+    if (f.type != FieldType::boolean && !f.allows(value)) {
+        error = option + " must be one of " + std::string(f.choices) + ", not " + quoted(value);
+        return false;
     }
     switch (f.type) {
         case FieldType::unsigned32:
@@ -131,21 +118,21 @@ std::string command_line_help() {
     h += "Runs one operation of the Ravn Generator core and prints its answer on one line.\n\n";
     h += "operations:\n";
     size_t width = 0;
-    for (const auto& d : operation_descriptions()) width = std::max(width, d.name.size());
-    for (const auto& d : operation_descriptions())
-        h += "  " + pad(std::string(d.name), width + 2) + std::string(d.summary) + "\n";
+    for (const auto& op : operations()) width = std::max(width, op.name.size());
+    for (const auto& op : operations())
+        h += "  " + pad(std::string(op.name), width + 2) + std::string(op.summary) + "\n";
     h += "\nExit status: 0 with an answer, 2 when the arguments are refused.\n";
     return h;
 }
 
-std::string operation_help(const OperationDescription& d) {
-    const std::string call = std::string(kProgram) + " " + std::string(d.name);
-    std::string h = call + ": " + std::string(d.summary) + "\n\n";
-    if (!d.request) {
-        h += "usage: " + call + (d.params.empty() ? "" : " " + std::string(d.params)) + "\n";
+std::string operation_help(const Operation& op) {
+    const std::string call = std::string(kProgram) + " " + std::string(op.name);
+    std::string h = call + ": " + std::string(op.summary) + "\n\n";
+    if (op.request.empty()) {
+        h += "usage: " + call + (op.usage.empty() ? "" : " " + std::string(op.usage)) + "\n";
         return h;
     }
-    const std::span<const Field> record = d.request();
+    const std::span<const Field> record = op.request;
     h += "usage: " + call + " [--FIELD VALUE]...\n";
     h += "       " + call + " REQUEST_JSON\n\n";
     h += "request fields (each option sets the field of the same name):\n";
@@ -160,7 +147,7 @@ std::string operation_help(const OperationDescription& d) {
     }
     h += "\nBooleans: --NAME, --no-NAME or --NAME=true|false. Lists: one item per --NAME.\n";
     h += "Options outside a range or its words are refused; REQUEST_JSON is read as the\n";
-    h += "program's screens send it (numbers clamped, unknown words read as the default).\n";
+    h += "program's screens send it (numbers clamped, other words read as the default).\n";
     return h;
 }
 
@@ -251,19 +238,18 @@ CommandOutcome run_command_line(std::span<const std::string_view> args, Env& env
         return c;
     }
     const Operation* op = find_operation(first);
-    const OperationDescription* d = find_description(first);
-    if (!op || !d) return refuse("unknown operation " + quoted(first), "");
+    if (!op) return refuse("unknown operation " + quoted(first), "");
     std::span<const std::string_view> rest = args.subspan(1);
     if (!rest.empty() && (rest[0] == "--help" || rest[0] == "-h")) {
-        c.out = operation_help(*d);
+        c.out = operation_help(*op);
         return c;
     }
     std::vector<std::string_view> call(rest.begin(), rest.end());
     std::string request;
     // Options stand for the request only where the first argument is a request record; a
     // text argument such as the Morse code "-- ---" is passed on as written.
-    if (d->request && !rest.empty() && rest[0].substr(0, 2) == "--") {
-        RequestFromOptions r = request_from_options(d->request(), rest);
+    if (!op->request.empty() && !rest.empty() && rest[0].substr(0, 2) == "--") {
+        RequestFromOptions r = request_from_options(op->request, rest);
         if (!r.ok) return refuse(r.error, op->name);
         request = std::move(r.json);
         call.assign({request});

@@ -5,17 +5,17 @@
 //                                          whose first argument is a request)
 //   ravn-core OPERATION --help             the operation's arguments or request fields
 //   ravn-core --help | --version
-// The request fields, their types, defaults and ranges in the help and the checks of the
-// options come from the record the operation's reader declares (ops/descriptions.h), so
-// the two cannot disagree. An option or value the record does not allow is refused with a
-// message naming it, never replaced by a default.
+// The summaries, the arguments, and the request fields with their types, defaults, ranges
+// and words in the help and the checks of the options all come from the operation's row
+// (ops/operations.h), the one the core reads requests with, so they cannot disagree. An
+// option or value the record does not allow is refused with a message naming it, never
+// replaced by a default.
 #pragma once
 
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "ops/descriptions.h"
 #include "ops/operations.h"
 
 namespace ravn {
@@ -45,6 +45,6 @@ RequestFromOptions request_from_options(std::span<const Field> record,
 
 // The help texts: every operation, and one operation's arguments or request fields.
 std::string command_line_help();
-std::string operation_help(const OperationDescription& d);
+std::string operation_help(const Operation& op);
 
 }  // namespace ravn

@@ -12,9 +12,8 @@
 //   3     no limit               yes
 //   4     no limit               no (so a caller who has seen everything still gets values)
 //
-// Request (JSON, defaults in brackets): parts (list of text) [], count [24] clamped to
-// 1..100, digits [false], leet [false], email [false], mix_words [true], filter [true],
-// exclude (list of text) []. Unknown keys (the page's mode, words) are skipped.
+// The request is read with kNicknameRequest below; unknown keys (the page's mode, words) are
+// skipped.
 //
 // Result: a JSON array of {"value", "group"} in the order accepted, at most `count` long.
 // Never two values equal in lower case, never two results of the same recipe (ZavadaSky and
@@ -65,11 +64,19 @@ std::vector<std::string> nick_inner_words(std::string_view w);
 std::vector<std::string> nick_vocabulary();
 size_t nick_dictionary_size();
 
-// gen_nicknames: JSON request in, JSON array out.
-std::string gen_nicknames(std::string_view request_json, RandomSource& random);
+inline constexpr Field kNicknameRequest[] = {
+    Field::list("parts"),
+    Field::u32("count", 24).range(1, kMaxCount),
+    Field::boolean("digits", false),
+    Field::boolean("leet", false),
+    Field::boolean("email", false),
+    Field::boolean("mix_words", true),
+    Field::boolean("filter", true),
+    Field::list("exclude"),
+};
 
-// The request record that gen_nicknames reads, with the ranges it accepts.
-std::span<const Field> nickname_request_fields();
+// gen_nicknames: a request read with kNicknameRequest in, JSON array out.
+std::string gen_nicknames(const Request& request, RandomSource& random);
 
 // The same with each candidate's random raise (a float in [0, 8)) taken from raise(i), i the
 // candidate's index in generation order; other draws still come from `random`. With `lazy`
@@ -77,7 +84,7 @@ std::span<const Field> nickname_request_fields();
 // way); otherwise every raise is asked first, in generation order. Both rank alike, so for
 // the same raise function the answers are identical (the tests hold them side by side).
 using NickRaise = std::function<float(uint32_t)>;
-std::string gen_nicknames_with(std::string_view request_json, RandomSource& random,
+std::string gen_nicknames_with(const Request& request, RandomSource& random,
                                const NickRaise& raise, bool lazy);
 
 

@@ -235,27 +235,9 @@ std::string render(const Candidate& c, const Texts& texts, bool email, bool leet
 
 using namespace nick;
 
-namespace {
-
-constexpr Field kRequest[] = {
-    Field::list("parts"),
-    Field::u32("count", 24).range(1, kMaxCount),
-    Field::boolean("digits", false),
-    Field::boolean("leet", false),
-    Field::boolean("email", false),
-    Field::boolean("mix_words", true),
-    Field::boolean("filter", true),
-    Field::list("exclude"),
-};
-
-}  // namespace
-
-std::span<const Field> nickname_request_fields() { return kRequest; }
-
-std::string gen_nicknames_with(std::string_view request_json, RandomSource& random,
+std::string gen_nicknames_with(const Request& req, RandomSource& random,
                                const NickRaise& raise, bool lazy) {
-    Request req = read_request(request_json, kRequest);
-    const uint32_t count = clamp_count(req.u32("count"));
+    const uint32_t count = req.u32("count");
     const bool digits = req.flag("digits"), leet = req.flag("leet"), email = req.flag("email"),
                filter = req.flag("filter");
 
@@ -312,8 +294,8 @@ std::string gen_nicknames_with(std::string_view request_json, RandomSource& rand
     return out.take();
 }
 
-std::string gen_nicknames(std::string_view request_json, RandomSource& random) {
+std::string gen_nicknames(const Request& request, RandomSource& random) {
     const NickRaise raise = [&](uint32_t) { return static_cast<float>(8.0 * random_unit(random)); };
-    return gen_nicknames_with(request_json, random, raise, /*lazy=*/true);
+    return gen_nicknames_with(request, random, raise, /*lazy=*/true);
 }
 }  // namespace ravn

@@ -27,6 +27,10 @@ ravn_host_current_year();
 
 namespace ravn {
 
+// Never defined: a row whose record has a default outside its own range or words names it
+// while the table is built at compile time, which stops the build.
+void record_default_outside_its_field();
+
 namespace {
 
 // A JSON answer: valid UTF-8 already, because the JSON writer writes every byte that is not
@@ -36,49 +40,113 @@ OpResult text(std::string s) { return OpResult::of_text(std::move(s)); }
 // here, once for every plain-text row.
 OpResult plain(std::string s) { return OpResult::of_text(utf8_scrub(std::move(s))); }
 
-// The 22 operations, one row each: the row reads its text arguments, adapts them to the
-// tool's typed function and wraps the answer. Tools know nothing of Args and Env.
+// ---- Making a row -------------------------------------------------------------------
+
+// The help texts stay out of the WebAssembly build: the page never shows them.
+constexpr std::string_view help(std::string_view s) {
+#ifdef __EMSCRIPTEN__
+    return (void)s, std::string_view{};
+#else
+    return s;
+#endif
+}
+
+constexpr size_t words_in(std::string_view s) {
+    size_t n = 0;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (s[i] != ' ' && (i == 0 || s[i - 1] == ' ')) ++n;
+    return n;
+}
+
+// An operation of text arguments, named one word each in usage (their count is the arity).
+constexpr Operation text_op(std::string_view name, std::string_view usage,
+                            std::string_view summary, OpFn fn) {
+    return {name, words_in(usage), {}, fn, help(usage), help(summary)};
+}
+
+// An operation whose one argument is a request, read with `record` before fn runs.
+constexpr Operation request_op(std::string_view name, std::span<const Field> record,
+                               std::string_view summary, OpFn fn) {
+    for (const Field& f : record)
+        if (!f.default_allowed()) record_default_outside_its_field();
+    return {name, 1, record, fn, help("REQUEST"), help(summary)};
+}
+
+// ---- The table ----------------------------------------------------------------------
+
+// The 22 operations, one row each: the row names its arguments or its request record and
+// adapts them to the tool's typed function. Tools know nothing of Args and Env.
 constexpr Operation kOperations[] = {
-    {"gen_nicknames", 1, [](Args a, Env& e) { return text(gen_nicknames(arg(a, 0), e.random)); }},
-    {"gen_random_nicks", 1,
-     [](Args a, Env& e) { return text(gen_random_nicks(arg(a, 0), e.random)); }},
-    {"gen_words", 1, [](Args a, Env& e) { return text(gen_words(arg(a, 0), e.random)); }},
-    {"gen_brands", 1, [](Args a, Env& e) { return text(gen_brands(arg(a, 0), e.random)); }},
-    {"estimate_brands", 1, [](Args a, Env&) { return text(estimate_brands(arg(a, 0))); }},
-    {"gen_passwords", 1, [](Args a, Env& e) { return text(gen_passwords(arg(a, 0), e.random)); }},
-    {"gen_passphrases", 1,
-     [](Args a, Env& e) { return text(gen_passphrases(arg(a, 0), e.random)); }},
-    {"check_password", 2,
-     [](Args a, Env& e) { return text(check_password(arg(a, 0), arg(a, 1), e.current_year)); }},
-    {"gen_wallet", 1, [](Args a, Env& e) { return text(gen_wallet(arg(a, 0), e.random)); }},
-    {"validate_mnemonic", 1,
-     [](Args a, Env&) { return OpResult::of_bool(validate_mnemonic(arg(a, 0))); }},
-    {"nato_spell", 1, [](Args a, Env&) { return text(nato_spell_json(arg(a, 0))); }},
-    {"nato_table", 0, [](Args, Env&) { return text(nato_table_json()); }},
-    {"morse_encode", 1,
-     [](Args a, Env&) { return text(morse_result_json(morse_encode(arg(a, 0)))); }},
-    {"morse_decode", 2,
-     [](Args a, Env&) {
-         return text(morse_result_json(morse_decode(arg(a, 0), parse_morse_alphabet(arg(a, 1)))));
-     }},
-    {"morse_table", 1,
-     [](Args a, Env&) { return text(morse_table_json(parse_morse_alphabet(arg(a, 0)))); }},
-    {"looks_like_morse", 1,
-     [](Args a, Env&) { return OpResult::of_bool(looks_like_morse(arg(a, 0))); }},
-    {"read_as_cyrillic", 1, [](Args a, Env&) { return plain(read_as_cyrillic(arg(a, 0))); }},
-    {"transliterate", 1, [](Args a, Env&) { return plain(transliterate(arg(a, 0))); }},
-    {"qr_matrix", 2,
-     [](Args a, Env&) { return text(qr_matrix_json(arg(a, 0), parse_qr_level(arg(a, 1)))); }},
-    {"qr_wifi", 4,
-     [](Args a, Env&) {
-         return plain(qr_wifi(arg(a, 0), arg(a, 1), parse_wifi_security(arg(a, 2)),
-                              parse_wifi_hidden(arg(a, 3))));
-     }},
-    {"qr_vcard", 5,
-     [](Args a, Env&) {
-         return plain(qr_vcard(arg(a, 0), arg(a, 1), arg(a, 2), arg(a, 3), arg(a, 4)));
-     }},
-    {"core_version", 0, [](Args, Env&) { return text(std::string(kRavnVersion)); }},
+    request_op("gen_nicknames", kNicknameRequest,
+               "Nicknames made from your own words (name, surname, any words).",
+               [](Args, Request& r, Env& e) { return text(gen_nicknames(r, e.random)); }),
+    request_op("gen_random_nicks", kRandomNickRequest,
+               "Random nicknames: gamer tags, meme names, hacker handles.",
+               [](Args, Request& r, Env& e) { return text(gen_random_nicks(r, e.random)); }),
+    request_op("gen_words", kWordRequest,
+               "Random or pronounceable words in a chosen letter case and script.",
+               [](Args, Request& r, Env& e) { return text(gen_words(r, e.random)); }),
+    request_op("gen_brands", kBrandRequest, "Names for a company, startup, app or project.",
+               [](Args, Request& r, Env& e) { return text(gen_brands(r, e.random)); }),
+    request_op("estimate_brands", kBrandRequest,
+               "How many different names a gen_brands request can give.",
+               [](Args, Request& r, Env&) { return text(estimate_brands(r)); }),
+    request_op("gen_passwords", kPasswordRequest,
+               "Passwords, readable or random, with their entropy in bits.",
+               [](Args, Request& r, Env& e) { return text(gen_passwords(r, e.random)); }),
+    request_op("gen_passphrases", kPassphraseRequest,
+               "Passphrases: words drawn from a list of 7,776 (English, Ukrainian or Russian), "
+               "with their entropy in bits.",
+               [](Args, Request& r, Env& e) { return text(gen_passphrases(r, e.random)); }),
+    text_op("check_password", "PASSWORD [USER_WORDS_JSON]",
+            "The strength of a password: score, guesses, crack times, advice.",
+            [](Args a, Request&, Env& e) {
+                return text(check_password(arg(a, 0), arg(a, 1), e.current_year));
+            }),
+    request_op("gen_wallet", kWalletRequest,
+               "A BIP39 recovery phrase with its seed, or a private key.",
+               [](Args, Request& r, Env& e) { return text(gen_wallet(r, e.random)); }),
+    text_op("validate_mnemonic", "PHRASE",
+            "Whether a text is a valid BIP39 recovery phrase (true/false).",
+            [](Args a, Request&, Env&) { return OpResult::of_bool(validate_mnemonic(arg(a, 0))); }),
+    text_op("nato_spell", "TEXT", "A text spelled in the NATO alphabet.",
+            [](Args a, Request&, Env&) { return text(nato_spell_json(arg(a, 0))); }),
+    text_op("nato_table", "", "The NATO alphabet with each letter's Morse code.",
+            [](Args, Request&, Env&) { return text(nato_table_json()); }),
+    text_op("morse_encode", "TEXT", "A text in Morse code.",
+            [](Args a, Request&, Env&) { return text(morse_result_json(morse_encode(arg(a, 0)))); }),
+    text_op("morse_decode", "CODE [ALPHABET]", "Morse code to text (alphabet latin, ru or uk).",
+            [](Args a, Request&, Env&) {
+                return text(
+                    morse_result_json(morse_decode(arg(a, 0), parse_morse_alphabet(arg(a, 1)))));
+            }),
+    text_op("morse_table", "[ALPHABET]", "The Morse table of an alphabet (latin, ru or uk).",
+            [](Args a, Request&, Env&) {
+                return text(morse_table_json(parse_morse_alphabet(arg(a, 0))));
+            }),
+    text_op("looks_like_morse", "TEXT", "Whether a text looks like Morse code (true/false).",
+            [](Args a, Request&, Env&) { return OpResult::of_bool(looks_like_morse(arg(a, 0))); }),
+    text_op("read_as_cyrillic", "TEXT", "Latin letters swapped for their Cyrillic look-alikes.",
+            [](Args a, Request&, Env&) { return plain(read_as_cyrillic(arg(a, 0))); }),
+    text_op("transliterate", "TEXT", "Ukrainian or Russian text in Latin letters.",
+            [](Args a, Request&, Env&) { return plain(transliterate(arg(a, 0))); }),
+    text_op("qr_matrix", "TEXT [LEVEL]", "The modules of a text's QR code (level L, M, Q or H).",
+            [](Args a, Request&, Env&) {
+                return text(qr_matrix_json(arg(a, 0), parse_qr_level(arg(a, 1))));
+            }),
+    text_op("qr_wifi", "SSID PASSWORD SECURITY HIDDEN",
+            "The text a QR code holds for a Wi-Fi network.",
+            [](Args a, Request&, Env&) {
+                return plain(qr_wifi(arg(a, 0), arg(a, 1), parse_wifi_security(arg(a, 2)),
+                                     parse_wifi_hidden(arg(a, 3))));
+            }),
+    text_op("qr_vcard", "NAME PHONE EMAIL ORGANISATION URL",
+            "The text a QR code holds for a contact card.",
+            [](Args a, Request&, Env&) {
+                return plain(qr_vcard(arg(a, 0), arg(a, 1), arg(a, 2), arg(a, 3), arg(a, 4)));
+            }),
+    text_op("core_version", "", "The version of the core.",
+            [](Args, Request&, Env&) { return text(std::string(kRavnVersion)); }),
 };
 
 }  // namespace
@@ -94,7 +162,8 @@ const Operation* find_operation(std::string_view name) {
 bool call_operation(std::string_view name, Args args, Env& env, OpResult& out) {
     const Operation* op = find_operation(name);
     if (!op) return false;
-    out = op->fn(args, env);
+    Request request = op->request.empty() ? Request{} : read_request(arg(args, 0), op->request);
+    out = op->fn(args, request, env);
     return true;
 }
 

@@ -6,6 +6,13 @@
 // fail on bad input: they fall back to defaults as their units describe. Every text answer
 // is valid UTF-8: where an answer would carry argument bytes that are not UTF-8, each such
 // byte is written as U+FFFD, in JSON (the writer's rule) and plain text (the table's) alike.
+//
+// One row per operation says everything about it: its name, its text arguments (their
+// count is its arity), a one-line summary, for an operation that reads a request the record
+// its one argument is read with (base/json.h: types, defaults, ranges, words), and the
+// function that adapts the read arguments to its tool. The dispatcher reads the request
+// with the row's record before the function runs, so the tool gets its values in range; the
+// command line's help and its --FIELD VALUE options come from the same row.
 #pragma once
 
 #include <span>
@@ -13,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/json.h"
 #include "base/random.h"
 
 namespace ravn {
@@ -34,12 +42,19 @@ struct OpResult {
 };
 
 using Args = std::span<const std::string_view>;
-using OpFn = OpResult (*)(Args args, Env& env);
+// The row's adapter: the text arguments, the request read with the row's record (an empty
+// request for an operation without one) and the platform. The request is the call's own:
+// a tool may wipe a secret in it.
+using OpFn = OpResult (*)(Args args, Request& request, Env& env);
 
 struct Operation {
     std::string_view name;
-    size_t arity;  // number of text arguments the operation reads
+    size_t arity;                    // text arguments read: the words of usage
+    std::span<const Field> request;  // the record argument 1 is read with; empty: none
     OpFn fn;
+    // Help only, empty in the WebAssembly build (the page never shows it):
+    std::string_view usage;    // the text arguments, one word each ("CODE [ALPHABET]")
+    std::string_view summary;  // one line, ends with a full stop
 };
 
 // All operations, in a fixed order.

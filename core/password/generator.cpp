@@ -22,7 +22,6 @@ constexpr std::u32string_view kDigits = U"0123456789";
 constexpr std::u32string_view kDefaultSymbols = U"!@#$%^&*-_=+?";
 constexpr std::u32string_view kAmbiguous = U"Il1O0o|`'\"";
 
-constexpr uint32_t kMaxLength = 256, kMaxWords = 4, kMaxDigits = 4;
 constexpr int kFirstYear = 1950, kLastYear = 2035;
 constexpr int kMaxRebuilds = 200;
 
@@ -79,7 +78,7 @@ public:
         std::sort(pool_.begin(), pool_.end());
         pool_.erase(std::unique(pool_.begin(), pool_.end()), pool_.end());
 
-        length_ = std::clamp<uint32_t>(req.u32("length"), 1, kMaxLength);
+        length_ = req.u32("length");
         entropy_ = length_ * log2_of(pool_.size());
     }
 
@@ -184,38 +183,16 @@ Password build_look_alike(RandomSource& rng, const ReadableOptions& o) {
     return p;
 }
 
-constexpr Field kRequest[] = {
-    Field::str("mode", "readable").one_of("readable|random"),
-    Field::u32("count", 5).range(1, kMaxCount),
-    Field::u32("length", 16).range(1, kMaxLength),
-    Field::boolean("lower", true),
-    Field::boolean("upper", true),
-    Field::boolean("digits", true),
-    Field::boolean("symbols", true),
-    Field::str("symbol_set", ""),
-    Field::str("extra", ""),
-    Field::boolean("exclude_ambiguous", true),
-    Field::u32("words", 2).range(1, kMaxWords),
-    Field::boolean("add_symbol", true),
-    Field::u32("digit_count", 2).range(0, kMaxDigits),
-    Field::str("script", "any").one_of("any|no_cyr|cyr_look"),
-    Field::boolean("no_repeat", false),
-};
-
 }  // namespace
 
-std::span<const Field> password_request_fields() { return kRequest; }
-
-std::string gen_passwords(std::string_view request, RandomSource& random) {
-    Request req = read_request(request, kRequest);
-    const uint32_t count = clamp_count(req.u32("count"));
+std::string gen_passwords(const Request& req, RandomSource& random) {
+    const uint32_t count = req.u32("count");
     const Script script = parse_script(req.text("script"));
     // Readable English words cannot avoid the letters "no_cyr" forbids.
     const bool random_mode = req.text("mode") == "random" || script == Script::no_cyr;
 
-    const ReadableOptions readable{std::clamp<uint32_t>(req.u32("words"), 1, kMaxWords),
-                                   req.flag("add_symbol"), symbol_set(req.text("symbol_set")),
-                                   std::min(req.u32("digit_count"), kMaxDigits)};
+    const ReadableOptions readable{req.u32("words"), req.flag("add_symbol"),
+                                   symbol_set(req.text("symbol_set")), req.u32("digit_count")};
     std::vector<RandomConstruction> random_construction;
     if (random_mode) random_construction.emplace_back(req, script);
 

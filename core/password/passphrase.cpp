@@ -17,7 +17,6 @@ namespace {
 
 namespace data = passphrase_data;
 
-constexpr uint32_t kMinWords = 3, kMaxWords = 12;
 constexpr size_t kMaxSeparator = 3;  // characters
 constexpr uint8_t kFrontBase = 64;   // the generator's FRONT_BASE
 constexpr std::u32string_view kEnglishAlphabet = U"-abcdefghijklmnopqrstuvwxyz";
@@ -110,16 +109,6 @@ std::vector<std::string> cyrillic_list(std::string_view known, std::string_view 
 
 uint32_t list_index(PassphraseList list) { return static_cast<uint32_t>(list); }
 
-constexpr Field kRequest[] = {
-    Field::u32("count", 5).range(1, kMaxCount),
-    Field::u32("words", 6).range(kMinWords, kMaxWords),
-    Field::str("lang", "en").one_of("en|uk|ru"),
-    Field::str("separator", "-"),
-    Field::boolean("capitalize", false),
-    Field::boolean("digit", false),
-    Field::boolean("latin", false),
-};
-
 std::string capitalized(std::string_view word) {
     std::u32string w = utf8_decode(word);
     if (!w.empty()) w[0] = to_upper(w[0]);
@@ -150,12 +139,9 @@ std::string passphrase_latin(PassphraseList list, std::string_view word) {
     return transliterate_as(word, list == PassphraseList::uk);
 }
 
-std::span<const Field> passphrase_request_fields() { return kRequest; }
-
-std::string gen_passphrases(std::string_view request, RandomSource& random) {
-    Request req = read_request(request, kRequest);
-    const uint32_t count = clamp_count(req.u32("count"));
-    const uint32_t n = std::clamp(req.u32("words"), kMinWords, kMaxWords);
+std::string gen_passphrases(const Request& req, RandomSource& random) {
+    const uint32_t count = req.u32("count");
+    const uint32_t n = req.u32("words");
     const PassphraseList list = parse_passphrase_list(req.text("lang"));
     std::u32string separator = utf8_decode(req.text("separator"));
     if (separator.size() > kMaxSeparator) separator.resize(kMaxSeparator);

@@ -2,10 +2,11 @@
 //
 // gen_passphrases(request) answers a JSON array of exactly `count` objects {"value":
 // passphrase, "entropy": bits as a full-precision number, "words": the words as written in
-// the value, in order}; value is the words joined by the separator. Request keys (all
-// optional; a request that cannot be read runs entirely on these defaults):
-//   count 5 (1..100)   words 6 (3..12)   lang "en" ("uk", "ru"; anything else "en")
-//   separator "-"      put between words; only its first 3 characters count; "" joins them
+// the value, in order}; value is the words joined by the separator. The request is read with
+// kPassphraseRequest below (a request that cannot be read runs entirely on the defaults).
+// What the fields mean:
+//   words              words per passphrase   lang   the list the words come from
+//   separator          put between words; only its first 3 characters count; "" joins them
 //   capitalize false   the first letter of every word upper case
 //   digit false        one random digit appended to one randomly chosen word
 //   latin false        Ukrainian and Russian words in Latin letters (text/scripts.h, by the
@@ -45,9 +46,17 @@ std::span<const std::string> passphrase_words(PassphraseList list);
 // words as they are).
 std::string passphrase_latin(PassphraseList list, std::string_view word);
 
-std::string gen_passphrases(std::string_view request, RandomSource& random);
+inline constexpr Field kPassphraseRequest[] = {
+    Field::u32("count", 5).range(1, kMaxCount),
+    Field::u32("words", 6).range(3, 12),
+    Field::str("lang", "en").one_of("en|uk|ru"),
+    Field::str("separator", "-"),
+    Field::boolean("capitalize", false),
+    Field::boolean("digit", false),
+    Field::boolean("latin", false),
+};
 
-// The request record that gen_passphrases reads, with the ranges and words it accepts.
-std::span<const Field> passphrase_request_fields();
+// `request` read with kPassphraseRequest.
+std::string gen_passphrases(const Request& request, RandomSource& random);
 
 }  // namespace ravn

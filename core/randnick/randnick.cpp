@@ -105,13 +105,6 @@ std::string hacker(RandomSource& random, List pool) {
     return hacker_leet(h, random) + tail;
 }
 
-constexpr Field kRequest[] = {
-    Field::str("style", "classic").one_of("classic|meme|hacker"),
-    Field::u32("count", 24).range(1, kMaxCount),
-    Field::boolean("filter", true),
-    Field::list("exclude"),
-};
-
 }  // namespace
 
 std::vector<std::string_view> classic_pool() {
@@ -164,11 +157,8 @@ std::string hacker_leet(std::string_view word, RandomSource& random) {
     return out;
 }
 
-std::span<const Field> random_nick_request_fields() { return kRequest; }
-
-std::string gen_random_nicks(std::string_view request_json, RandomSource& random) {
-    Request req = read_request(request_json, kRequest);
-    const uint32_t n = clamp_count(req.u32("count"));
+std::string gen_random_nicks(const Request& req, RandomSource& random) {
+    const uint32_t n = req.u32("count");
     const std::string& style = req.text("style");
     const bool filter = req.flag("filter");
     const std::vector<std::string_view> pool_words = classic_pool();

@@ -1,11 +1,11 @@
 // Random nicknames that need no input: classic gamer tags (Falcon7Wolf), meme names
 // (Doge42^) and hacker handles written partly in leet (N3tRunn3r1337).
 //
-// Request (JSON, defaults in brackets):
-//   style    text ["classic"]  exactly "meme" or "hacker"; anything else is classic
-//   count    unsigned [24]     names wanted, clamped to 1..100
-//   filter   bool [true]       drop names the block-list test (text/filter.h) rejects
-//   exclude  list of text []   names shown before, compared in lower case
+// The request is read with kRandomNickRequest below. What the fields mean:
+//   style    the kind of name
+//   count    names wanted
+//   filter   drop names the block-list test (text/filter.h) rejects
+//   exclude  names shown before, compared in lower case
 //
 // Result: a JSON array of at most `count` names in the order accepted. Guarantees:
 //   - no name is longer than 18 bytes;
@@ -42,11 +42,15 @@ std::vector<std::string_view> classic_pool();
 // therefore always shows at least one replacement; a word without one is returned as is.
 std::string hacker_leet(std::string_view word, RandomSource& random);
 
-// gen_random_nicks: JSON request in, JSON array of names out.
-std::string gen_random_nicks(std::string_view request_json, RandomSource& random);
+inline constexpr Field kRandomNickRequest[] = {
+    Field::str("style", "classic").one_of("classic|meme|hacker"),
+    Field::u32("count", 24).range(1, kMaxCount),
+    Field::boolean("filter", true),
+    Field::list("exclude"),
+};
 
-// The request record that gen_random_nicks reads, with the ranges and words it accepts.
-std::span<const Field> random_nick_request_fields();
+// gen_random_nicks: a request read with kRandomNickRequest in, JSON array of names out.
+std::string gen_random_nicks(const Request& request, RandomSource& random);
 
 
 }  // namespace ravn

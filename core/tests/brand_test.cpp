@@ -19,7 +19,7 @@ namespace {
 
 std::vector<std::string> brands(const std::string& request, uint64_t seed = 1) {
     SeededRandom rng(seed);
-    const auto j = nlohmann::json::parse(gen_brands(request, rng));
+    const auto j = nlohmann::json::parse(gen_brands(read_request(request, kBrandRequest), rng));
     return j.get<std::vector<std::string>>();
 }
 

@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/json.h"
 #include "cli/command_line.h"
-#include "ops/descriptions.h"
 #include "ravn_version.h"
 
 namespace ravn {
@@ -28,99 +25,6 @@ std::string direct(std::string_view op, std::vector<std::string_view> args, uint
     OpResult r;
     EXPECT_TRUE(call_operation(op, args, env, r)) << op;
     return r.text + "\n";
-}
-
-std::string type_word(FieldType t) {
-    switch (t) {
-        case FieldType::unsigned32: return "unsigned";
-        case FieldType::signed32: return "signed";
-        case FieldType::boolean: return "boolean";
-        case FieldType::text: return "text";
-        case FieldType::list: return "list";
-    }
-    return "?";
-}
-
-TEST(CommandLine, EveryOperationIsDescribedInTableOrder) {
-    std::vector<std::string_view> ops, described;
-    for (const auto& op : operations()) ops.push_back(op.name);
-    for (const auto& d : operation_descriptions()) described.push_back(d.name);
-    EXPECT_EQ(described, ops);
-    const CommandOutcome c = run({"--help"});
-    EXPECT_EQ(c.status, kExitOk);
-    for (const auto& d : operation_descriptions()) {
-        EXPECT_NE(c.out.find("\n  " + std::string(d.name) + " "), std::string::npos) << d.name;
-        EXPECT_NE(c.out.find(" " + std::string(d.summary) + "\n"), std::string::npos) << d.name;
-        // A request is the one argument of the operations that read one.
-        if (d.request) EXPECT_EQ(find_operation(d.name)->arity, 1u) << d.name;
-    }
-}
-
-// The fields `OP --help` lists, read back from its text, are the record the operation's
-// reader declares: same names in the same order, types, defaults, ranges and words.
-TEST(CommandLine, OperationHelpListsTheDeclaredRequestFields) {
-    const std::regex line(
-        R"(  --(\S+) +(unsigned|signed|boolean|text|list) +default ("(?:[^"\\]|\\.)*"|\S+)(?:  range (-?\d+)\.\.(-?\d+))?(?:  one of (\S+))?)");
-    size_t records = 0;
-    for (const auto& d : operation_descriptions()) {
-        const CommandOutcome c = run({d.name, "--help"});
-        ASSERT_EQ(c.status, kExitOk) << d.name;
-        std::vector<std::string> listed, declared;
-        std::istringstream lines(c.out);
-        for (std::string l; std::getline(lines, l);) {
-            if (l.rfind("  --", 0) != 0) continue;
-            std::smatch m;
-            ASSERT_TRUE(std::regex_match(l, m, line)) << d.name << ": " << l;
-            listed.push_back(m[1].str() + " " + m[2].str() + " " + m[3].str() + " " + m[4].str() + ".." +
-                             m[5].str() + " " + m[6].str());
-        }
-        if (d.request) {
-            ++records;
-            for (const Field& f : d.request()) {
-                std::string def = f.type == FieldType::boolean ? (f.flag ? "true" : "false")
-                                  : f.type == FieldType::list  ? "[]"
-                                  : f.type == FieldType::text  ? ""
-                                                               : std::to_string(f.number);
-                if (f.type == FieldType::text) append_json_string(def, f.text);
-                const std::string range =
-                    f.has_range() ? std::to_string(f.lo) + ".." + std::to_string(f.hi) : "..";
-                declared.push_back(std::string(f.name) + " " + type_word(f.type) + " " + def + " " +
-                                   range + " " + std::string(f.choices));
-            }
-        } else {
-            EXPECT_NE(c.out.find("usage: ravn-core " + std::string(d.name)), std::string::npos);
-        }
-        EXPECT_EQ(listed, declared) << d.name;
-    }
-    EXPECT_EQ(records, 7u);
-}
-
-// What a record declares is what its operation does: a number past either end of a range
-// answers as the end does, and a word outside the choices as the default does.
-TEST(CommandLine, DeclaredRangesAndWordsMatchTheOperations) {
-    for (const auto& d : operation_descriptions()) {
-        if (!d.request) continue;
-        for (const Field& f : d.request()) {
-            auto answer = [&](const std::string& value) {
-                const std::string request = "{\"" + std::string(f.name) + "\":" + value + "}";
-                return direct(d.name, {request}, 5);
-            };
-            if (f.has_range()) {
-                EXPECT_EQ(answer(std::to_string(f.hi + 1)), answer(std::to_string(f.hi)))
-                    << d.name << " " << f.name;
-                if (f.lo > 0 || f.type == FieldType::signed32)
-                    EXPECT_EQ(answer(std::to_string(f.lo - 1)), answer(std::to_string(f.lo)))
-                        << d.name << " " << f.name;
-            }
-            if (!f.choices.empty()) {
-                std::string def;
-                if (f.type == FieldType::text) append_json_string(def, f.text);
-                else def = std::to_string(f.number);
-                const std::string other = f.type == FieldType::text ? "\"no-such-word\"" : "13";
-                EXPECT_EQ(answer(other), answer(def)) << d.name << " " << f.name;
-            }
-        }
-    }
 }
 
 TEST(CommandLine, OptionsGiveTheAnswerOfTheSameJsonRequest) {
@@ -203,7 +107,21 @@ TEST(CommandLine, VersionAndHelp) {
     EXPECT_EQ(run({"--version"}).out, "ravn-core " + std::string(kRavnVersion) + "\n");
     EXPECT_EQ(run({"-h"}).out, run({"--help"}).out);
     EXPECT_EQ(run({"gen_words", "-h"}).out, run({"gen_words", "--help"}).out);
+    EXPECT_NE(run({"--help"}).out.find("\n  gen_wallet         A BIP39 recovery phrase with its seed, or a private key.\n"),
+              std::string::npos);
     EXPECT_NE(run({"qr_wifi", "--help"}).out.find("usage: ravn-core qr_wifi SSID PASSWORD SECURITY HIDDEN"),
+              std::string::npos);
+    // A request's fields: type, default as JSON writes it, range, words.
+    const std::string wallet = run({"gen_wallet", "--help"}).out;
+    EXPECT_NE(wallet.find("usage: ravn-core gen_wallet [--FIELD VALUE]...\n"
+                          "       ravn-core gen_wallet REQUEST_JSON\n"),
+              std::string::npos);
+    EXPECT_NE(wallet.find("\n  --kind        text      default \"mnemonic\"  one of mnemonic|private_key\n"
+                          "  --words       unsigned  default 12  one of 12|15|18|21|24\n"
+                          "  --passphrase  text      default \"\"\n"),
+              std::string::npos)
+        << wallet;
+    EXPECT_NE(run({"gen_passwords", "--help"}).out.find("\n  --count              unsigned  default 5  range 1..100\n"),
               std::string::npos);
 }
 

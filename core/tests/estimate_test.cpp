@@ -17,6 +17,11 @@ struct Estimate {
     bool exact, more;
 };
 
+// The operation on a JSON request, read as the operation table reads it.
+std::string estimate_brands(std::string_view json) {
+    return ravn::estimate_brands(read_request(json, kBrandRequest));
+}
+
 Estimate estimate(const std::string& request) {
     const std::string text = estimate_brands(request);
     const auto j = nlohmann::json::parse(text);
@@ -119,7 +124,9 @@ TEST(EstimateBrands, BlendsAreCountedExactly) {
     ASSERT_LT(small.count, 100u);
     SeededRandom rng(3);
     const auto names = nlohmann::json::parse(
-        gen_brands(R"({"words":0,"keywords":"coffee cloud","max_length":5,"count":100})", rng));
+        gen_brands(read_request(R"({"words":0,"keywords":"coffee cloud","max_length":5,"count":100})",
+                                kBrandRequest),
+                   rng));
     EXPECT_EQ(names.size(), small.count);
     // The sound keys of those names are the distinct figure.
     std::set<std::string> keys;

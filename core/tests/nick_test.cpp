@@ -19,6 +19,11 @@ struct Nick {
     std::string value, group;
 };
 
+// The operation on a JSON request, read as the operation table reads it.
+std::string gen_nicknames(std::string_view json, RandomSource& random) {
+    return ravn::gen_nicknames(read_request(json, kNicknameRequest), random);
+}
+
 std::vector<Nick> nicks(std::string_view request, uint64_t seed = 1) {
     SeededRandom random(seed);
     std::vector<Nick> out;
@@ -281,8 +286,9 @@ TEST(GenNicknames, LazyRankingMatchesFullRanking) {
             auto lazy_raise = [&](uint32_t i) { return ++asked_lazy, raise(i); };
             auto full_raise = [&](uint32_t i) { return ++asked_full, raise(i); };
             SeededRandom a(salt), b(salt);
-            EXPECT_EQ(gen_nicknames_with(r, a, lazy_raise, true),
-                      gen_nicknames_with(r, b, full_raise, false))
+            const Request read = read_request(r, kNicknameRequest);
+            EXPECT_EQ(gen_nicknames_with(read, a, lazy_raise, true),
+                      gen_nicknames_with(read, b, full_raise, false))
                 << r;
             EXPECT_LE(asked_lazy, asked_full);
             // The paragraph's first 32 words make the pool (longer inputs are cut there):

@@ -71,7 +71,7 @@ TEST(PassphraseLists, UkrainianAndRussianWordsHaveTheShapeTheirListsPromise) {
 
 nlohmann::json run(const std::string& request, uint64_t seed = 7) {
     SeededRandom random(seed);
-    return nlohmann::json::parse(gen_passphrases(request, random));
+    return nlohmann::json::parse(gen_passphrases(read_request(request, kPassphraseRequest), random));
 }
 
 TEST(GenPassphrases, ReadsItsRequest) {

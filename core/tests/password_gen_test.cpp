@@ -22,7 +22,7 @@ struct Pw {
 };
 
 std::vector<Pw> run(const std::string& request, RandomSource& rng) {
-    auto j = nlohmann::json::parse(gen_passwords(request, rng));
+    auto j = nlohmann::json::parse(gen_passwords(read_request(request, kPasswordRequest), rng));
     std::vector<Pw> out;
     for (const auto& e : j) {
         EXPECT_EQ(e.size(), 2u);

@@ -13,7 +13,7 @@ namespace ravn {
 namespace {
 
 std::vector<std::string> nicks(std::string_view request, RandomSource& random) {
-    return nlohmann::json::parse(gen_random_nicks(request, random)).get<std::vector<std::string>>();
+    return nlohmann::json::parse(gen_random_nicks(read_request(request, kRandomNickRequest), random)).get<std::vector<std::string>>();
 }
 
 std::vector<std::string> nicks(std::string_view request, uint64_t seed = 1) {

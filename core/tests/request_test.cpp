@@ -116,6 +116,58 @@ TEST(RequestReader, EscapesDecodeToUtf8) {
     EXPECT_EQ(r.list("exclude"), (std::vector<std::string>{"\"\\"}));
 }
 
+// A record's ranges and words: a number past an end reads as that end, a value outside the
+// words as the default; neither makes the request invalid.
+TEST(RequestReader, KeepsValuesToTheDeclaredRangesAndWords) {
+    constexpr Field kRecord[] = {
+        Field::u32("count", 10).range(1, 100),
+        Field::i32("min", -5).range(-10, 10),
+        Field::str("style", "mixed").one_of("mixed|meme"),
+        Field::u32("words", 12).one_of("12|15|24"),
+        Field::u32("free", 7),
+    };
+    struct Case {
+        const char* json;
+        uint32_t count;
+        int32_t min;
+        const char* style;
+        uint32_t words, free;
+    };
+    const Case cases[] = {
+        {"{}", 10, -5, "mixed", 12, 7},
+        {R"({"count":0,"min":-11,"free":0})", 1, -10, "mixed", 12, 0},
+        {R"({"count":1,"min":-10})", 1, -10, "mixed", 12, 7},
+        {R"({"count":100,"min":10})", 100, 10, "mixed", 12, 7},
+        {R"({"count":101,"min":11,"free":4294967295})", 100, 10, "mixed", 12, 4294967295u},
+        {R"({"count":4294967295,"min":-2147483648})", 100, -10, "mixed", 12, 7},
+        {R"({"count":2e1,"min":2147483647})", 20, 10, "mixed", 12, 7},
+        {R"({"style":"meme","words":15})", 10, -5, "meme", 15, 7},
+        {R"({"style":"Meme","words":13})", 10, -5, "mixed", 12, 7},
+        {R"({"style":"","words":0})", 10, -5, "mixed", 12, 7},
+        {R"({"style":"mixed|meme","words":2.4e1})", 10, -5, "mixed", 24, 7},
+        {R"({"style":"me","words":1512})", 10, -5, "mixed", 12, 7},
+    };
+    for (const auto& c : cases) {
+        const Request r = read_request(c.json, kRecord);
+        EXPECT_TRUE(r.valid()) << c.json;
+        EXPECT_EQ(r.u32("count"), c.count) << c.json;
+        EXPECT_EQ(r.i32("min"), c.min) << c.json;
+        EXPECT_EQ(r.text("style"), c.style) << c.json;
+        EXPECT_EQ(r.u32("words"), c.words) << c.json;
+        EXPECT_EQ(r.u32("free"), c.free) << c.json;
+    }
+}
+
+// What the operation table checks of every record while it is compiled.
+static_assert(Field::u32("n", 5).range(1, 100).default_allowed());
+static_assert(!Field::u32("n", 0).range(1, 100).default_allowed());
+static_assert(!Field::i32("n", 11).range(-10, 10).default_allowed());
+static_assert(Field::str("s", "b").one_of("a|b|c").default_allowed());
+static_assert(!Field::str("s", "").one_of("a|b").default_allowed());
+static_assert(Field::u32("w", 24).one_of("12|24").default_allowed());
+static_assert(!Field::u32("w", 2).one_of("12|24").default_allowed());
+static_assert(Field::list("l").default_allowed() && Field::boolean("b", true).default_allowed());
+
 TEST(RequestReader, StringArrays) {
     struct Case {
         const char* json;

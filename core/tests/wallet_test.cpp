@@ -56,7 +56,8 @@ std::vector<Vector> load_vectors() {
 }
 
 ordered_json wallet(const std::string& request, RandomSource& rng) {
-    return ordered_json::parse(gen_wallet(request, rng));
+    Request read = read_request(request, kWalletRequest);
+    return ordered_json::parse(gen_wallet(read, rng));
 }
 
 size_t word_count(const std::string& phrase) {
@@ -243,7 +244,8 @@ TEST(PrivateKey, IgnoresWordsAndPassphrase) {
          {R"({"kind":"private_key"})", R"({"kind":"private_key","words":12,"passphrase":"a"})",
           R"({"kind":"private_key","words":24,"passphrase":"b"})"}) {
         SeededRandom rng(5);
-        answers.push_back(gen_wallet(request, rng));
+        Request read = read_request(request, kWalletRequest);
+        answers.push_back(gen_wallet(read, rng));
     }
     EXPECT_EQ(answers[0], answers[1]);
     EXPECT_EQ(answers[0], answers[2]);

@@ -13,7 +13,7 @@ namespace {
 
 std::vector<std::string> words(std::string_view request, uint64_t seed = 1) {
     SeededRandom random(seed);
-    auto j = nlohmann::json::parse(gen_words(request, random));
+    auto j = nlohmann::json::parse(gen_words(read_request(request, kWordRequest), random));
     return j.get<std::vector<std::string>>();
 }
 
@@ -52,7 +52,7 @@ TEST(WordClasses, LetterPoolAndClasses) {
          ""},
     };
     for (const auto& c : cases) {
-        WordClasses k = make_word_classes(read_word_request(c.request));
+        WordClasses k = make_word_classes(word_request(read_request(c.request, kWordRequest)));
         EXPECT_EQ(u8(k.set), c.set) << c.request;
         EXPECT_EQ(u8(k.vowels), c.vowels) << c.request;
         EXPECT_EQ(u8(k.consonants), c.consonants) << c.request;
@@ -214,16 +214,17 @@ TEST(GenWords, RetryLimits) {
     };
     for (const auto& c : cases) {
         ScriptedRandom random({});
-        auto j = nlohmann::json::parse(gen_words(c.request, random));
+        auto j = nlohmann::json::parse(gen_words(read_request(c.request, kWordRequest), random));
         EXPECT_EQ(j, nlohmann::json::array({c.word})) << c.request;
         EXPECT_EQ(random.u32_used(), c.draws) << c.request;
     }
     // A blocked word is made again: the first made word, xxx, is replaced by the second.
     ScriptedRandom random({1, 1, 1, 0, 1, 0});
     EXPECT_EQ(
-        gen_words(
-            R"({"charset":"custom","custom":"xa","length":3,"count":1,"pronounceable":false})",
-            random),
+        gen_words(read_request(R"({"charset":"custom","custom":"xa","length":3,"count":1,)"
+                               R"("pronounceable":false})",
+                               kWordRequest),
+                  random),
         R"(["Axa"])");
     EXPECT_EQ(random.u32_used(), 6u);
 }
@@ -249,7 +250,7 @@ TEST(MakeWord, LookAlikeNamesForBrands) {
     WordRequest five;
     five.count = 1;
     EXPECT_EQ("[\"" + generate_word(five, make_word_classes(five), a) + "\"]",
-              gen_words(R"({"count":1})", b));
+              gen_words(read_request(R"({"count":1})", kWordRequest), b));
 }
 
 }  // namespace

@@ -30,22 +30,6 @@ constexpr uint8_t kSecp256k1Order[32] = {
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE,
     0xBA, 0xAE, 0xDC, 0xE6, 0xAF, 0x48, 0xA0, 0x3B, 0xBF, 0xD2, 0x5E, 0x8C, 0xD0, 0x36, 0x41, 0x41};
 
-// 12, 15, 18, 21 or 24 words carry words / 3 * 4 bytes; anything else counts as 12.
-size_t entropy_size(uint32_t words) {
-    switch (words) {
-        case 15:
-            return 20;
-        case 18:
-            return 24;
-        case 21:
-            return 28;
-        case 24:
-            return 32;
-        default:
-            return 16;
-    }
-}
-
 void append_hex(std::string& out, const uint8_t* p, size_t n) {
     static constexpr char kDigits[] = "0123456789abcdef";
     for (size_t i = 0; i < n; ++i) {
@@ -118,12 +102,6 @@ bool check_mnemonic(std::u32string_view text) {
     return ok;
 }
 
-constexpr Field kRequest[] = {
-    Field::str("kind", "mnemonic").one_of("mnemonic|private_key"),
-    Field::u32("words", 12).one_of("12|15|18|21|24"),
-    Field::str("passphrase", ""),
-};
-
 }  // namespace
 
 std::string mnemonic_from_entropy(std::span<const uint8_t> entropy) {
@@ -176,11 +154,8 @@ bool is_valid_private_key(std::span<const uint8_t, 32> key) {
     return !zero && std::memcmp(key.data(), kSecp256k1Order, 32) < 0;
 }
 
-std::span<const Field> wallet_request_fields() { return kRequest; }
-
-std::string gen_wallet(std::string_view request, RandomSource& random) {
-    Request req = read_request(request, kRequest);
-    // The request is ours for the length of the call; its passphrase is wiped below.
+std::string gen_wallet(Request& req, RandomSource& random) {
+    // The caller hands the request over for the call; its passphrase is wiped below.
     auto& passphrase = const_cast<std::string&>(req.text("passphrase"));
 
     // Reserved once so that no reallocation leaves a partial copy behind: the longest
@@ -199,7 +174,8 @@ std::string gen_wallet(std::string_view request, RandomSource& random) {
         out.append("\",\"seed\":\"\",\"bits\":256}");
         secure_wipe(key, sizeof key);
     } else {
-        const size_t n = entropy_size(req.u32("words"));
+        // 12, 15, 18, 21 or 24 words (the record's words) carry words / 3 * 4 bytes.
+        const size_t n = req.u32("words") / 3 * 4;
         uint8_t entropy[kMaxEntropy];
         random.fill(entropy, n);
         std::string phrase = mnemonic_from_entropy({entropy, n});

@@ -1,12 +1,9 @@
 // Recovery phrases (BIP39, English word list) and secp256k1 private keys: the operations
 // gen_wallet and validate_mnemonic, and the encoding steps they are built from.
 //
-// gen_wallet(request) reads {"kind", "words", "passphrase"}:
-//   kind        "private_key" for a key; any other text for a recovery phrase (default
-//               "mnemonic");
-//   words       12, 15, 18, 21 or 24; any other value counts as 12 (default 12);
-//   passphrase  text, only used for the seed (default empty);
-// a request that cannot be read runs on the defaults. It answers, keys in this order:
+// gen_wallet(request) reads kWalletRequest below: `kind` a recovery phrase or a private
+// key, `words` the phrase's length, `passphrase` only used for the seed; a request that
+// cannot be read runs on the defaults. It answers, keys in this order:
 //   phrase: {"value": words in lower case joined by single spaces,
 //            "entropy": the entropy as lower-case hex (32..64 digits),
 //            "seed": the 64-byte seed as 128 lower-case hex digits,
@@ -49,10 +46,14 @@ std::array<uint8_t, 64> mnemonic_to_seed(std::string_view phrase, std::string_vi
 
 bool validate_mnemonic(std::string_view phrase);
 
-std::string gen_wallet(std::string_view request, RandomSource& random);
+inline constexpr Field kWalletRequest[] = {
+    Field::str("kind", "mnemonic").one_of("mnemonic|private_key"),
+    Field::u32("words", 12).one_of("12|15|18|21|24"),
+    Field::str("passphrase", ""),
+};
 
-// The request record that gen_wallet reads, with the words it accepts.
-std::span<const Field> wallet_request_fields();
+// `request` read with kWalletRequest; its passphrase is wiped before the call returns.
+std::string gen_wallet(Request& request, RandomSource& random);
 
 // Whether the 32 big-endian bytes are a valid secp256k1 private key: 0 < k < n.
 bool is_valid_private_key(std::span<const uint8_t, 32> key);

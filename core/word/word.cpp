@@ -1,6 +1,7 @@
 #include "word/word.h"
 
 #include <algorithm>
+#include <cassert>
 #include <span>
 
 #include "base/json.h"
@@ -12,7 +13,6 @@ namespace ravn {
 
 namespace {
 
-constexpr uint32_t kMaxLength = 128;
 constexpr int kNoRepeatRetries = 200;
 constexpr int kFilterRetries = 50;
 
@@ -136,7 +136,7 @@ std::string make_look_alike_word(const WordRequest& request, const WordClasses& 
     }
     // At most as many digits as the longest word has characters: an unbounded tail would let
     // one request ask for gigabytes (100 words of 2^31 digits).
-    const int32_t tail = std::min<int32_t>(request.digit_tail, kMaxLength);
+    const int32_t tail = std::min<int32_t>(request.digit_tail, kMaxWordLength);
     for (int32_t i = 0; i < tail; ++i)
         word.push_back(static_cast<char>('0' + random_below(random, 10)));
     return word;
@@ -178,25 +178,9 @@ std::u32string make_pronounceable(const WordClasses& k, RandomSource& random, in
     return word;
 }
 
-constexpr Field kRequest[] = {
-    Field::u32("length", 6).range(1, kMaxLength),
-    Field::u32("count", 5).range(1, kMaxCount),
-    Field::str("charset", "letters").one_of("letters|letters_digits|digits|custom|cyr_words"),
-    Field::str("custom", ""),
-    Field::boolean("pronounceable", true),
-    Field::str("case", "capital").one_of("capital|lower|upper|mixed"),
-    Field::i32("digit_tail", -1),
-    Field::str("script", "any").one_of("any|no_cyr|cyr_look"),
-    Field::boolean("no_repeat", false),
-    Field::boolean("filter", true),
-};
-
 }  // namespace
 
-std::span<const Field> word_request_fields() { return kRequest; }
-
-WordRequest read_word_request(std::string_view json) {
-    Request r = read_request(json, kRequest);
+WordRequest word_request(const Request& r) {
     WordRequest w;
     w.length = r.u32("length");
     w.count = r.u32("count");
@@ -213,7 +197,8 @@ WordRequest read_word_request(std::string_view json) {
 
 WordClasses make_word_classes(const WordRequest& request) {
     WordClasses k;
-    k.length = std::clamp<uint32_t>(request.length, 1, kMaxLength);
+    assert(request.length >= 1 && request.length <= kMaxWordLength);
+    k.length = request.length;
     k.look_alike = request.charset == "cyr_words";
     const Script script = parse_script(request.script);
     const std::string_view letter_case = request.letter_case;
@@ -293,10 +278,10 @@ std::string generate_word(const WordRequest& request, const WordClasses& classes
     return word;
 }
 
-std::string gen_words(std::string_view request_json, RandomSource& random) {
-    const WordRequest request = read_word_request(request_json);
+std::string gen_words(const Request& read, RandomSource& random) {
+    const WordRequest request = word_request(read);
     const WordClasses classes = make_word_classes(request);
-    const uint32_t count = clamp_count(request.count);
+    const uint32_t count = request.count;
     std::vector<std::string> words;
     words.reserve(count);
     for (uint32_t i = 0; i < count; ++i) words.push_back(generate_word(request, classes, random));

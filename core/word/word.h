@@ -3,19 +3,19 @@
 // letter script. The operation gen_words and the routine that makes one word, which the
 // brand generator reuses for its look-alike invented names.
 //
-// A word request (the JSON record of gen_words, defaults in brackets):
-//   length        unsigned [6]     characters per word, clamped to 1..128
-//   count         unsigned [5]     words wanted, clamped to 1..100
-//   charset       text ["letters"] "letters", "letters_digits", "digits", "custom",
-//                                  "cyr_words"; any other text is "letters"
-//   custom        text [""]        the characters of the "custom" set (whitespace ignored)
-//   pronounceable bool [true]      consonant-vowel words instead of free strings
-//   case          text ["capital"] "capital", "lower", "upper", "mixed"; else "capital"
-//   digit_tail    signed [-1]      digits ending a pronounceable word (at most length - 2) or a
-//                                  look-alike word (at most 128); negative = automatic
-//   script        text ["any"]     letter script (text/scripts.h)
-//   no_repeat     bool [false]     remake a word with a doubled character, up to 200 times
-//   filter        bool [true]      remake a blocked word (text/filter.h), up to 50 times
+// A word request is read with kWordRequest below (types, defaults, ranges and words). What
+// the fields mean:
+//   length        characters per word
+//   count         words wanted
+//   charset       the character set; "cyr_words": ready-made look-alike words
+//   custom        the characters of the "custom" set (whitespace ignored)
+//   pronounceable consonant-vowel words instead of free strings
+//   case          letter case of the word
+//   digit_tail    digits ending a pronounceable word (at most length - 2) or a look-alike
+//                 word (at most 128); negative = automatic
+//   script        letter script (text/scripts.h)
+//   no_repeat     remake a word with a doubled character, up to 200 times
+//   filter        remake a blocked word (text/filter.h), up to 50 times
 //
 // Words are never compared with each other: gen_words may return the same word twice.
 // Nothing here fails: bad requests run on the defaults, an empty set falls back to the
@@ -33,9 +33,26 @@
 
 namespace ravn {
 
+inline constexpr uint32_t kMaxWordLength = 128;
+
+inline constexpr Field kWordRequest[] = {
+    Field::u32("length", 6).range(1, kMaxWordLength),
+    Field::u32("count", 5).range(1, kMaxCount),
+    Field::str("charset", "letters").one_of("letters|letters_digits|digits|custom|cyr_words"),
+    Field::str("custom", ""),
+    Field::boolean("pronounceable", true),
+    Field::str("case", "capital").one_of("capital|lower|upper|mixed"),
+    Field::i32("digit_tail", -1),
+    Field::str("script", "any").one_of("any|no_cyr|cyr_look"),
+    Field::boolean("no_repeat", false),
+    Field::boolean("filter", true),
+};
+
+// The fields of kWordRequest as the word routines take them (the brand generator fills one
+// itself); the defaults are the record's.
 struct WordRequest {
-    uint32_t length = 6;  // clamped to 1..128 when classes are built
-    uint32_t count = 5;   // clamped to 1..100 by gen_words
+    uint32_t length = 6;  // 1..kMaxWordLength
+    uint32_t count = 5;
     std::string charset = "letters";
     std::string custom;
     bool pronounceable = true;
@@ -49,7 +66,7 @@ struct WordRequest {
 // The character classes of one request, built once and shared by all its words.
 // Every list is sorted by code point and holds no character twice.
 struct WordClasses {
-    uint32_t length = 6;      // the clamped length, 1..128
+    uint32_t length = 6;      // the request's length
     bool look_alike = false;  // charset "cyr_words": words come from kLookAlikeWords
     std::u32string set;       // the character set (never empty)
     std::u32string vowels;
@@ -58,11 +75,8 @@ struct WordClasses {
     std::u32string others;  // characters of the set that are not letters
 };
 
-// Reads the JSON record above (reading rules of base/json.h; clamps not yet applied).
-WordRequest read_word_request(std::string_view json);
-
-// The record read_word_request reads, with the ranges and words it accepts.
-std::span<const Field> word_request_fields();
+// The typed form of a request read with kWordRequest.
+WordRequest word_request(const Request& request);
 
 // Builds the letter pool, the character set and its classes for `request`.
 WordClasses make_word_classes(const WordRequest& request);
@@ -82,8 +96,8 @@ std::string make_word(const WordRequest& request, RandomSource& random);
 std::string generate_word(const WordRequest& request, const WordClasses& classes,
                           RandomSource& random);
 
-// gen_words: JSON request in, JSON array of exactly `count` words out.
-std::string gen_words(std::string_view request_json, RandomSource& random);
+// gen_words: a request read with kWordRequest in, JSON array of exactly `count` words out.
+std::string gen_words(const Request& request, RandomSource& random);
 
 
 }  // namespace ravn

@@ -17,6 +17,7 @@ beforeAll(async () => {
   g.webkit = { messageHandlers: { ravn: { postMessage: (m) => posted.push(JSON.parse(m)) } } };
   vi.resetModules();
   host = await import('../../shell/platform/host.js');
+  host.connectHost();
 });
 afterAll(() => {
   const g = /** @type {any} */ (globalThis);

@@ -26,7 +26,7 @@ export default {
   qrLevel: 'Error correction',
   qrColor: 'Colour',
   qrBg: 'Background',
-  qrChars: 'characters',
+  qrChars: 'one {# character} other {# characters}',
   qrEmpty: 'Fill in the fields above — the code appears here.',
   qrTooLong: 'Too much text for one QR code. Shorten it or lower error correction.',
   savePng: 'Save PNG',
@@ -97,8 +97,8 @@ export default {
   statTotal: 'Total',
   statSince: 'Counting since',
   statReset: 'Reset counter',
-  statItemsShort: 'items generated',
-  statGensShort: 'generations',
+  statItemsShort: 'one {item generated} other {items generated}',
+  statGensShort: 'one {# generation} other {# generations}',
   inThisTab: 'Generated here',
   pronounceableCode: 'Pronounceable (NATAN, BORIKO)',
   pronHint:
@@ -222,6 +222,10 @@ export default {
   sure: 'Sure?',
   saved: 'Saved',
   restored: 'Restored',
+  updateReady: 'A new version of Ravn Generator is ready.',
+  updateReload: 'Reload',
+  dismiss: 'Close',
+  driveOffline: 'The cloud backup needs the internet, and it cannot be reached now. Your data stays on this device; try again when you are online.',
   error: 'Error',
   clear: 'Clear',
   delete: 'Delete',
@@ -356,6 +360,10 @@ export default {
   loading: 'Loading…',
   // Strength check: a word typed with the keyboard switched to the other language.
   k_layout: 'typed in the other layout',
+  // Counts: one variant per plural category, # is the number.
+  bits: 'one {# bit} other {# bits}',
+  historyCount: 'one {# entry} other {# entries}',
+  entropy: 'Entropy',
   // Password screen: the passphrase mode and the nudge towards it.
   pm_passphrase: 'Passphrase',
   ppLang: 'Language of the words',
@@ -363,7 +371,6 @@ export default {
   ppCapitalize: 'Capitalise each word',
   ppDigit: 'Add a digit',
   ppLatin: 'In Latin letters',
-  ppBits: 'bit|bit',
   ppHelp:
     'Each word is drawn at random from a list of 7,776 words. That is 6⁵, so five dice can pick a word too: throws of 1-1-1-1-1 give the first word of the list, 6-6-6-6-6 the last. Six words give about 78 bits. Adding words makes a passphrase stronger; capitals and separators hardly do.',
   ppNudge: 'None of these passwords reaches “Good”. A passphrase is just as easy to remember, and strong.',

@@ -1,51 +1,25 @@
 // The cloud backup: the whole state record in one file of Google Drive's hidden
-// application-data folder. Sign-in is OAuth 2.0: on the desktop build the authorization-code
-// flow with PKCE and a loopback redirect to the host's listener, the refresh token kept by
-// the host in the desktop's secret service; on the website build Google's token client.
-// The access token lives in memory only. Nothing here runs unless the build sets a client
-// identifier (driveAvailable).
+// application-data folder. The sign-in and the requests are the platform's
+// (platform/google.js, platform/http.js); the refresh token is kept in the state's secret
+// store. Nothing here runs unless the build sets a client identifier (driveAvailable).
 
 import { DRIVE } from '../config.js';
 import { isDesktop, isMobile } from '../platform/build.js';
-import { loadTokenClient } from '../platform/google.js';
-import * as host from '../platform/host.js';
+import { googleSignIn } from '../platform/google.js';
 import { getSecret, setSecret } from './state.js';
 
 /** Name of the stored refresh token. */
 const REFRESH = 'google_refresh';
 
-/** @type {{ token: string, expires: number } | null} */
-let cached = null;
-/** Whether the website build has asked for consent once in this page's life. */
-let consented = false;
+const signIn = googleSignIn({
+  load: () => getSecret(REFRESH),
+  store: (token) => setSecret(REFRESH, token),
+});
 
 /** Whether the backup is offered in this build. */
 export function driveAvailable() {
   if (isDesktop) return !isMobile && DRIVE.desktopClientId !== '';
   return DRIVE.webClientId !== '';
-}
-
-/**
- * Base64url without padding ("+" → "-", "/" → "_").
- * @param {Uint8Array} bytes
- */
-export function base64url(bytes) {
-  let binary = '';
-  for (const b of bytes) binary += String.fromCharCode(b);
-  return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-}
-
-/**
- * The PKCE values of one sign-in: a verifier of 48 random bytes (64 characters), its
- * S256 challenge (43 characters) and a state of 16 random bytes (22 characters).
- * @param {(bytes: Uint8Array) => Uint8Array} [fill] the cryptographic source
- */
-export async function makePkce(fill = (b) => crypto.getRandomValues(b)) {
-  const verifier = base64url(fill(new Uint8Array(48)));
-  const digest = await crypto.subtle.digest('SHA-256', new TextEncoder().encode(verifier));
-  const challenge = base64url(new Uint8Array(digest));
-  const state = base64url(fill(new Uint8Array(16)));
-  return { verifier, challenge, state };
 }
 
 /** A multipart boundary: "ravn" and a random base-36 string. */
@@ -68,153 +42,23 @@ export function multipartBody(boundary, metadata, record) {
   );
 }
 
-/**
- * All requests of the backup: the host's HTTP client on the desktop, fetch in a browser.
- * @param {string} url
- * @param {{ method?: string, headers?: Record<string, string>, body?: string }} [init]
- * @returns {Promise<{ ok: boolean, status: number, text: () => Promise<string> }>}
- */
-export function hostFetch(url, init = {}) {
-  return isDesktop ? host.http.fetch(url, init) : fetch(url, init);
-}
-
-/** @param {string} token @param {unknown} expiresIn seconds */
-function remember(token, expiresIn) {
-  cached = { token, expires: Date.now() + (Number(expiresIn) - DRIVE.expirySlackSeconds) * 1000 };
-  return token;
-}
-
-/**
- * A token request of the desktop flow with the grant's fields.
- * @param {Record<string, string>} grant
- */
-async function tokenRequest(grant) {
-  const body = new URLSearchParams({ client_id: DRIVE.desktopClientId, client_secret: '', ...grant }).toString();
-  const r = await hostFetch(`${DRIVE.tokenUrl}/token`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
-    body,
-  });
-  /** @type {any} */
-  let answer = {};
-  try {
-    answer = JSON.parse(await r.text());
-  } catch {
-    answer = {};
-  }
-  if (!r.ok) throw new Error(answer.error_description || answer.error || 'token error');
-  if (typeof answer.access_token !== 'string') throw new Error('token error');
-  if (typeof answer.refresh_token === 'string') await setSecret(REFRESH, answer.refresh_token);
-  return remember(answer.access_token, answer.expires_in);
-}
-
-/**
- * Waits for the listener's redirect: the first "oauth-redirect" payload, or "timeout".
- * Listening starts before the browser is opened, so no redirect can be missed.
- * @returns {Promise<{ wait: Promise<string> }>}
- */
-async function awaitRedirect() {
-  /** @type {(v: string) => void} */
-  let resolve = () => {};
-  /** @type {(e: Error) => void} */
-  let reject = () => {};
-  const wait = new Promise((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  let done = false;
-  /** @type {() => void} */
-  let stop = () => {};
-  stop = await host.listen('oauth-redirect', (payload) => {
-    if (done) return;
-    done = true;
-    stop();
-    resolve(String(payload ?? ''));
-  });
-  setTimeout(() => {
-    if (done) return;
-    done = true;
-    stop();
-    reject(new Error('timeout'));
-  }, DRIVE.redirectWaitMs);
-  return { wait: /** @type {Promise<string>} */ (wait) };
-}
-
-async function desktopSignIn() {
-  const refresh = await getSecret(REFRESH);
-  if (refresh) {
-    try {
-      return await tokenRequest({ grant_type: 'refresh_token', refresh_token: refresh });
-    } catch {
-      // A refused refresh token is forgotten; a full sign-in follows without a message.
-      await setSecret(REFRESH, null);
-    }
-  }
-  const { verifier, challenge, state } = await makePkce();
-  const { wait } = await awaitRedirect();
-  const port = await host.oauthListen();
-  const redirectUri = `http://127.0.0.1:${port}`;
-  const query = new URLSearchParams({
-    client_id: DRIVE.desktopClientId,
-    redirect_uri: redirectUri,
-    response_type: 'code',
-    scope: DRIVE.scope,
-    code_challenge: challenge,
-    code_challenge_method: 'S256',
-    state,
-    access_type: 'offline',
-    prompt: 'consent',
-  });
-  await host.opener.openUrl(`${DRIVE.accountsUrl}/o/oauth2/v2/auth?${query}`);
-  const params = new URLSearchParams(await wait);
-  if (params.get('state') !== state) throw new Error('state mismatch');
-  const error = params.get('error');
-  if (error) throw new Error(error);
-  return tokenRequest({
-    grant_type: 'authorization_code',
-    code: params.get('code') ?? '',
-    code_verifier: verifier,
-    redirect_uri: redirectUri,
-  });
-}
-
-async function webSignIn() {
-  const oauth2 = await loadTokenClient(DRIVE.accountsUrl);
-  return new Promise((resolve, reject) => {
-    const client = oauth2.initTokenClient({
-      client_id: DRIVE.webClientId,
-      scope: DRIVE.scope,
-      callback: (/** @type {any} */ r) => {
-        if (r?.error) reject(new Error(String(r.error)));
-        else resolve(remember(String(r.access_token), r.expires_in));
-      },
-      error_callback: (/** @type {any} */ e) => reject(new Error(e?.message || e?.type || 'auth cancelled')),
-    });
-    client.requestAccessToken({ prompt: consented ? '' : 'consent' });
-    consented = true;
-  });
-}
-
 /** A valid access token, from memory or by signing in. @returns {Promise<string>} */
-export async function getAccessToken() {
-  if (cached && cached.expires > Date.now()) return cached.token;
-  return isDesktop ? desktopSignIn() : webSignIn();
+export function getAccessToken() {
+  return signIn.accessToken();
 }
 
 /** Forgets the access token and the stored refresh token. */
-export async function driveSignOut() {
-  cached = null;
-  await setSecret(REFRESH, null);
+export function driveSignOut() {
+  return signIn.signOut();
 }
 
 /**
  * A Drive request with the bearer token; a failure names the status and Google's answer.
  * @param {string} url
- * @param {{ method?: string, headers?: Record<string, string>, body?: string }} [init]
+ * @param {import('../platform/http.js').RequestInit} [init]
  */
 async function driveRequest(url, init = {}) {
-  const token = await getAccessToken();
-  const r = await hostFetch(url, { ...init, headers: { ...(init.headers ?? {}), Authorization: `Bearer ${token}` } });
+  const r = await signIn.fetch(url, init);
   if (!r.ok) throw new Error(`Drive ${r.status}: ${(await r.text()).slice(0, 200)}`);
   return r;
 }

@@ -4,7 +4,8 @@
 
 import { MIN_HISTORY_KEEP } from '../config.js';
 import { trackEvent } from '../platform/analytics.js';
-import { appState, emptyStats, scheduleSave } from './state.js';
+import { emptyStats } from './record.js';
+import { appState, scheduleSave } from './state.js';
 
 /** @type {Set<() => void>} */
 const listeners = new Set();
@@ -30,7 +31,7 @@ function changed() {
  */
 export function addHistory(type, values, note) {
   if (!values || values.length === 0) return;
-  /** @type {import('./state.js').HistoryEntry} */
+  /** @type {import('./record.js').HistoryEntry} */
   const entry = { id: crypto.randomUUID(), ts: Date.now(), type, values: [...values] };
   if (note !== undefined) entry.note = note;
   const history = appState.history;

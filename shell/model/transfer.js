@@ -2,10 +2,11 @@
 // screen picks and writes the files (ui/files.js) and the frame redraws on request, taking
 // the language and theme from the new record.
 
-import { defaultState, migrateState, appState, setAppState, scheduleSave } from './state.js';
+import { defaultState, migrateState } from './record.js';
+import { appState, setAppState, scheduleSave } from './state.js';
 import { requestRender } from './navigation.js';
 
-/** @typedef {import('./state.js').AppState} AppState */
+/** @typedef {import('./record.js').AppState} AppState */
 
 /** @param {unknown} v @returns {v is Record<string, any>} */
 const isRecord = (v) => typeof v === 'object' && v !== null && !Array.isArray(v);
@@ -56,7 +57,7 @@ export function mergeState(current, value) {
   const limit = Math.max(0, Number(imported.settings.historyLimit) || 0);
   history.length = Math.min(history.length, limit);
 
-  /** @type {Map<unknown, import('./state.js').WatchEntry>} */
+  /** @type {Map<unknown, import('./record.js').WatchEntry>} */
   const watch = new Map(current.watch.map((e) => [e.id, e]));
   for (const entry of imported.watch) {
     const mine = watch.get(entry.id);

@@ -51,27 +51,38 @@ const pending = new Map();
 /** @type {Map<string, Set<(payload: any) => void>>} */
 const handlers = new Map();
 
-if (isDesktopHost) {
-  globalThis.addEventListener(BRIDGE_EVENT, (ev) => {
-    const detail = /** @type {any} */ (ev).detail;
-    if (!detail || typeof detail !== 'object') return;
-    if (typeof detail.event === 'string') {
-      for (const handler of [...(handlers.get(detail.event) ?? [])]) {
-        try {
-          handler(detail.payload);
-        } catch (e) {
-          console.error(e);
-        }
+let connected = false;
+
+/** Routes one "ravn-host" event: a host event to its listeners, an answer to its call. */
+function onHostEvent(/** @type {Event} */ ev) {
+  const detail = /** @type {any} */ (ev).detail;
+  if (!detail || typeof detail !== 'object') return;
+  if (typeof detail.event === 'string') {
+    for (const handler of [...(handlers.get(detail.event) ?? [])]) {
+      try {
+        handler(detail.payload);
+      } catch (e) {
+        console.error(e);
       }
-      return;
     }
-    const call = pending.get(detail.id);
-    if (!call) return; // another client's id, or answered after its time-out
-    pending.delete(detail.id);
-    clearTimeout(call.timer);
-    if (detail.ok) call.resolve(detail.value);
-    else call.reject(new Error(String(detail.error ?? 'host error')));
-  });
+    return;
+  }
+  const call = pending.get(detail.id);
+  if (!call) return; // another client's id, or answered after its time-out
+  pending.delete(detail.id);
+  clearTimeout(call.timer);
+  if (detail.ok) call.resolve(detail.value);
+  else call.reject(new Error(String(detail.error ?? 'host error')));
+}
+
+/**
+ * Starts taking the host's answers and events (start-up calls this once, before the first
+ * command; later calls do nothing). Without a host there is nothing to take.
+ */
+export function connectHost() {
+  if (connected || !isDesktopHost) return;
+  connected = true;
+  globalThis.addEventListener(BRIDGE_EVENT, onHostEvent);
 }
 
 /**
@@ -84,6 +95,8 @@ if (isDesktopHost) {
 export function invoke(command, args = {}, options = {}) {
   const b = bridge();
   if (!b) return Promise.reject(new Error(`${command}: ${NO_HOST}`));
+  // An answer nobody takes would only end in the time-out: say so at once.
+  if (!connected) return Promise.reject(new Error(`${command}: the host's answers are not taken yet (connectHost)`));
   const timeoutMs = options.timeoutMs ?? TIMEOUTS[command] ?? DEFAULT_TIMEOUT;
   return new Promise((resolve, reject) => {
     const id = nextId++;

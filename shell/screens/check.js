@@ -5,7 +5,7 @@
 import { takeCheckPrefill } from '../model/navigation.js';
 import { appState } from '../model/state.js';
 import { checkPassword, transliterate } from '../platform/ops.js';
-import { formatDuration, translate } from '../texts.js';
+import { countText, formatDuration, translate } from '../texts.js';
 import { debounced } from '../ui/debounce.js';
 import { buildElement } from '../ui/element.js';
 import { icon } from '../ui/icons.js';
@@ -116,7 +116,7 @@ function verdictCard(v) {
       buildElement(
         'span',
         { class: 'muted' },
-        `${Math.round(v.bits)} bit · ≈10^${Number(v.guesses_log10).toFixed(1)} ${translate('guesses')}`,
+        `${countText('bits', Math.round(v.bits))} · ≈10^${Number(v.guesses_log10).toFixed(1)} ${translate('guesses')}`,
       ),
     ),
     buildElement(

@@ -5,13 +5,13 @@ import { HISTORY_SHOWN } from '../config.js';
 import { clearHistory, deleteHistory, resetStats, sumOf } from '../model/records.js';
 import { appState } from '../model/state.js';
 import { countedTools, historyTools } from '../model/tools.js';
-import { formatDateTime, formatNumber, translate } from '../texts.js';
+import { countText, formatDateTime, formatNumber, translate } from '../texts.js';
 import { copyText } from '../ui/copy.js';
 import { buildElement, keyButton } from '../ui/element.js';
 import { confirmButton } from '../ui/form.js';
 import { icon } from '../ui/icons.js';
 
-/** @typedef {import('../model/state.js').HistoryEntry} HistoryEntry */
+/** @typedef {import('../model/record.js').HistoryEntry} HistoryEntry */
 
 /**
  * The entries that pass the type filter and the search text, newest first, at most 300.
@@ -96,7 +96,7 @@ function historyScreen() {
   const total = buildElement('span', { class: 'muted count' });
 
   const redraw = () => {
-    total.textContent = formatNumber(appState.history.length);
+    total.textContent = countText('historyCount', appState.history.length);
     const shown = filterHistory(appState.history, type, search);
     if (shown.length === 0) {
       list.replaceChildren(buildElement('p', { class: 'muted' }, translate('historyEmpty')));

@@ -1,8 +1,7 @@
 // The ordered registry of tool screens: the menu, the routes and the state's form defaults
-// all derive from it. Each screen module exports one descriptor; the first entry is the
-// fallback screen.
+// all derive from it (start-up hands it to the model's tool table). Each screen module
+// exports one descriptor; the first entry is the fallback screen.
 
-import { registerTools } from '../model/tools.js';
 import brand from './brand.js';
 import check from './check.js';
 import history from './history.js';
@@ -28,8 +27,6 @@ import word from './word.js';
 
 /** @type {readonly Screen[]} */
 export const SCREENS = [nick, brand, word, nato, morse, ref, qr, rand, pass, check, wallet, history, settings];
-
-registerTools(SCREENS);
 
 /**
  * The screen of a tool key, or the first screen.

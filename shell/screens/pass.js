@@ -6,7 +6,7 @@
 import { LANGUAGES } from '../config.js';
 import { appState, lastResults, scheduleSave } from '../model/state.js';
 import { genPassphrases, genPasswords } from '../platform/ops.js';
-import { currentLanguage, translate } from '../texts.js';
+import { countText, currentLanguage, translate } from '../texts.js';
 import { buildElement } from '../ui/element.js';
 import { buildForm, noRepeatField, optionList, primaryButton, scriptField, scriptHint } from '../ui/form.js';
 import { resultList, strengthLevel, toResultItems } from '../ui/results.js';
@@ -80,20 +80,12 @@ export function passphraseBits(form) {
 }
 
 /**
- * "≈ 78 bit · Strong": what the form's settings give, in the current language.
+ * "≈ 78 bits · Strong": what the form's settings give, in the current language.
  * @param {Record<string, any>} form
  */
 export function passphraseLine(form) {
   const bits = passphraseBits(form);
-  const n = Math.round(bits);
-  const forms = translate('ppBits').split('|');
-  // One form for 1 (not 11), one for 2-4 (not 12-14), one for the rest; English has two.
-  const d10 = n % 10, d100 = n % 100;
-  const unit =
-    forms.length === 2
-      ? forms[n === 1 ? 0 : 1]
-      : forms[d10 === 1 && d100 !== 11 ? 0 : d10 >= 2 && d10 <= 4 && (d100 < 12 || d100 > 14) ? 1 : 2];
-  return `≈ ${n} ${unit} · ${translate(`lvl${strengthLevel(bits)}`)}`;
+  return `≈ ${countText('bits', Math.round(bits))} · ${translate(`lvl${strengthLevel(bits)}`)}`;
 }
 
 /**

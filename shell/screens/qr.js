@@ -4,7 +4,7 @@
 import { countGeneration } from '../model/records.js';
 import { scheduleSave } from '../model/state.js';
 import { qrMatrix, qrVcard, qrWifi } from '../platform/ops.js';
-import { translate } from '../texts.js';
+import { countText, translate } from '../texts.js';
 import { debounced } from '../ui/debounce.js';
 import { buildElement } from '../ui/element.js';
 import { saveBinaryFile, saveTextFile } from '../ui/files.js';
@@ -28,8 +28,6 @@ let wifiPassword = '';
 /** The last drawn matrix of the screen on display; null while nothing can be drawn. */
 /** @type {QrMatrix | null} */
 let current = null;
-/** The payload of the current matrix. */
-let currentPayload = '';
 
 /** The form record of the screen. */
 const form = () => formOf('qr');
@@ -55,7 +53,6 @@ function payloadOf(/** @type {Record<string, any>} */ f) {
 function redraw(out) {
   const f = form();
   current = null;
-  currentPayload = '';
   const payload = payloadOf(f);
   if (payload === null) {
     out.replaceChildren(buildElement('p', { class: 'muted' }, translate('qrEmpty')));
@@ -67,7 +64,6 @@ function redraw(out) {
     return;
   }
   current = { size: answer.size, rows: answer.rows };
-  currentPayload = payload;
   const box = buildElement('div', { class: 'qr-box' });
   // The SVG text is built from the matrix and two checked colours only; parsing it as an
   // image document keeps it out of the page's markup.
@@ -82,7 +78,7 @@ function redraw(out) {
     buildElement(
       'p',
       { class: 'muted small qr-size' },
-      `${answer.size}×${answer.size} · ${payload.length} ${translate('qrChars')}`,
+      `${answer.size}×${answer.size} · ${countText('qrChars', payload.length)}`,
     ),
   );
   if (problem) {

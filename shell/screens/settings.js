@@ -56,6 +56,19 @@ async function busy(button, action, message) {
   }
 }
 
+/** Stops a cloud action before it starts (and before any sign-in window) while offline. */
+function offlineStop() {
+  if (navigator.onLine === false) throw new Error('offline');
+}
+
+/**
+ * Whether a cloud action failed for want of a network: the browser's fetch rejects with a
+ * TypeError when no answer came at all, the sign-in with a NetworkError when its script could
+ * not be loaded.
+ * @param {unknown} e
+ */
+const isNetworkFailure = (e) => e instanceof TypeError || (e instanceof Error && e.name === 'NetworkError');
+
 /** @param {unknown} e */
 const errorText = (e) => String(e instanceof Error ? e.message : e);
 
@@ -94,12 +107,14 @@ function driveCard() {
     card.append(heading, buildElement('p', { class: 'muted' }, translate('driveUnavailable')));
     return card;
   }
-  const failure = (/** @type {unknown} */ e) => `${translate('error')}: ${errorText(e)}`;
+  const failure = (/** @type {unknown} */ e) =>
+    navigator.onLine === false || isNetworkFailure(e) ? translate('driveOffline') : `${translate('error')}: ${errorText(e)}`;
   const backup = buildElement('button', { type: 'button', class: 'primary' }, translate('driveBackup'));
   backup.addEventListener('click', () =>
     busy(
       backup,
       async () => {
+        offlineStop();
         await uploadBackup(appState);
         appState.settings.lastBackup = Date.now();
         scheduleSave();
@@ -114,6 +129,7 @@ function driveCard() {
     busy(
       restore,
       async () => {
+        offlineStop();
         const value = await downloadBackup();
         if (value === null) showToast(translate('driveEmpty'));
         else if (!mergeImported(value)) showToast(translate('importNotState'));

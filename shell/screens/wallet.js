@@ -4,7 +4,7 @@
 
 import { lastResults } from '../model/state.js';
 import { genWallet, validateMnemonic } from '../platform/ops.js';
-import { translate } from '../texts.js';
+import { countText, translate } from '../texts.js';
 import { copyText } from '../ui/copy.js';
 import { buildElement } from '../ui/element.js';
 import { buildForm, optionList, primaryButton } from '../ui/form.js';
@@ -44,7 +44,7 @@ function walletResult(w, clear) {
       'details',
       { class: 'technical' },
       buildElement('summary', null, translate('technical')),
-      buildElement('p', null, buildElement('b', null, `Entropy (${w.bits} bit): `), buildElement('code', { class: 'break' }, w.entropy)),
+      buildElement('p', null, buildElement('b', null, `${translate('entropy')} (${countText('bits', w.bits)}): `), buildElement('code', { class: 'break' }, w.entropy)),
       phrase ? buildElement('p', null, buildElement('b', null, 'BIP39 seed: '), buildElement('code', { class: 'break' }, w.seed)) : null,
     ),
   );

@@ -142,6 +142,7 @@ describe('secrets and an unopened store', () => {
     const host = scriptedHost();
     const { page } = await openModules(host);
     const r = await page.evaluate(async () => {
+      (await load('/platform/host.js')).connectHost();
       const s = await load('/model/state.js');
       const { isDesktop } = await load('/platform/build.js');
       const before = await s.getSecret('google_refresh');
@@ -161,6 +162,7 @@ describe('secrets and an unopened store', () => {
     const host = scriptedHost({ failOpen: true });
     const { page, errors } = await openModules(host);
     const r = await page.evaluate(async () => {
+      (await load('/platform/host.js')).connectHost();
       const s = await load('/model/state.js');
       const loaded = await s.loadState();
       loaded.settings.tab = 'qr';

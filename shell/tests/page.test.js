@@ -271,7 +271,7 @@ describe('history screen', () => {
     const entries = () => page.locator('.h-entry .chips').evaluateAll((els) => els.map((e) => e.textContent));
     await poll(entries).toEqual(['LunaskySkyluna', 'BatekoRimalu', 'KindSpace#88']);
     expect(await page.locator('.h-entry .badge').allTextContents()).toEqual(['Nicknames', 'Words', 'Passwords']);
-    expect(await page.locator('main .row .count').textContent()).toBe('3');
+    expect(await page.locator('main .row .count').textContent()).toBe('3 entries');
 
     await page.selectOption('main select.type-filter', 'word');
     expect(await entries()).toEqual(['BatekoRimalu']);
@@ -285,7 +285,7 @@ describe('history screen', () => {
 
     await page.locator('.h-entry', { hasText: 'Bateko' }).locator('button[title="Delete"]').click();
     expect(await entries()).toEqual(['LunaskySkyluna', 'KindSpace#88']);
-    expect(await page.locator('main .row .count').textContent()).toBe('2');
+    expect(await page.locator('main .row .count').textContent()).toBe('2 entries');
     // Reloading at once: the pending write is flushed when the page goes away.
     await page.reload();
     await poll(entries).toEqual(['LunaskySkyluna', 'KindSpace#88']);
@@ -296,7 +296,7 @@ describe('history screen', () => {
     expect(await entries()).toHaveLength(2);
     await clear.click();
     expect(await page.locator('main .history').textContent()).toBe('History is empty.');
-    expect(await page.locator('main .row .count').textContent()).toBe('0');
+    expect(await page.locator('main .row .count').textContent()).toBe('0 entries');
     await page.reload();
     await poll(() => page.locator('main .history').textContent()).toBe('History is empty.');
     expect((await stored(page)).history).toEqual([]);

@@ -104,7 +104,7 @@ describe('password screen', () => {
     expect(entry).toMatchObject({ type: 'pass', note: 'Readable words' });
     expect(entry.values).toEqual(await shownPasswords(page));
     // The default readable batch: two words, a symbol, two digits, 24.496 bits each.
-    expect(await page.locator('main .result .strength').first().textContent()).toBe('Weak · 24 bit');
+    expect(await page.locator('main .result .strength').first().textContent()).toBe('Weak · 24 bits');
 
     await page.getByLabel('Mode').selectOption('random');
     await page.getByLabel('Letters').selectOption('cyr_look');
@@ -198,7 +198,7 @@ describe('check screen', () => {
     const v = JSON.parse(core.ops.check_password(password, JSON.stringify(['Ярема', 'Yarema', 'Zavada'])));
     const card = page.locator('main .check-card');
     await expect(card.locator('.verdict .muted').textContent()).resolves.toBe(
-      `${Math.round(v.bits)} bit · ≈10^${v.guesses_log10.toFixed(1)} guesses`,
+      `${Math.round(v.bits)} bits · ≈10^${v.guesses_log10.toFixed(1)} guesses`,
     );
     await expect(card.locator('.meter .seg.on').count()).resolves.toBe(v.score + 1);
     await expect(card.locator('.pills .pill').allTextContents()).resolves.toEqual([
@@ -284,7 +284,7 @@ describe('wallet screen', () => {
     expect(key).toMatch(/^[0-9a-f]{64}$/);
     expect(await page.locator('main ol.mnemonic').count()).toBe(0);
     await page.getByText('Technical details').click();
-    await expect(page.locator('main details.technical p').allTextContents()).resolves.toEqual([`Entropy (256 bit): ${key}`]);
+    await expect(page.locator('main details.technical p').allTextContents()).resolves.toEqual([`Entropy (256 bits): ${key}`]);
     await poll(async () => (await stored(page))?.settings.stats.items.wallet).toBe(1);
   });
 

@@ -25,12 +25,12 @@ const shownValues = (page) => page.locator('main .results code.value').allTextCo
 
 /**
  * The screen's texts per language (the page's own words, as a user reads them).
- * @type {Record<string, { mode: string, line: string, strong: string, nudge: RegExp, button: string, weak: RegExp }>}
+ * @type {Record<string, { mode: string, line: string, strong: string, nudge: RegExp, button: string, weak: RegExp, bits: string }>}
  */
 const TEXTS = {
-  en: { mode: 'Passphrase', line: '≈ 78 bit · Strong', strong: 'Strong', nudge: /reaches “Good”/, button: 'Make a strong passphrase', weak: /^(Very weak|Weak|Fair) · \d+ bit$/ },
-  uk: { mode: 'Парольна фраза', line: '≈ 78 біт · Надійний', strong: 'Надійний', nudge: /рівня «Добрий»/, button: 'Створити надійну фразу', weak: /^(Дуже слабкий|Слабкий|Середній) · \d+ bit$/ },
-  ru: { mode: 'Парольная фраза', line: '≈ 78 бит · Надёжный', strong: 'Надёжный', nudge: /уровня «Хороший»/, button: 'Создать надёжную фразу', weak: /^(Очень слабый|Слабый|Средний) · \d+ bit$/ },
+  en: { mode: 'Passphrase', line: '≈ 78 bits · Strong', strong: 'Strong', nudge: /reaches “Good”/, button: 'Make a strong passphrase', weak: /^(Very weak|Weak|Fair) · \d+ bits$/, bits: '78 bits' },
+  uk: { mode: 'Парольна фраза', line: '≈ 78 бітів · Надійний', strong: 'Надійний', nudge: /рівня «Добрий»/, button: 'Створити надійну фразу', weak: /^(Дуже слабкий|Слабкий|Середній) · \d+ біт(и|ів)?$/, bits: '78 бітів' },
+  ru: { mode: 'Парольная фраза', line: '≈ 78 бит · Надёжный', strong: 'Надёжный', nudge: /уровня «Хороший»/, button: 'Создать надёжную фразу', weak: /^(Очень слабый|Слабый|Средний) · \d+ бита?$/, bits: '78 бит' },
 };
 
 /** Words of one of the page's lists: letters of that language (Latin for English). */
@@ -60,7 +60,7 @@ describe('passphrase mode', () => {
       };
       await poll(async () => (await shownValues(page)).every(six)).toBe(true);
       expect(await shownValues(page)).toHaveLength(8);
-      for (const badge of await page.locator('main .results .strength').allTextContents()) expect(badge).toBe(`${t.strong} · 78 bit`);
+      for (const badge of await page.locator('main .results .strength').allTextContents()) expect(badge).toBe(`${t.strong} · ${t.bits}`);
       await expect(page.locator('main .pp-strength').textContent()).resolves.toBe(t.line);
       await expect(page.locator('main .pp-nudge').count()).resolves.toBe(0);
       await expect(page.locator('main .pass-mode option:checked').allTextContents()).resolves.toEqual(['6', ({ en: 'English', uk: 'Українська', ru: 'Русский' })[lang]]);
@@ -82,10 +82,10 @@ describe('passphrase mode', () => {
   it('says what the settings give before anything is generated, and keeps up as they change', async () => {
     const { page } = await suite.open({ path: 'pass/', storage: withSettings({ lang: 'uk', forms: { pass: { mode: 'passphrase' } } }) });
     const line = page.locator('main .pp-strength');
-    await expect(line.textContent()).resolves.toBe('≈ 78 біт · Надійний');
+    await expect(line.textContent()).resolves.toBe('≈ 78 бітів · Надійний');
     await expect(page.locator('main .results').count()).resolves.toBe(0);
     await page.getByLabel('Слів', { exact: true }).selectOption('3');
-    await expect(line.textContent()).resolves.toBe('≈ 39 біт · Слабкий');
+    await expect(line.textContent()).resolves.toBe('≈ 39 бітів · Слабкий');
     await page.getByText('Додати цифру').click();
     await expect(line.textContent()).resolves.toBe('≈ 44 біти · Середній');
     // Latin letters are offered for the Ukrainian and Russian lists only.
@@ -108,7 +108,7 @@ describe('passphrase mode', () => {
     const old = { mode: 'readable', count: 3, length: 16, words: 2, digit_count: 2, script: 'any' };
     const { page } = await suite.open({ path: 'pass/', storage: withSettings({ savePasswords: true, forms: { pass: old } }) });
     await page.locator('main select').first().selectOption('passphrase');
-    await expect(page.locator('main .pp-strength').textContent()).resolves.toBe('≈ 78 bit · Strong');
+    await expect(page.locator('main .pp-strength').textContent()).resolves.toBe('≈ 78 bits · Strong');
     await expect(page.getByLabel('Between words').inputValue()).resolves.toBe('-');
     await page.locator('main .primary').click();
     await poll(() => shownValues(page).then((v) => v.length)).toBe(3);
@@ -133,11 +133,11 @@ describe('passphrase mode', () => {
     await poll(() => page.locator('main .pp-strength').count()).toBe(1);
     await tabTo('main .pass-mode select');
     await page.keyboard.press('ArrowDown');
-    await expect(page.locator('main .pp-strength').textContent()).resolves.toBe('≈ 90 bit · Strong');
+    await expect(page.locator('main .pp-strength').textContent()).resolves.toBe('≈ 90 bits · Strong');
     await tabTo('main .pass-mode input[type="checkbox"]');
     await page.keyboard.press('Space');
     // Capitals are on every word, so they add nothing.
-    await expect(page.locator('main .pp-strength').textContent()).resolves.toBe('≈ 90 bit · Strong');
+    await expect(page.locator('main .pp-strength').textContent()).resolves.toBe('≈ 90 bits · Strong');
     await tabTo('main .primary');
     await page.keyboard.press('Enter');
     await poll(() => shownValues(page).then((v) => v.length)).toBe(8);

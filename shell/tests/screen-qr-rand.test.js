@@ -208,7 +208,7 @@ describe('QR screen', () => {
     for (const name of ['Save PNG', 'SVG', 'Copy image']) await page.getByRole('button', { name, exact: true }).click();
     await field(page, 'Error correction').selectOption('L');
     const size = JSON.parse(String(core.qr_matrix('a'.repeat(2000), 'L'))).size;
-    await poll(() => page.locator('.qr-size').textContent()).toBe(`${size}×${size} · 2000 characters`);
+    await poll(() => page.locator('.qr-size').textContent()).toBe(`${size}×${size} · 2,000 characters`);
     const { file } = await download(page, 'Save PNG');
     expect(pngSize(file)).toEqual([(size + 8) * 12, (size + 8) * 12]);
     expect(downloads).toBe(1);

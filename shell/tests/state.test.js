@@ -1,9 +1,13 @@
 // The state record: language defaults, migration of stored and imported copies, and the
 // save debounce.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { debouncedSaver, defaultForms, defaultLanguage, defaultState, migrateState } from '../model/state.js';
-// The screens' registry supplies every tool's form defaults.
-import '../screens/index.js';
+import { defaultForms, defaultLanguage, defaultState, migrateState } from '../model/record.js';
+import { debouncedSaver } from '../model/state.js';
+import { registerTools } from '../model/tools.js';
+import { SCREENS } from '../screens/index.js';
+
+// The screens' registry supplies every tool's form defaults, as start-up hands it over.
+registerTools(SCREENS);
 
 const NOW = 1_760_000_000_000;
 
@@ -52,7 +56,7 @@ describe('migrateState', () => {
     expect(migrateState(value)).toEqual(defaultState());
   });
 
-  /** @type {[string, unknown, (s: import('../model/state.js').AppState) => void][]} */
+  /** @type {[string, unknown, (s: import('../model/record.js').AppState) => void][]} */
   const cases = [
     ['a stored v of 7 loads as 1', { v: 7 }, (s) => expect(s.v).toBe(1)],
     [

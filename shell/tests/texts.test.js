@@ -4,6 +4,7 @@ import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
 import {
   TABLES,
+  countText,
   formatDuration,
   formatNumber,
   localeOf,
@@ -31,7 +32,7 @@ describe('text tables', () => {
     const en = Object.keys(TABLES.en).sort();
     expect(Object.keys(TABLES.uk).sort()).toEqual(en);
     expect(Object.keys(TABLES.ru).sort()).toEqual(en);
-    expect(en.length).toBe(329);
+    expect(en.length).toBe(332);
   });
 
   it('hold every key the page looks up by name', () => {
@@ -138,6 +139,55 @@ describe('pluralForm', () => {
   it.each(cases)('%s %i %s → %s', (lang, n, unit, expected) => {
     setLanguage(lang);
     expect(pluralForm(n, unit)).toBe(expected);
+  });
+});
+
+describe('countText', () => {
+  /** @type {[string, string, number, string][]} */
+  const cases = [
+    ['en', 'statGensShort', 1, '1 generation'],
+    ['en', 'statGensShort', 0, '0 generations'],
+    ['en', 'statGensShort', 2, '2 generations'],
+    ['en', 'qrChars', 1234, '1,234 characters'],
+    ['en', 'statItemsShort', 1, 'item generated'],
+    ['uk', 'statGensShort', 1, '1 генерація'],
+    ['uk', 'statGensShort', 2, '2 генерації'],
+    ['uk', 'statGensShort', 5, '5 генерацій'],
+    ['uk', 'statGensShort', 11, '11 генерацій'],
+    ['uk', 'statGensShort', 21, '21 генерація'],
+    ['uk', 'statGensShort', 0, '0 генерацій'],
+    ['uk', 'bits', 24, '24 біти'],
+    ['uk', 'bits', 128, '128 бітів'],
+    ['uk', 'historyCount', 13, '13 записів'],
+    ['uk', 'statItemsShort', 3, 'згенеровані елементи'],
+    ['ru', 'statGensShort', 2, '2 генерации'],
+    ['ru', 'statGensShort', 1, '1 генерация'],
+    ['ru', 'statGensShort', 14, '14 генераций'],
+    ['ru', 'bits', 24, '24 бита'],
+    ['ru', 'bits', 256, '256 бит'],
+    ['ru', 'historyCount', 101, '101 запись'],
+    ['ru', 'qrChars', 1000, '1\u00a0000 символов'],
+    ['de', 'statGensShort', 1, '1 generation'],
+  ];
+  it.each(cases)('%s %s %i → %s', (lang, key, n, expected) => {
+    setLanguage(lang);
+    expect(countText(key, n)).toBe(expected);
+  });
+
+  it('have a variant for every plural category of each language in every counted text', () => {
+    const counted = Object.keys(TABLES.en).filter((k) => /^(one|other) \{/.test(TABLES.en[k]));
+    expect(counted.length).toBeGreaterThan(3);
+    for (const lang of ['en', 'uk', 'ru']) {
+      const needed = new Intl.PluralRules(localeOf(lang)).resolvedOptions().pluralCategories;
+      for (const key of counted) {
+        const has = [...TABLES[lang][key].matchAll(/\b(\w+) \{[^}]*\}/g)].map((m) => m[1]);
+        expect(has.sort(), `${lang}.${key}`).toEqual([...needed].sort());
+      }
+    }
+  });
+
+  it('uses a text without variants as it is', () => {
+    expect(countText('copied', 3)).toBe('Copied');
   });
 });
 

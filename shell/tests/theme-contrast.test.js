@@ -1,6 +1,6 @@
-// The colour sets at the top of the style sheet: every colour used for text keeps 4.5:1 (WCAG
-// AA for normal text) against every surface it is drawn on, in the light set, the dark set and
-// the dark set's copy for a dark system, and that copy is the dark set itself.
+// The colour sets at the top of the style sheet (each variable written once as
+// light-dark(light, dark)): every colour used for text keeps 4.5:1 (WCAG AA for normal text)
+// against every surface it is drawn on, in the light set and in the dark set.
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { describe, expect, it } from 'vitest';
@@ -8,15 +8,21 @@ import { describe, expect, it } from 'vitest';
 const CSS = readFileSync(resolve(import.meta.dirname, '..', 'style.css'), 'utf8');
 
 /**
- * The colour variables of the first rule block that follows the given selector.
- * @param {string} selector
- * @returns {Record<string, string>}
+ * The colour variables of the root block, each written as light-dark(light, dark), as two
+ * sets; a colour written plainly belongs to both.
+ * @returns {{ light: Record<string, string>, dark: Record<string, string> }}
  */
-function colourSet(selector) {
-  const start = CSS.indexOf(`${selector} {`);
-  if (start < 0) throw new Error(`no ${selector} block`);
+function colourSets() {
+  const start = CSS.indexOf(':root {');
+  if (start < 0) throw new Error('no :root block');
   const body = CSS.slice(start, CSS.indexOf('}', start));
-  return Object.fromEntries([...body.matchAll(/--([\w-]+):\s*(#[0-9a-f]{3,6})\s*;/gi)].map((m) => [m[1], m[2].toLowerCase()]));
+  /** @type {{ light: Record<string, string>, dark: Record<string, string> }} */
+  const sets = { light: {}, dark: {} };
+  for (const m of body.matchAll(/--([\w-]+):\s*(?:light-dark\(\s*(#[0-9a-f]{3,6})\s*,\s*(#[0-9a-f]{3,6})\s*\)|(#[0-9a-f]{3,6}))\s*;/gi)) {
+    sets.light[m[1]] = (m[2] ?? m[4]).toLowerCase();
+    sets.dark[m[1]] = (m[3] ?? m[4]).toLowerCase();
+  }
+  return sets;
 }
 
 /** Relative luminance of a #rgb or #rrggbb colour. @param {string} hex */
@@ -35,18 +41,19 @@ function contrast(a, b) {
   return (hi + 0.05) / (lo + 0.05);
 }
 
-const SETS = {
-  light: colourSet(':root'),
-  dark: colourSet(":root[data-theme='dark']"),
-  'dark system': colourSet(":root:not([data-theme='light'])"),
-};
+const SETS = colourSets();
 const TEXT = ['text', 'muted', 'accent', 'accent-2', 'danger', 'ok', 'level1', 'level2'];
 const SURFACES = ['bg', 'panel', 'chip', 'side', 'warn-bg'];
 
 describe('theme colours', () => {
-  it('the dark system copy is the dark set', () => {
-    expect(SETS['dark system']).toEqual(SETS.dark);
-    expect(Object.keys(SETS.dark).sort()).toEqual(Object.keys(SETS.light).sort());
+  it('reads both sets, and every colour the text rules below need is in them', () => {
+    for (const name of [...TEXT, ...SURFACES, 'accent-text']) {
+      expect(SETS.light[name], name).toMatch(/^#/);
+      expect(SETS.dark[name], name).toMatch(/^#/);
+    }
+    // Only the root block sets colours: the theme blocks choose a set and nothing else.
+    const themed = [...CSS.matchAll(/:root\[data-theme='(?:light|dark)'\]\s*\{([^}]*)\}/g)].map((m) => m[1].trim());
+    expect(themed).toEqual(['color-scheme: light;', 'color-scheme: dark;']);
   });
 
   it.each(Object.keys(SETS))('%s: text colours keep 4.5:1 on every surface, and so does the text on accent and danger', (name) => {

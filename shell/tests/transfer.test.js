@@ -2,10 +2,16 @@
 // the multipart body and the PKCE values.
 import { createHash } from 'node:crypto';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { base64url, makePkce, multipartBody } from '../model/drive.js';
-import { appState, defaultState, setAppState } from '../model/state.js';
+import { multipartBody } from '../model/drive.js';
+import { defaultState } from '../model/record.js';
+import { appState, setAppState } from '../model/state.js';
+import { registerTools } from '../model/tools.js';
 import { exportFileName, exportText, isStateRecord, mergeImported, mergeState, resetSettings } from '../model/transfer.js';
-import '../screens/index.js';
+import { base64url, makePkce } from '../platform/google.js';
+import { SCREENS } from '../screens/index.js';
+
+registerTools(SCREENS);
+setAppState(defaultState());
 
 /** @param {string} id @param {number} ts */
 const entry = (id, ts) => ({ id, ts, type: 'word', values: [id] });

@@ -3,7 +3,7 @@
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { foreignRequests, launchBrowser, poll, serveModules } from './browser.js';
 
-/* global load */
+/* global load, wire */
 
 /** @type {Awaited<ReturnType<typeof serveModules>>} */
 let server;
@@ -41,7 +41,8 @@ async function openBlank(headers = {}) {
     r.fulfill({ contentType: 'text/html', headers, body: '<!doctype html><html><body><div id="app"></div></body></html>' }),
   );
   // Loads a page module; written as text so that the test runner leaves import() alone.
-  await page.addInitScript('window.load = (path) => import(path);');
+  // wire() connects the modules as start-up does (tool table, record, redraw listeners).
+  await page.addInitScript('window.load = (path) => import(path); window.wire = async () => (await import("/app.js")).wire();');
   await page.goto(`${server.url}blank`);
   return { page, errors };
 }
@@ -324,15 +325,15 @@ describe('results', () => {
       });
     });
     expect(r).toEqual([
-      [0, 'strength s0', 'Very weak · 20 bit', '20 bit'],
-      [1, 'strength s1', 'Weak · 20 bit', '20 bit'],
-      [1, 'strength s1', 'Weak · 40 bit', '40 bit'],
-      [2, 'strength s2', 'Fair · 40 bit', '40 bit'],
-      [2, 'strength s2', 'Fair · 53 bit', '53 bit'],
-      [3, 'strength s3', 'Good · 53 bit', '53 bit'],
-      [3, 'strength s3', 'Good · 66 bit', '66 bit'],
-      [4, 'strength s4', 'Strong · 66 bit', '66 bit'],
-      [4, 'strength s4', 'Strong · 300 bit', '300 bit'],
+      [0, 'strength s0', 'Very weak · 20 bits', '20 bits'],
+      [1, 'strength s1', 'Weak · 20 bits', '20 bits'],
+      [1, 'strength s1', 'Weak · 40 bits', '40 bits'],
+      [2, 'strength s2', 'Fair · 40 bits', '40 bits'],
+      [2, 'strength s2', 'Fair · 53 bits', '53 bits'],
+      [3, 'strength s3', 'Good · 53 bits', '53 bits'],
+      [3, 'strength s3', 'Good · 66 bits', '66 bits'],
+      [4, 'strength s4', 'Strong · 66 bits', '66 bits'],
+      [4, 'strength s4', 'Strong · 300 bits', '300 bits'],
     ]);
   });
 
@@ -387,7 +388,7 @@ describe('results', () => {
       };
     });
     expect(r).toMatchObject({ one: 0, two: 1, twoGoogle: 0, twoBoth: 1 });
-    expect(r.main).toBe('Kind#88Fair · 41 bitCyrillic: Кінд');
+    expect(r.main).toBe('Kind#88Fair · 41 bitsCyrillic: Кінд');
     expect(r.actions).toEqual(['NATO', '🛡', '🌐 Domains', 'Google', 'Copy']);
   });
 
@@ -433,7 +434,7 @@ describe('results', () => {
   it('opens the check screen with the password from a shield button', async () => {
     const { page } = await openBlank();
     const r = await page.evaluate(async () => {
-      await load('/frame.js');
+      await wire();
       const { resultList } = await load('/ui/results.js');
       const { takeCheckPrefill } = await load('/model/navigation.js');
       const { appState } = await load('/model/state.js');
@@ -450,6 +451,7 @@ describe('history and counters', () => {
   it('keeps at most max(10, historyLimit) entries, newest first, and skips empty batches', async () => {
     const { page } = await openBlank();
     const r = await page.evaluate(async () => {
+      await wire();
       const { addHistory } = await load('/model/records.js');
       const { appState } = await load('/model/state.js');
       appState.settings.historyLimit = 500;
@@ -475,6 +477,7 @@ describe('history and counters', () => {
   it('counts generations and items per tool and shows the sums in the side counter', async () => {
     const { page } = await openBlank();
     const r = await page.evaluate(async () => {
+      await wire();
       const { render } = await load('/frame.js');
       const { countGeneration } = await load('/model/records.js');
       const { appState } = await load('/model/state.js');

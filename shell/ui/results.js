@@ -4,7 +4,7 @@
 import { CHIP_COPIED_MS, STRENGTH_THRESHOLDS } from '../config.js';
 import { openTool } from '../model/navigation.js';
 import { natoSpell, readAsCyrillic } from '../platform/ops.js';
-import { translate } from '../texts.js';
+import { countText, translate } from '../texts.js';
 import { copyText, lookupButtons } from './copy.js';
 import { buildElement, keyButton } from './element.js';
 
@@ -40,12 +40,8 @@ export function strengthLevel(bits) {
 /** @param {number} bits */
 export function strengthBadge(bits) {
   const level = strengthLevel(bits);
-  const n = Math.round(bits);
-  return buildElement(
-    'span',
-    { class: `strength s${level}`, title: `${n} bit` },
-    `${translate(`lvl${level}`)} · ${n} bit`,
-  );
+  const n = countText('bits', Math.round(bits));
+  return buildElement('span', { class: `strength s${level}`, title: n }, `${translate(`lvl${level}`)} · ${n}`);
 }
 
 /**

@@ -17,3 +17,31 @@ export function showToast(text) {
     setTimeout(() => toast.remove(), TOAST_FADE_MS);
   }, TOAST_MS);
 }
+
+/**
+ * A message that stays at the bottom of the page with one button, until the button is
+ * pressed or the message is dismissed; it never takes the focus, and the page stays usable
+ * under it. One at a time: a second call replaces the first.
+ * @param {string} text
+ * @param {string} actionLabel
+ * @param {() => void} onAction
+ * @param {string} dismissLabel the accessible name of the close button
+ */
+export function showNotice(text, actionLabel, onAction, dismissLabel) {
+  document.querySelector('.notice')?.remove();
+  const action = buildElement('button', { type: 'button', class: 'primary' }, actionLabel);
+  const dismiss = buildElement('button', { type: 'button', class: 'ghost small', 'aria-label': dismissLabel, title: dismissLabel }, '×');
+  const notice = buildElement(
+    'div',
+    { class: 'notice', role: 'status', 'aria-live': 'polite' },
+    buildElement('span', null, text),
+    action,
+    dismiss,
+  );
+  action.addEventListener('click', () => {
+    action.disabled = true;
+    onAction();
+  });
+  dismiss.addEventListener('click', () => notice.remove());
+  document.body.appendChild(notice);
+}

@@ -187,14 +187,17 @@ private:
 
 enum class RunClass { alnum, letter, digit, symbol };
 
-RunClass class_a(char32_t c) { return is_alnum(c) ? RunClass::alnum : RunClass::symbol; }
-RunClass class_b(char32_t c) {
+// The two ways a split pass cuts a text into runs: letters and digits together against
+// symbols; or letters, digits and symbols each apart.
+RunClass alnum_or_symbol(char32_t c) { return is_alnum(c) ? RunClass::alnum : RunClass::symbol; }
+RunClass letter_digit_or_symbol(char32_t c) {
     if (is_alpha(c)) return RunClass::letter;
     if (is_ascii_digit(c)) return RunClass::digit;
     return RunClass::symbol;  // digits of other scripts too
 }
 
-// One split pass over T; false when T is a single run.
+// Whether T is a single run under classify (every character in one class; an empty T too):
+// then a split pass over T has nothing to split.
 bool one_run(std::u32string_view t, RunClass (*classify)(char32_t)) {
     if (t.empty()) return true;
     const RunClass first = classify(t[0]);
@@ -419,10 +422,10 @@ std::string check_password(std::string_view password, std::string_view user_inpu
     Rater rater(inputs, current_year);
     const std::u32string t = pw.substr(0, kEstimatorLength);
     // The whole text's rating, until a split pass rates lower (then a copy that takes it).
-    if (!one_run(t, class_a) || !one_run(t, class_b)) rater.share_local_matches();
+    if (!one_run(t, alnum_or_symbol) || !one_run(t, letter_digit_or_symbol)) rater.share_local_matches();
     const Rating* best = &rater.rate_whole(t);
     Rating split;
-    for (auto classify : {class_a, class_b}) {
+    for (auto classify : {alnum_or_symbol, letter_digit_or_symbol}) {
         Rating pass;
         if (!split_pass(t, classify, rater, pass) || !(best->figure > pass.figure)) continue;
         if (best != &split) {  // the figure and the found patterns are the pass's

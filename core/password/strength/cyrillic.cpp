@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <tuple>
 #include <utility>
 
 #include "cyrillic_tables.h"
+#include "password/strength/stages.h"
+#include "password/strength/word_index.h"
 #include "text/scripts.h"
 #include "text/utf8.h"
 
@@ -40,115 +41,16 @@ char32_t letter_of(int code) { return data::kLetters[code - 1]; }
 
 bool is_cyrillic_letter(char32_t c) { return code_of(to_lower(c)) != 0; }
 
-// --- the dictionary, decoded once --------------------------------------------------------------
+// The Russian and Ukrainian words, keyed by letter code (word_index.h).
+const WordIndex& words() { return cyrillic_index(); }
 
-struct Words {
-    std::vector<uint8_t> codes;    // the words' letter codes back to back
-    std::vector<uint32_t> start;   // word w is codes[start[w] .. start[w + 1])
-    std::array<uint32_t, data::kLetterCount + 2> first{};  // words starting with code c: first[c] ..
-    // Words starting c1 c2: second[c1 * kRow + c2] .. second[c1 * kRow + c2 + 1] (the word of
-    // one letter c1 alone comes first, at c2 = 0).
-    static constexpr int kRow = data::kLetterCount + 2;
-    std::vector<uint32_t> second;
-
-    size_t size() const { return start.size() - 1; }
-    size_t length(size_t w) const { return start[w + 1] - start[w]; }
-    int char_at(size_t w, size_t d) const { return d < length(w) ? codes[start[w] + d] : -1; }
-};
-
-Words decode() {
-    Words t;
-    t.codes.reserve(data::kWordCount * 9);
-    t.start.reserve(data::kWordCount + 1);
-    std::vector<uint8_t> previous;
-    size_t p = 0;
-    while (p < data::kWordBytes) {
-        const size_t dropped = static_cast<uint8_t>(data::kWords[p++]) - data::kPrefixBase;
-        previous.resize(previous.size() - dropped);
-        while (p < data::kWordBytes && static_cast<uint8_t>(data::kWords[p]) < data::kPrefixBase)
-            previous.push_back(static_cast<uint8_t>(data::kWords[p++]));
-        t.start.push_back(static_cast<uint32_t>(t.codes.size()));
-        t.codes.insert(t.codes.end(), previous.begin(), previous.end());
-    }
-    t.start.push_back(static_cast<uint32_t>(t.codes.size()));
-    size_t w = 0;
-    for (int c = 0; c <= data::kLetterCount + 1; ++c) {
-        while (w < t.size() && t.char_at(w, 0) < c) ++w;
-        t.first[c] = static_cast<uint32_t>(w);
-    }
-    t.second.assign(size_t(Words::kRow) * Words::kRow, 0);
-    for (int c1 = 1; c1 <= data::kLetterCount; ++c1) {
-        size_t v = t.first[c1];
-        for (int c2 = 0; c2 < Words::kRow; ++c2) {
-            while (v < t.first[c1 + 1] && std::max(t.char_at(v, 1), 0) < c2) ++v;
-            t.second[size_t(c1) * Words::kRow + c2] = static_cast<uint32_t>(v);
-        }
-    }
-    return t;
-}
-
-const Words& words() {
-    static const Words t = decode();  // built on first use, never changed after
-    return t;
-}
-
-// The better (lower) rank of word w in the two lists.
-std::pair<Dictionary, uint32_t> entry(size_t w) {
-    const uint8_t ru_band = data::kBands[2 * w], uk_band = data::kBands[2 * w + 1];
-    const uint32_t ru = ru_band ? data::kBandRank[ru_band] : 0;
-    const uint32_t uk = uk_band ? data::kBandRank[uk_band] : 0;
-    if (ru && (!uk || ru <= uk)) return {Dictionary::russian, ru};
-    return {Dictionary::ukrainian, uk};
-}
-
-// Narrows [lo, hi), whose words share d letters, to those whose next letter is code c. The
-// first two letters are table lookups (a range at depth 1 is always a whole first letter's).
-std::pair<size_t, size_t> narrow(const Words& t, size_t lo, size_t hi, size_t d, int c) {
-    if (d == 0) return {t.first[c], t.first[c + 1]};
-    if (d == 1) {
-        if (lo == hi) return {lo, lo};
-        const uint32_t* row = &t.second[size_t(t.char_at(lo, 0)) * Words::kRow];
-        return {row[c], row[c + 1]};
-    }
-    if (lo == hi || t.char_at(lo, d) > c || t.char_at(hi - 1, d) < c) return {lo, lo};
-    size_t a = lo, b = hi;
-    while (a < b) {
-        size_t mid = a + (b - a) / 2;
-        if (t.char_at(mid, d) < c) a = mid + 1;
-        else b = mid;
-    }
-    const size_t first = a;
-    if (first == hi || t.char_at(first, d) != c) return {first, first};
-    // The end: galloping from the start, as the ranges this deep are mostly short.
-    size_t step = 1, below = first;  // char_at(below) == c
-    while (below + step < hi && t.char_at(below + step, d) == c) {
-        below += step;
-        step *= 2;
-    }
-    a = below + 1;
-    b = std::min(below + step, hi);
-    while (a < b) {
-        size_t mid = a + (b - a) / 2;
-        if (t.char_at(mid, d) == c) a = mid + 1;
-        else b = mid;
-    }
-    return {first, a};
-}
-
-std::string word_utf8(const Words& t, size_t w) {
+std::string word_utf8(const WordIndex& t, size_t w) {
     std::u32string s;
-    for (size_t d = 0; d < t.length(w); ++d) s.push_back(letter_of(t.char_at(w, d)));
+    for (size_t d = 0; d < t.length(w); ++d) s.push_back(letter_of(int(t.char_at(w, d))));
     return utf8_encode(s);
 }
 
-Match word_match(int i, int j, size_t w) {
-    Match m;
-    m.pattern = Pattern::dictionary;
-    m.i = i;
-    m.j = j;
-    std::tie(m.dictionary, m.rank) = entry(w);
-    return m;
-}
+Match word_match(int i, int j, size_t w) { return dictionary_match_at(i, j, words().dictionary(w), words().rank(w)); }
 
 // --- substitutes ---------------------------------------------------------------------------------
 
@@ -192,19 +94,19 @@ public:
         : pw_(pw), lower_(lower), out_(out) {}
 
     void run() {
-        for (size_t i = 0; i < pw_.size(); ++i) walk(int(i), 0, 0, 0, false);
+        for (size_t i = 0; i < pw_.size(); ++i) walk(int(i), 0, words().root(), false);
     }
 
 private:
-    void walk(int i, size_t d, size_t lo, size_t hi, bool cyrillic) {
+    void walk(int i, size_t d, WordRange r, bool cyrillic) {
         const size_t p = i + d;
         if (p >= pw_.size()) return;
-        const Words& t = words();
+        const WordIndex& t = words();
         const char32_t typed = pw_[p], lower = lower_[p];
         const int own = code_of(lower);
         if (own) {
-            auto [a, b] = narrow(t, lo, hi, d, own);
-            if (a < b) step(i, d, a, b, cyrillic);
+            const WordRange next = t.narrow(r, d, own);
+            if (!next.empty()) step(i, d, next, cyrillic);
         }
         for (const Substitute& s : kSubstitutes) {
             const char32_t from = s.kind == SubKind::letter ? lower : typed;
@@ -218,29 +120,29 @@ private:
                 }
             }
             if (clash) continue;
-            auto [a, b] = narrow(t, lo, hi, d, code_of(s.letter));
-            if (a == b) continue;
+            const WordRange next = t.narrow(r, d, code_of(s.letter));
+            if (next.empty()) continue;
             if (!known) used_.push_back(s);
-            step(i, d, a, b, cyrillic);
+            step(i, d, next, cyrillic);
             if (!known) used_.pop_back();
         }
     }
 
-    void step(int i, size_t d, size_t lo, size_t hi, bool cyrillic) {
-        const Words& t = words();
+    void step(int i, size_t d, WordRange r, bool cyrillic) {
+        const WordIndex& t = words();
         const size_t p = i + d;
         cyrillic = cyrillic || code_of(lower_[p]) != 0;
         // Plain words are taken from one letter on; a word with substitutes from two, and
         // only with a Cyrillic letter among them (else "pace" would be "расе").
-        if (t.length(lo) == d + 1 && cyrillic && (used_.empty() || d >= 1)) {
-            Match m = word_match(i, int(p), lo);
+        if (t.length(r.lo) == d + 1 && cyrillic && (used_.empty() || d >= 1)) {
+            Match m = word_match(i, int(p), r.lo);
             for (const Substitute& u : used_) {
                 m.sub.emplace_back(to_lower(u.from), u.letter);
                 m.l33t |= u.kind == SubKind::l33t;
             }
             out_.push_back(std::move(m));
         }
-        walk(i, d + 1, lo, hi, cyrillic);
+        walk(i, d + 1, r, cyrillic);
     }
 
     std::u32string_view pw_, lower_;
@@ -252,18 +154,18 @@ private:
 // of at least min_length letters: a start followed by fewer mapped letters is not walked.
 template <class Emit>
 void plain_walk(const std::vector<int>& codes, size_t min_length, Emit emit) {
-    const Words& t = words();
+    const WordIndex& t = words();
     size_t run_end = 0;  // end of the run of mapped letters holding i
     for (size_t i = 0; i < codes.size(); ++i) {
         if (!codes[i]) continue;
         if (run_end <= i)
             for (run_end = i; run_end < codes.size() && codes[run_end];) ++run_end;
         if (run_end - i < min_length) continue;
-        size_t lo = 0, hi = t.size();
+        WordRange r = t.root();
         for (size_t d = 0; i + d < codes.size() && codes[i + d]; ++d) {
-            std::tie(lo, hi) = narrow(t, lo, hi, d, codes[i + d]);
-            if (lo == hi) break;
-            if (t.length(lo) == d + 1) emit(int(i), int(i + d), lo);
+            r = t.narrow(r, d, codes[i + d]);
+            if (r.empty()) break;
+            if (t.length(r.lo) == d + 1) emit(int(i), int(i + d), r.lo);
         }
     }
 }
@@ -311,7 +213,7 @@ public:
         : pw_(pw), lower_(lower), out_(out) {}
 
     void run() {
-        const Words& t = words();
+        const WordIndex& t = words();
         // Every spelling is Latin letters, so a match from i lies within the run of Latin
         // letters there: a start whose run is too short for a match is not walked.
         size_t run = 0;  // Latin letters from i on
@@ -322,17 +224,17 @@ public:
         }
         for (size_t i = 0; i < pw_.size(); ++i) {
             if (latin_run_[pw_.size() - 1 - i] < kMinTranslitLength) continue;
-            walk(i, i, 0, 0, t.size(), false);
+            walk(i, i, 0, t.root(), false);
         }
     }
 
 private:
-    void walk(size_t i, size_t q, size_t d, size_t lo, size_t hi, bool after_silent) {
-        const Words& t = words();
-        if (d > 0 && t.length(lo) == d && q - i >= kMinTranslitLength) check(i, q, lo);
+    void walk(size_t i, size_t q, size_t d, WordRange r, bool after_silent) {
+        const WordIndex& t = words();
+        if (d > 0 && t.length(r.lo) == d && q - i >= kMinTranslitLength) check(i, q, r.lo);
         auto try_spelling = [&](const Spelling& s) {
-            auto [a, b] = narrow(t, lo, hi, d, code_of(s.letter));
-            if (a < b) walk(i, q + s.latin.size(), d + 1, a, b, s.latin.empty());
+            const WordRange next = t.narrow(r, d, code_of(s.letter));
+            if (!next.empty()) walk(i, q + s.latin.size(), d + 1, next, s.latin.empty());
         };
         if (q < lower_.size() && lower_[q] >= 'a' && lower_[q] <= 'z') {
             const int first = int(lower_[q] - 'a');
@@ -419,16 +321,7 @@ void spatial_on(std::u32string_view pw, int graph, std::vector<Match>& out) {
                 ++j;
                 continue;
             }
-            if (j - i > 2 && beyond_ascii) {
-                Match m;
-                m.pattern = Pattern::spatial;
-                m.i = i;
-                m.j = j - 1;
-                m.graph = graph;
-                m.turns = turns;
-                m.shifted_count = shifted_count;
-                out.push_back(std::move(m));
-            }
+            if (j - i > 2 && beyond_ascii) out.push_back(spatial_match_at(i, j - 1, graph, turns, shifted_count));
             i = j;
             break;
         }

@@ -21,7 +21,7 @@
 // Keyboard matches (Pattern::spatial, graph 4 Russian, 5 Ukrainian): walks of three keys
 // or more that hold at least one character beyond ASCII (the ASCII walks are the qwerty's).
 //
-// Cost: the dictionary is decoded once, on first use, into a sorted table (about 1 MB);
+// Cost: the words are sorted once, on first use, into their word index (word_index.h);
 // each match walks it like the estimator's own dictionaries, a few branches per substitute.
 #pragma once
 

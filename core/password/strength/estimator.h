@@ -28,10 +28,10 @@
 // Cost: about O(n * w) dictionary steps for n characters and words of up to w letters (and a
 // few branches per l33t character), O(n^2 * l) for the sequence search. The caller bounds n
 // (check_password passes at most 100 characters). Never throws.
-// Once per process, on the first estimate or dictionary_entry: the package's dictionaries are
-// sorted into their lookup table (1.5 MB kept, 1.5 MB more while sorting; measured 15-20 ms
-// natively and in the WebAssembly module), and the Russian and Ukrainian dictionary is
-// decoded (cyrillic.h). Later calls pay nothing for either.
+// Once per process, on the first estimate or dictionary_entry (or earlier: prepare_tables):
+// the package's dictionaries and the Russian and Ukrainian words are sorted into their word
+// index (word_index.h; about 2.5 MB kept, 2.5 MB more while sorting), and the keyboards'
+// neighbour bits are filled. Later calls pay nothing for either.
 #pragma once
 
 #include <array>
@@ -154,6 +154,13 @@ struct DictionaryEntry {
     uint32_t rank = 0;
 };
 DictionaryEntry dictionary_entry(std::string_view word);
+
+// Builds every table the estimator otherwise builds on its first call (the word indexes, the
+// keyboards' neighbour bits), so that the first estimate costs what any later one does: call
+// it before the first password is typed (at start, or when the password screen opens). Safe
+// to call at any time and more than once (later calls return at once), from one thread at a
+// time; never needed for correctness.
+void prepare_tables();
 
 // Rates one password. user_inputs: the user's words in their given order (a word given
 // twice ranks by its last place, as in the package).

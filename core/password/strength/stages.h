@@ -1,4 +1,4 @@
-// The estimator's stages and what they share: matching (matching.cpp) finds every pattern in
+// The estimator's stages and what they share: matching (matching.cpp, matchers.h) finds every pattern in
 // the password, scoring (scoring.cpp) prices each match in guesses, search (search.cpp) finds
 // the most guessable sequence of matches, feedback (feedback.cpp) turns it into a warning and
 // suggestions. estimator.cpp runs them in that order. Only the estimator's files include this.
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "password/strength/estimator.h"
+#include "password/strength/word_index.h"
 #include "text/utf8.h"
 #include "zxcvbn_tables.h"
 
@@ -28,7 +29,8 @@ inline constexpr int kDateMinYear = 1000;
 inline constexpr int kDateMaxYear = 2050;
 inline constexpr int kMaxSequenceDelta = 5;
 
-// ---- The caller's words: sorted, lower-cased, ranked by their place in the list -------------
+// ---- The caller's words: sorted, lower-cased, ranked by their place in the list; searched
+// like the dictionaries' index (word_index.h), by binary search at every depth. -------------
 
 struct UserWords {
     std::vector<std::u32string> words;  // sorted, distinct, not empty
@@ -38,6 +40,8 @@ struct UserWords {
     int64_t char_at(size_t w, size_t d) const { return d < words[w].size() ? words[w][d] : -1; }
     Dictionary dictionary(size_t) const { return Dictionary::user_inputs; }
     uint32_t rank(size_t w) const { return ranks[w]; }
+    WordRange root() const { return {0, uint32_t(size()), 0}; }
+    WordRange narrow(WordRange r, size_t d, int64_t c) const { return narrow_sorted(*this, r, d, c); }
 };
 
 UserWords make_user_words(std::span<const std::u32string> inputs);
@@ -103,13 +107,34 @@ inline double factorial(int n) {
 
 inline double log10_of(double x) { return std::log(x) / std::log(10.0); }
 
-// ---- Matching --------------------------------------------------------------------------------
+// ---- Matching (matching.cpp; the matchers: matchers.h) ---------------------------------------
 
 // A match's text: pw[i .. j]. Matching leaves Match::token empty (a string per match, most of
 // them never in the sequence, cost more than the rest of matching short passwords); the
 // search fills it for the matches of the sequence it returns.
 inline std::u32string_view token_of(const Match& m, std::u32string_view pw) {
     return pw.substr(static_cast<size_t>(m.i), static_cast<size_t>(m.j - m.i + 1));
+}
+
+// A dictionary match of pw[i .. j], and a keyboard walk over pw[i .. j] on keyboard `graph`.
+inline Match dictionary_match_at(int i, int j, Dictionary d, uint32_t rank) {
+    Match m;
+    m.pattern = Pattern::dictionary;
+    m.i = i;
+    m.j = j;
+    m.dictionary = d;
+    m.rank = rank;
+    return m;
+}
+inline Match spatial_match_at(int i, int j, int graph, int turns, int shifted_count) {
+    Match m;
+    m.pattern = Pattern::spatial;
+    m.i = i;
+    m.j = j;
+    m.graph = graph;
+    m.turns = turns;
+    m.shifted_count = shifted_count;
+    return m;
 }
 
 // A matcher: appends every match of one kind of pattern to out, in the order found (all the
