@@ -53,8 +53,8 @@ const SOURCES = {
 // SHA-256 of each finished list, its words one a line, each line ending in a newline.
 const LIST_SUMS = {
   en: '6d557f0693958fb5e650b68b5bee585eb82cf4da32965505c789e924743bc522',
-  uk: '166d51f9f811e89340694c8ac7938aded30a5ee7bc6137403b969d3cc5a28079',
-  ru: '26018be25703643b04a187693b09cf8b582234a341e5250dacce05238332aeab',
+  uk: '425b91b8bd217c8714f377176aab8faec74d0a12ce01ca58578b00c7bd612bfc',
+  ru: '935587ada6e9c4b416086e815dc373e41a5bd1bfc7c41c1795e53556f762bdae',
 };
 for (const [file, sum] of Object.entries(SOURCES)) {
   let digest;

@@ -39,15 +39,19 @@ void each_place(std::string_view gaps, Take take) {
     }
 }
 
-// Front-coded words over an alphabet (the generator's frontCoded), appended as UTF-8.
-void front_decoded(std::string_view coded, std::u32string_view alphabet, std::vector<std::string>& out) {
+// The written-out words of a list: front-coded over an alphabet (the generator's frontCoded),
+// as UTF-8. These are the words the strength check's dictionaries do not hold.
+template <size_t N>
+std::vector<std::string> written_out(const char (&coded)[N], std::u32string_view alphabet) {
+    std::vector<std::string> out;
     std::u32string word;
-    for (size_t p = 0; p < coded.size();) {
+    for (size_t p = 0; p + 1 < N;) {
         word.resize(word.size() - (static_cast<uint8_t>(coded[p++]) - kFrontBase));
-        while (p < coded.size() && static_cast<uint8_t>(coded[p]) < kFrontBase)
+        while (p + 1 < N && static_cast<uint8_t>(coded[p]) < kFrontBase)
             word.push_back(alphabet[static_cast<uint8_t>(coded[p++]) - 1]);
         out.push_back(utf8_encode(word));
     }
+    return out;
 }
 
 std::vector<std::string> english_list() {
@@ -66,12 +70,13 @@ std::vector<std::string> english_list() {
         }
         at = end + 1;
     }
-    front_decoded({data::kEnOthers, sizeof data::kEnOthers - 1}, kEnglishAlphabet, words);
+    const auto others = written_out(data::kEnOthers, kEnglishAlphabet);
+    words.insert(words.end(), others.begin(), others.end());
     std::sort(words.begin(), words.end());
     return words;
 }
 
-std::vector<std::string> cyrillic_list(std::string_view known, std::string_view others,
+std::vector<std::string> cyrillic_list(std::string_view known, const std::vector<std::string>& others,
                                        std::u32string_view alphabet) {
     namespace cy = cyrillic_data;
     std::vector<std::u32string> words;
@@ -90,9 +95,7 @@ std::vector<std::string> cyrillic_list(std::string_view known, std::string_view 
             ++next;
         }
     }
-    std::vector<std::string> coded;
-    front_decoded(others, alphabet, coded);
-    for (const auto& w : coded) words.push_back(utf8_decode(w));
+    for (const auto& w : others) words.push_back(utf8_decode(w));
     // Alphabet order: by each letter's place in the alphabet, a shorter word first.
     std::array<uint8_t, 0x60> order{};  // U+0430 .. U+048F
     for (size_t k = 0; k < alphabet.size(); ++k) order[alphabet[k] - 0x430] = static_cast<uint8_t>(k + 1);
@@ -126,13 +129,26 @@ PassphraseList parse_passphrase_list(std::string_view lang) {
 std::span<const std::string> passphrase_words(PassphraseList list) {
     static const std::array<std::vector<std::string>, 3> lists = {
         english_list(),
-        cyrillic_list({data::kUkKnown, sizeof data::kUkKnown - 1}, {data::kUkOthers, sizeof data::kUkOthers - 1},
-                      data::kUkAlphabet),
-        cyrillic_list({data::kRuKnown, sizeof data::kRuKnown - 1}, {data::kRuOthers, sizeof data::kRuOthers - 1},
-                      data::kRuAlphabet),
+        cyrillic_list({data::kUkKnown, sizeof data::kUkKnown - 1}, written_out(data::kUkOthers, data::kUkAlphabet), data::kUkAlphabet),
+        cyrillic_list({data::kRuKnown, sizeof data::kRuKnown - 1}, written_out(data::kRuOthers, data::kRuAlphabet), data::kRuAlphabet),
     };
     return lists[list_index(list)];
 }
+
+std::span<const std::string> passphrase_unlisted_words(bool cyrillic) {
+    static const std::vector<std::string> english = written_out(data::kEnOthers, kEnglishAlphabet);
+    static const std::vector<std::string> both = [] {
+        std::vector<std::string> all = written_out(data::kUkOthers, data::kUkAlphabet),
+                                 ru = written_out(data::kRuOthers, data::kRuAlphabet);
+        all.insert(all.end(), ru.begin(), ru.end());
+        std::sort(all.begin(), all.end());
+        all.erase(std::unique(all.begin(), all.end()), all.end());
+        return all;
+    }();
+    return cyrillic ? std::span<const std::string>(both) : std::span<const std::string>(english);
+}
+
+uint32_t passphrase_list_size() { return data::kListSize; }
 
 std::string passphrase_latin(PassphraseList list, std::string_view word) {
     if (list == PassphraseList::en) return std::string(word);

@@ -42,6 +42,14 @@ PassphraseList parse_passphrase_list(std::string_view lang);
 // digits, minus one each, write k in base 6.
 std::span<const std::string> passphrase_words(PassphraseList list);
 
+// The words of the lists that the strength check's own dictionaries (zxcvbn_tables.h,
+// cyrillic_tables.h) do not hold, for it to add: the English ones (cyrillic false), or the
+// Ukrainian and Russian ones (each once), in no set order.
+std::span<const std::string> passphrase_unlisted_words(bool cyrillic);
+
+// Words in each list: 7,776.
+uint32_t passphrase_list_size();
+
 // A list's word in Latin letters, as gen_passphrases writes it with `latin` on (the English
 // words as they are).
 std::string passphrase_latin(PassphraseList list, std::string_view word);

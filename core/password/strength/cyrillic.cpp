@@ -254,12 +254,17 @@ private:
         return true;
     }
 
-    // The core's transliteration of the word must give back exactly the typed letters.
+    // The core's transliteration of the word, by the rules of either language (гора: hora in
+    // Ukrainian, gora in Russian), must give back exactly the typed letters.
     void check(size_t i, size_t q, size_t w) {
-        const std::string latin = transliterate(word_utf8(words(), w));
-        if (latin.size() != q - i) return;
-        for (size_t k = 0; k < latin.size(); ++k)
-            if (char32_t(static_cast<unsigned char>(latin[k])) != lower_[i + k]) return;
+        const std::string word = word_utf8(words(), w);
+        const auto spells = [&](const std::string& latin) {
+            if (latin.size() != q - i) return false;
+            for (size_t k = 0; k < latin.size(); ++k)
+                if (char32_t(static_cast<unsigned char>(latin[k])) != lower_[i + k]) return false;
+            return true;
+        };
+        if (!spells(transliterate_as(word, false)) && !spells(transliterate_as(word, true))) return;
         Match m = word_match(int(i), int(q - 1), w);
         m.transliterated = true;
         out_.push_back(std::move(m));

@@ -33,6 +33,7 @@ void dictionary_feedback(const Match& m, bool sole, Estimate& out) {
         case Dictionary::english_wikipedia:
         case Dictionary::russian:
         case Dictionary::ukrainian:
+        case Dictionary::passphrase_words:
             if (sole) out.warning = Warning::AWordByItselfIsEasyToGuess;
             break;
         case Dictionary::surnames:
@@ -160,6 +161,7 @@ std::string_view name(Dictionary d) {
         case Dictionary::russian: return "russian";
         case Dictionary::ukrainian: return "ukrainian";
         case Dictionary::layout_passwords: return "layout_passwords";
+        case Dictionary::passphrase_words: return "passphrase_words";
     }
     return "";
 }

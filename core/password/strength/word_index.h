@@ -128,8 +128,11 @@ private:
 
 // The package's dictionaries; keys are ASCII characters.
 const WordIndex& english_index();
+// The English passphrase words the package's dictionaries do not hold; keys as above.
+const WordIndex& passphrase_index();
 // The Russian and Ukrainian words; keys are letter codes (cyrillic.h). A word of both lists
-// is listed once, with its better rank (Russian among equals).
+// is listed once, with its better rank (Russian among equals); then the Russian and
+// Ukrainian passphrase words that neither list holds.
 const WordIndex& cyrillic_index();
 
 }  // namespace ravn::zxcvbn
