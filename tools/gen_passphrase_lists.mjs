@@ -53,8 +53,8 @@ const SOURCES = {
 // SHA-256 of each finished list, its words one a line, each line ending in a newline.
 const LIST_SUMS = {
   en: '6d557f0693958fb5e650b68b5bee585eb82cf4da32965505c789e924743bc522',
-  uk: '425b91b8bd217c8714f377176aab8faec74d0a12ce01ca58578b00c7bd612bfc',
-  ru: '935587ada6e9c4b416086e815dc373e41a5bd1bfc7c41c1795e53556f762bdae',
+  uk: 'c4b2f036c15a6c63861566fdb43031220f83a752831b5cd2659de95880b9c8f8',
+  ru: 'b7b2632fb4d792790ac984d754cc04ea9df64f37dd067cffcbe1fb32ad603c55',
 };
 for (const [file, sum] of Object.entries(SOURCES)) {
   let digest;
@@ -197,15 +197,24 @@ function cyrillicList(lang) {
   const excluded = (w) => excludedWords.has(w) || excludedStarts.some((p) => w.startsWith(p));
   // Tier 0: the base form itself occurs in the subtitles; 1: only other forms do (two at
   // least); 2: the thesaurus lists it (as an entry or a synonym). Within a tier, by the occurrences of all its forms.
-  const candidates = [];
+  const formsOf = new Map();
+  const inflected = new Set();  // words that are an inflected form of another base form
   for (const [w, flagsets] of entries) {
-    if (excluded(w)) continue;
     const forms = new Set();
     for (const flags of flagsets)
       for (const flag of flags)
         for (const r of rules.get(flag) || [])
           if (w.endsWith(r.strip) && r.condition.test(w)) forms.add(w.slice(0, w.length - r.strip.length) + r.add);
     forms.delete(w);
+    formsOf.set(w, forms);
+    for (const f of forms) inflected.add(f);
+  }
+  const candidates = [];
+  for (const [w] of entries) {
+    // A word the dictionary also lists as a form of another (кожей of кожа, колени of колено,
+    // адвокатів of адвокат) is not taken as a base form.
+    if (excluded(w) || inflected.has(w)) continue;
+    const forms = formsOf.get(w);
     if (forms.size === 0) continue;  // indeclinable: adverbs, particles and a few loan words
     if (L.adjective.test(w) && !L.adjectiveForms(w).some((f) => forms.has(f)) && forms.size < 3) continue;
     let score = heard(w), seen = heard(w) > 0 ? 1 : 0;

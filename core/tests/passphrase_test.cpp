@@ -147,18 +147,28 @@ TEST(GenPassphrases, DrawsEveryWordUniformly) {
 }
 
 // Every word by itself is a dictionary word to the strength check (also in Latin letters),
-// so a passphrase is rated as the words it is, not as random letters.
+// so a passphrase is rated as the words it is, not as random letters: the estimate is one
+// dictionary match, or something cheaper still (a short word as a few random letters, baba as
+// a repeat), below 10^4.5 guesses, more than the rank of any word in the check's dictionaries;
+// a word of five letters or more rated as random letters would be 10^5 at least.
 TEST(PassphraseStrength, EveryWordIsADictionaryWord) {
     for (int l = 0; l < 3; ++l) {
-        int missed = 0;
+        int missed = 0, as_word = 0;
         for (const auto& w : passphrase_words(kLists[l])) {
             for (const std::string& form : {w, passphrase_latin(kLists[l], w)}) {
                 const auto e = zxcvbn::estimate(utf8_decode(form), {}, 2026);
                 const bool word = e.sequence.size() == 1 && e.sequence[0].pattern == zxcvbn::Pattern::dictionary;
-                if (!word && ++missed <= 10) ADD_FAILURE() << kNames[l] << ": " << form;
+                as_word += word;
+                if (!word && e.guesses_log10 >= 4.5 && ++missed <= 10) {
+                    std::string seq;
+                    for (const auto& m : e.sequence) seq += std::string(zxcvbn::name(m.pattern)) + " ";
+                    ADD_FAILURE() << kNames[l] << ": " << form << " " << e.guesses_log10 << " " << seq;
+                }
             }
         }
         EXPECT_EQ(missed, 0) << kNames[l];
+        // Most words are rated as the words they are (the rest cheaper still).
+        EXPECT_GT(as_word, 2 * 7776 * 9 / 10) << kNames[l];
     }
 }
 

@@ -255,7 +255,7 @@ function drawResults(box, toPassphrase) {
         'div',
         { class: 'pp-nudge row' },
         buildElement('p', null, translate('ppNudge')),
-        buildElement('button', { type: 'button', onclick: toPassphrase }, translate('ppNudgeButton')),
+        buildElement('button', { type: 'button', class: 'ghost', onclick: toPassphrase }, translate('ppNudgeButton')),
       )
     : null;
   box.replaceChildren(resultList(batch.items, true), ...(nudge ? [nudge] : []));
