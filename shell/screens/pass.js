@@ -149,6 +149,16 @@ function topFields() {
   ];
 }
 
+/**
+ * Shows or hides a field in place (the form's own display rules outrank the hidden attribute),
+ * so that the focus stays where it is.
+ * @param {HTMLElement} element
+ * @param {boolean} shown
+ */
+function showIf(element, shown) {
+  element.style.display = shown ? '' : 'none';
+}
+
 /** The passphrase mode's fields. */
 function passphraseFields() {
   const words = [];
@@ -181,7 +191,7 @@ function passphrasePart(form) {
   const update = () => {
     line.textContent = passphraseLine(form);
     // Latin letters are for the Ukrainian and Russian lists only.
-    if (latin) latin.hidden = form.pp_lang === 'en';
+    if (latin) showIf(latin, form.pp_lang !== 'en');
   };
   const fields = buildForm(form, passphraseFields(), update);
   for (const label of fields.querySelectorAll('label.check'))
@@ -269,7 +279,7 @@ function view() {
   const showScript = () => {
     const select = top.querySelectorAll('select')[1];
     const label = select ? select.closest('label') : null;
-    if (label) label.hidden = form.mode === 'passphrase';
+    if (label) showIf(/** @type {HTMLElement} */ (label), form.mode !== 'passphrase');
   };
   const top = buildForm(form, topFields(), () => {
     part.replaceChildren(...modePart(form));

@@ -84,7 +84,7 @@ describe('passphrase mode', () => {
     const line = page.locator('main .pp-strength');
     await expect(line.textContent()).resolves.toBe('≈ 78 бітів · Надійний');
     await expect(page.locator('main .results').count()).resolves.toBe(0);
-    await page.getByLabel('Слів', { exact: true }).selectOption('3');
+    await page.locator('main .pass-mode select').first().selectOption('3');
     await expect(line.textContent()).resolves.toBe('≈ 39 бітів · Слабкий');
     await page.getByText('Додати цифру').click();
     await expect(line.textContent()).resolves.toBe('≈ 44 біти · Середній');
