@@ -53,8 +53,8 @@ const SOURCES = {
 // SHA-256 of each finished list, its words one a line, each line ending in a newline.
 const LIST_SUMS = {
   en: '6d557f0693958fb5e650b68b5bee585eb82cf4da32965505c789e924743bc522',
-  uk: 'c4b2f036c15a6c63861566fdb43031220f83a752831b5cd2659de95880b9c8f8',
-  ru: 'b7b2632fb4d792790ac984d754cc04ea9df64f37dd067cffcbe1fb32ad603c55',
+  uk: '10eb2b6bec65725012d9686d6178cc7eb33a06190d45c8cf291e194e94455a40',
+  ru: 'e09b55bfa5269eaa3f4d80f959f47b02e34553053f703e85cfc83e540a274ee0',
 };
 for (const [file, sum] of Object.entries(SOURCES)) {
   let digest;

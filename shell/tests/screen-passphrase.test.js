@@ -41,7 +41,12 @@ describe('passphrase mode', () => {
     'nudges from the default readable passwords to strong passphrases in one step (%s, %s)',
     async (lang, theme) => {
       const t = TEXTS[lang];
-      const { page } = await suite.open({ path: 'pass/', storage: withSettings({ lang, theme, savePasswords: false }), colorScheme: theme });
+      const { page } = await suite.open({
+        path: 'pass/',
+        storage: withSettings({ lang, theme, savePasswords: false }),
+        colorScheme: theme,
+        viewport: { width: 1280, height: 800 },
+      });
       await page.locator('main .title-row').waitFor();
       await page.locator('main .primary').click();
       await poll(() => shownValues(page).then((v) => v.length)).toBe(8);
