@@ -3,17 +3,20 @@
 // (up to 100 characters dense in l33t substitutes, where the package's cost explodes).
 // Reports the median time ratio (reference / ours), our slowest password and the worst
 // cases one by one; then the same for Russian and Ukrainian passwords and their worst cases
-// (dense in substitutes, Ukrainian and Russian letters for one another, Latin spellings), and
-// what the Russian and Ukrainian tables add to the module after Brotli (quality 11). Not a
-// test: it never fails on a time.
+// (dense in substitutes, Ukrainian and Russian letters for one another, Latin spellings), the
+// share of the passwords Russian and Ukrainian speakers choose that is rated weak, and what
+// the Russian and Ukrainian tables add to the module after Brotli (quality 11). Not a test: it
+// never fails on a time.
 //   node bench/strength.bench.mjs            (RAVN_OUT picks the build folder)
 //   RAVN_BASELINE_WASM=old.wasm node bench/strength.bench.mjs   also: growth against that module
+//                                                               and its shares of weak passwords
 import { existsSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
 import { instantiateCore } from '../shell/platform/core.js';
 import { makeCorpus, seeded, worstCases } from '../core/tests/strength_corpus.js';
+import { makeCyrillicCorpus } from '../core/tests/strength_cyrillic_corpus.js';
 
 const require = createRequire(import.meta.url);
 const zxcvbn = require('zxcvbn');
@@ -77,6 +80,7 @@ function cyrillicWorstCases(seed = 11) {
     'привіт'.repeat(17).slice(0, 100),
     pick('yieashchzkt', 100), // Latin letters with many Cyrillic spellings
     'shchyayuyoyeyi'.repeat(8).slice(0, 100),
+    pick('jiyaeuoshkhxtsc', 100), // the letters of the informal spellings (ja, ju, jo, h, x, c, ...)
     pick('ghbdtnljhjufvfrcbv;[],.', 100), // English keys of Russian words
     pick('йцукенгшщзхъфывапролджэячсмитьбю', 100),
   ];
@@ -97,6 +101,28 @@ for (const pw of cyrillicWorstCases()) {
 }
 console.log(`worst case: ${fmt(cyrWorst)} (aim: under 20 ms)`);
 
+// The passwords Russian and Ukrainian speakers choose (strength_cyrillic_corpus.js): the share
+// rated under 10^6 guesses (one word or name) and under 10^8 (with digits, years, capitals or
+// l33t), for this module and the baseline's; and the time against the reference estimator.
+const speakers = makeCyrillicCorpus();
+/** @param {any} c */
+const shares = (c) => {
+  const weak = (plain, limit) => {
+    const group = speakers.filter((s) => s.plain === plain);
+    const n = group.filter((s) => JSON.parse(c.ops.check_password(s.password, '[]')).guesses_log10 < limit).length;
+    return `${n}/${group.length} (${((100 * n) / group.length).toFixed(1)} %)`;
+  };
+  return `one word or name under 10^6: ${weak(true, 6)}; with additions under 10^8: ${weak(false, 8)}`;
+};
+console.log(`passwords Russian and Ukrainian speakers choose (${speakers.length}):`);
+console.log(`  this module: ${shares(core)}`);
+if (process.env.RAVN_BASELINE_WASM) {
+  const base = await instantiateCore(readFileSync(process.env.RAVN_BASELINE_WASM)).catch(() => null);
+  if (base) console.log(`  baseline:    ${shares(base)}`);
+}
+const speakerRatios = speakers.map((c) => time(() => zxcvbn(c.password), 1) / time(() => core.ops.check_password(c.password, '[]'), 5));
+console.log(`  median ratio (zxcvbn / check_password): ${median(speakerRatios).toFixed(1)}x`);
+
 // Size: the module, the Russian and Ukrainian tables alone (the generated arrays' bytes), and
 // the growth against a module built without them when one is given.
 const brotli = (bytes) =>
@@ -107,10 +133,12 @@ const header = join(out, 'wasm-cmake/generated/cyrillic_tables.h');
 if (existsSync(header)) {
   const text = readFileSync(header, 'utf8');
   const bytes = [];
-  for (const [, body] of text.matchAll(/constexpr char kWords\[\] =([^;]*);/g))
+  for (const [, body] of text.matchAll(/constexpr char k(?:Words|Names|Affection)\[\] =([^;]*);/g))
     for (const [, oct] of body.matchAll(/\\([0-7]{3})/g)) bytes.push(parseInt(oct, 8));
-  for (const [, body] of text.matchAll(/constexpr uint8_t k\w+Band\[\] = \{([^}]*)\}/g))
+  for (const [, body] of text.matchAll(/constexpr uint8_t kBands\[\] = \{([^}]*)\}/g))
     for (const n of body.split(',')) if (n.trim()) bytes.push(Number(n));
+  for (const [, body] of text.matchAll(/constexpr uint16_t kNameRanks\[\] = \{([^}]*)\}/g))
+    for (const n of body.split(',')) if (n.trim()) bytes.push(Number(n) & 0xff, Number(n) >> 8);
   console.log(`Russian and Ukrainian dictionary alone: ${kB(bytes.length)} raw, ${kB(brotli(Buffer.from(bytes)))} after Brotli`);
 }
 if (process.env.RAVN_BASELINE_WASM) {

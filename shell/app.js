@@ -7,7 +7,7 @@ import { onKeyDown, refreshSideStats, render } from './frame.js';
 import { onRenderRequest } from './model/navigation.js';
 import { defaultState } from './model/record.js';
 import { onRecordsChange } from './model/records.js';
-import { flushSave, loadState, setAppState } from './model/state.js';
+import { flushSave, onSaveFailure, readStoredState, scheduleSave, setAppState } from './model/state.js';
 import { registerTools } from './model/tools.js';
 import { startAnalytics } from './platform/analytics.js';
 import { isDesktop } from './platform/build.js';
@@ -16,8 +16,8 @@ import { loadCore } from './platform/loader.js';
 import { applyUpdate, registerOffline } from './platform/offline.js';
 import { followAddress, setupRouting, siteBaseUrl } from './routes.js';
 import { SCREENS } from './screens/index.js';
-import { translate } from './texts.js';
-import { showNotice } from './ui/toast.js';
+import { countText, translate } from './texts.js';
+import { showNotice, showToast } from './ui/toast.js';
 
 /**
  * Connects the modules: the host's answers, the tool table (which the state's form
@@ -31,6 +31,7 @@ export function wire() {
   setAppState(defaultState());
   onRenderRequest(render);
   onRecordsChange(refreshSideStats);
+  onSaveFailure(() => showToast(translate('saveFailed')));
 }
 
 async function run() {
@@ -46,7 +47,8 @@ async function run() {
   // "Failed to start: " below.
   const core = loadCore();
   core.catch(() => {}); // handled by the await below; no unhandled-rejection report meanwhile
-  setAppState(await loadState());
+  const stored = await readStoredState();
+  setAppState(stored.state);
   if (!isDesktop) {
     setupRouting();
     window.addEventListener('popstate', followAddress);
@@ -54,6 +56,11 @@ async function run() {
   render();
   await core;
   render();
+  // History entries that were damaged in storage have been repaired or left out: say so once.
+  if (stored.report.damaged > 0) showToast(countText('historyDamaged', stored.report.damaged));
+  // A record that the reading changed (an older layout brought up to date, a value out of
+  // its rule, damaged history) replaces the stored copy, once, off the start's path.
+  if (stored.report.damaged > 0 || stored.report.fixed > 0) scheduleSave();
 
   window.addEventListener('pagehide', flushSave);
   window.addEventListener('beforeunload', flushSave);

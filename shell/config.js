@@ -24,6 +24,25 @@ export const MIN_HISTORY_KEEP = 10;
 /** The history screen draws at most this many matching entries. */
 export const HISTORY_SHOWN = 300;
 
+/**
+ * What one state record may hold, so that the whole record stays well inside the browser's
+ * local storage (5,242,879 characters for an origin in chromium) in any ordinary use: a
+ * form's free text and the random list, the history entries and their values, the watch list.
+ */
+export const TEXT_MAX = 1000;
+/** The long texts: what NATO and Morse spell, a QR code's text, the random list. */
+export const LONG_TEXT_MAX = 100_000;
+export const HISTORY_LIMIT_MAX = 5000;
+/** The values of one history entry (a shuffled list of many lines), and their characters. */
+export const ENTRY_VALUES_MAX = 10_000;
+export const ENTRY_CHARS_MAX = 200_000;
+/** The characters of all history entries together; the oldest go beyond it. */
+export const HISTORY_CHARS_MAX = 3_000_000;
+export const NOTE_MAX = 500;
+export const WATCH_MAX = 1000;
+/** The JSON text of one watch entry. */
+export const WATCH_ENTRY_CHARS_MAX = 10_000;
+
 /** Strength levels: the lower bounds, in bits, of levels 1 to 4. */
 export const STRENGTH_THRESHOLDS = [20, 40, 53, 66];
 

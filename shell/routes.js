@@ -3,7 +3,7 @@
 // forward buttons open the tool of the address. The desktop build has no addresses.
 
 import { currentTool, openTool } from './model/navigation.js';
-import { appState } from './model/state.js';
+import { appState, scheduleSave } from './model/state.js';
 import { reportPageView } from './platform/analytics.js';
 import { toolFromWord } from './screens/index.js';
 import { translate } from './texts.js';
@@ -59,7 +59,12 @@ export function setupRouting() {
   }
   base.href = baseUrl;
 
-  if (tool) appState.settings.tab = tool;
+  // A tool opened by its address is the tool last shown, as one opened from the menu: the
+  // installed app, which starts at the base, opens on it next time.
+  if (tool && tool !== appState.settings.tab) {
+    appState.settings.tab = tool;
+    scheduleSave();
+  }
 }
 
 /** The browser moved through its history (popstate): shows the tool of the new address. */

@@ -9,6 +9,10 @@
 //     ranks of its common passwords that are Russian or Ukrainian words typed with the
 //     English layout on (ghbdtn = привет), and a check that the layout geometry below
 //     rebuilds the package's own qwerty graph exactly;
+//   - tools/data/names (first names ranked by how many people bear them, BSD 3-Clause, and
+//     their Ukrainian and short forms; see the README there) -> the first names, in rank order;
+//   - tools/data/cyrillic-words/affection.txt (pet names and words of affection) -> that list,
+//     in its order;
 //   - the key positions of the Russian (ЙЦУКЕН) and Ukrainian keyboards, written below in
 //     the same form as the English one -> their keyboard graphs, by the package's method
 //     (six neighbours on a slanted grid), and the letter each Latin key types on them.
@@ -18,7 +22,8 @@
 // letter) and one band byte per word and list keep it near 68 kB after Brotli. The lists' last
 // 10,000 lines (rarer word forms: 43 kB more) and exact ranks past rank 128 do not fit the
 // module's size budget. A band's ranks lie within 20 % of its first rank, which its words are
-// given: less than 0.08 in the logarithm of the guesses, far below a score step.
+// given: less than 0.08 in the logarithm of the guesses, far below a score step. The first
+// names (800 with their forms, a rank each) and the words of affection add about 5 kB.
 // Usage: gen_cyrillic_tables.mjs OUT.h
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -31,6 +36,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 const SOURCES = {
   [join(here, 'data/cyrillic-words/ru-30k.txt')]: '1c6b05e9367e4c1c3418bd838cde9a974cbb045b43c0d045e0c5753c4ea27d55',
   [join(here, 'data/cyrillic-words/uk-30k.txt')]: '3e3449f273a61a4752688b97003e2e3f84659196ea2881b5bb931f99faf86ace',
+  [join(here, 'data/names/russian-names.txt')]: '849fd3dd7d21baab1a097bacd15468c80880e7dc90681284ec60f580aee5c79a',
   [require.resolve('zxcvbn/lib/frequency_lists.js')]: '8c01b70a6d7728f27e3187f7b9b09085d4df090bd8222e0f242bf369e65541b8',
   [require.resolve('zxcvbn/lib/adjacency_graphs.js')]: 'cbd0bcd1fd8649e858e0a8fff03176053e660082707bca3508bee47501b813de',
 };
@@ -112,6 +118,43 @@ for (const w of words) {
 // Each word's band in the Russian list, then in the Ukrainian (interleaved: a word's two bands
 // often go together, which Brotli finds).
 const bands = words.flatMap((w) => [russian.has(w) ? bandOf(russian.get(w)) : 0, ukrainian.has(w) ? bandOf(ukrainian.get(w)) : 0]);
+
+// --- first names and words of affection ------------------------------------------------------
+
+const lettersOnly = (w) => w.length > 0 && [...w].every((c) => LETTERS.includes(c));
+const dataLines = (file) =>
+  readFileSync(join(here, 'data', file), 'utf8')
+    .split('\n')
+    .map((l) => l.trim())
+    .filter((l) => l && !l.startsWith('#'));
+
+// Names rank by their place in the ranked list; a form (Ukrainian or short) ranks with its name,
+// or after the list's last name when its line names none ("-"). A word listed twice keeps its
+// better rank.
+const nameRank = new Map();
+const rankedNames = dataLines('names/russian-names.txt').map((l) => l.split(' ')[0]);
+rankedNames.forEach((w, index) => {
+  if (!lettersOnly(w)) fail(`name ${w}`);
+  if (!nameRank.has(w)) nameRank.set(w, index + 1);
+});
+for (const line of dataLines('names/forms.txt')) {
+  const [base, forms] = line.split(':');
+  const rank = base === '-' ? rankedNames.length + 1 : nameRank.get(base);
+  if (!rank) fail(`forms of ${base}, which the ranked list does not hold`);
+  for (const form of forms.trim().split(/\s+/)) {
+    if (!lettersOnly(form)) fail(`form ${form}`);
+    if (!(nameRank.get(form) <= rank)) nameRank.set(form, rank);
+  }
+}
+const names = [...nameRank].sort((a, b) => a[1] - b[1] || byCode(a[0], b[0]));
+if (names.at(-1)[1] >= 1 << 16) fail('name ranks outgrow 16 bits');
+
+const affection = dataLines('cyrillic-words/affection.txt');
+for (const w of affection) if (!lettersOnly(w)) fail(`word of affection ${w}`);
+if (new Set(affection).size !== affection.length) fail('a word of affection is listed twice');
+
+// Words as letter codes, each followed by a zero.
+const codeList = (list) => list.flatMap((w) => [...[...w].map(code), 0]);
 
 // --- keyboards ---------------------------------------------------------------------------------
 
@@ -257,7 +300,9 @@ writeFileSync(
 // Russian and Ukrainian word frequencies from FrequencyWords by Hermit Dave, based on
 // OpenSubtitles 2018, CC BY-SA 4.0 (tools/data/cyrillic-words/README.md); this table is under
 // the same licence. Sources (SHA-256): ru-30k.txt ${SOURCES[join(here, 'data/cyrillic-words/ru-30k.txt')]},
-// uk-30k.txt ${SOURCES[join(here, 'data/cyrillic-words/uk-30k.txt')]}; zxcvbn 4.4.2
+// uk-30k.txt ${SOURCES[join(here, 'data/cyrillic-words/uk-30k.txt')]}. First names from
+// russiannames by Ivan Begtin, BSD 3-Clause (tools/data/names/README.md), russian-names.txt
+// ${SOURCES[join(here, 'data/names/russian-names.txt')]}; zxcvbn 4.4.2
 // frequency_lists.js ${SOURCES[require.resolve('zxcvbn/lib/frequency_lists.js')]}.
 #pragma once
 #include <cstdint>
@@ -287,6 +332,21 @@ ${numbers(bands)}
 inline constexpr uint16_t kBandRank[] = {
 ${numbers(bandRank)}
 };
+
+// First names (and their Ukrainian and short forms) in rank order, as letter codes, each
+// followed by a zero; name k ranks kNameRanks[k].
+inline constexpr uint32_t kNameCount = ${names.length};
+inline constexpr char kNames[] =
+${bytesLiteral(codeList(names.map(([w]) => w)))};
+inline constexpr uint16_t kNameRanks[] = {
+${numbers(names.map(([, r]) => r))}
+};
+
+// Pet names and words of affection, most common first, as letter codes, each followed by a
+// zero; word k ranks k + 1.
+inline constexpr uint32_t kAffectionCount = ${affection.length};
+inline constexpr char kAffection[] =
+${bytesLiteral(codeList(affection))};
 
 // Ranks, ascending, of the common passwords (the package's list) that are Russian or
 // Ukrainian words typed with the English layout on.

@@ -1,7 +1,7 @@
 // The website's service worker (tools/build-site.mjs writes it last, over the finished
-// folder): it keeps every file of the site, the copy of the page under each tool's address
-// included, and answers any other address under the base with 404.html, which draws the
-// page's own "not found". Its runtime is written into sw.js itself, so it loads nothing from
+// folder): it keeps every file of the site and answers every other address under the base,
+// each tool's address among them, with 404.html: the page with its base named, which draws
+// the tool of the address or the page's own "not found". Its runtime is written into sw.js itself, so it loads nothing from
 // anywhere else. A new build waits until the page lets it take over (the page's update
 // notice posts SKIP_WAITING) or until every tab of the old one is closed.
 import { join } from 'node:path';
@@ -17,8 +17,10 @@ export async function writeServiceWorker(out, base) {
   return generateSW({
     globDirectory: out,
     globPatterns: ['**/*.{html,js,css,wasm,png,svg,ico,webmanifest,txt}'],
-    // The screenshots are for the software centres, not for the page.
-    globIgnores: ['screenshots/**', 'sw.js'],
+    // The screenshots are for the software centres, not for the page. The copies of the page
+    // under the tools' addresses are 404.html byte for byte (tools/build-site.mjs), which
+    // answers those addresses below: kept once.
+    globIgnores: ['screenshots/**', 'sw.js', '*/index.html'],
     swDest: join(out, 'sw.js'),
     inlineWorkboxRuntime: true,
     mode: 'production',

@@ -76,8 +76,17 @@ async function installCheck(origin) {
       await cdp.send('Page.getInstallabilityErrors')
     );
     expect('Chromium finds the site installable', installabilityErrors.length === 0, installabilityErrors.map((e) => e.errorId).join(', '));
-    const manifest = /** @type {{ url: string, errors: unknown[] }} */ (await cdp.send('Page.getAppManifest'));
+    const manifest = /** @type {{ url: string, errors: unknown[], data: string }} */ (await cdp.send('Page.getAppManifest'));
     expect('the manifest parses without errors', manifest.url.endsWith('site.webmanifest') && manifest.errors.length === 0, JSON.stringify(manifest.errors));
+    // The installed app starts at the base, which opens the tool last shown.
+    const start = new URL(JSON.parse(manifest.data).start_url, manifest.url).href;
+    expect('the installed app starts at the base', start === origin + BASE, start);
+    await page.goto(origin + BASE + 'qr/');
+    await page.locator('nav.tabs a[aria-current="page"]').first().waitFor();
+    await page.goto(start);
+    await page.locator('nav.tabs a[aria-current="page"]').first().waitFor();
+    const shown = await page.locator('nav.tabs a[aria-current="page"]').first().evaluate((a) => /** @type {HTMLAnchorElement} */ (a).href);
+    expect('the installed app opens on the tool it was last on', shown === origin + BASE + 'qr/', shown);
   } finally {
     await context.close();
     rmSync(profile, { recursive: true, force: true });
@@ -236,9 +245,13 @@ try {
     } catch {}
     expect(`${file} is in the site at ${width}x${height}`, size === `${width}x${height}`, size);
   }
+  // The service worker answers the tools' addresses with 404.html: the copies must be the same page.
+  const fallback = readFileSync(join(dir, '404.html'), 'utf8');
+  const differing = ['pass', 'qr', 'settings'].filter((w) => readFileSync(join(dir, w, 'index.html'), 'utf8') !== fallback);
+  expect('the copies of the page under the tools\' addresses are 404.html', differing.length === 0, differing.join(', '));
   const notices = readFileSync(join(dir, 'notices.txt'), 'utf8');
   expect('notices.txt names the data sets and their licences',
-    ['zxcvbn', 'bip39', 'Unicode-DFS-2016', 'FrequencyWords by Hermit Dave', 'CC-BY-SA-4.0'].every((s) => notices.includes(s)));
+    ['zxcvbn', 'bip39', 'Unicode-DFS-2016', 'FrequencyWords by Hermit Dave', 'CC-BY-SA-4.0', 'russiannames by Ivan', 'BSD-3-Clause'].every((s) => notices.includes(s)));
   await installCheck(origin);
   await offlineChecks(browser, origin);
 } finally {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "cli/sound_file.h"
 #include "ravn_version.h"
 
 namespace ravn {
@@ -121,6 +122,8 @@ std::string command_line_help() {
     for (const auto& op : operations()) width = std::max(width, op.name.size());
     for (const auto& op : operations())
         h += "  " + pad(std::string(op.name), width + 2) + std::string(op.summary) + "\n";
+    // The one command that reads a file rather than text (cli/sound_file.h).
+    h += "\n  " + pad(std::string(kMorseListenCommand), width + 2) + std::string(kMorseListenSummary) + "\n";
     h += "\nExit status: 0 with an answer, 2 when the arguments are refused.\n";
     return h;
 }

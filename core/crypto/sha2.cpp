@@ -106,41 +106,71 @@ constexpr uint64_t kSha512K[80] = {
     0x28db77f523047d84, 0x32caab7b40c72493, 0x3c9ebe0a15c9bebc, 0x431d67c49c100d4c,
     0x4cc5d4becb3e42b6, 0x597f299cfc657e2a, 0x5fcb6fab3ad6faec, 0x6c44198c4a475817};
 
-// One round with the eight working variables named in place, so the unrolled body never
-// shuffles registers: the caller rotates the names instead. Rounds 16..79 first extend
-// the message schedule in place (w[i & 15] becomes W[i]).
-#define RAVN_SHA512_ROUND(a, b, c, d, e, f, g, h, i)                                            \
-    do {                                                                                        \
-        if constexpr ((i) >= 16) {                                                              \
-            uint64_t w15 = w[((i) + 1) & 15], w2 = w[((i) + 14) & 15];                          \
-            w[(i)&15] += (ror64(w15, 1) ^ ror64(w15, 8) ^ (w15 >> 7)) + w[((i) + 9) & 15] +     \
-                         (ror64(w2, 19) ^ ror64(w2, 61) ^ (w2 >> 6));                           \
-        }                                                                                       \
-        uint64_t t1 = h + (ror64(e, 14) ^ ror64(e, 18) ^ ror64(e, 41)) + (g ^ (e & (f ^ g))) +  \
-                      kSha512K[i] + w[(i)&15];                                                  \
-        uint64_t t2 = (ror64(a, 28) ^ ror64(a, 34) ^ ror64(a, 39)) + ((a & b) | (c & (a | b))); \
-        d += t1;                                                                                \
-        h = t1 + t2;                                                                            \
-    } while (0)
+inline uint64_t sha512_sigma0(uint64_t x) { return ror64(x, 1) ^ ror64(x, 8) ^ (x >> 7); }
+inline uint64_t sha512_sigma1(uint64_t x) { return ror64(x, 19) ^ ror64(x, 61) ^ (x >> 6); }
+inline uint64_t sha512_big0(uint64_t x) { return ror64(x, 28) ^ ror64(x, 34) ^ ror64(x, 39); }
+inline uint64_t sha512_big1(uint64_t x) { return ror64(x, 14) ^ ror64(x, 18) ^ ror64(x, 41); }
 
-#define RAVN_SHA512_EIGHT(i)                            \
-    RAVN_SHA512_ROUND(a, b, c, d, e, f, g, h, (i) + 0); \
-    RAVN_SHA512_ROUND(h, a, b, c, d, e, f, g, (i) + 1); \
-    RAVN_SHA512_ROUND(g, h, a, b, c, d, e, f, (i) + 2); \
-    RAVN_SHA512_ROUND(f, g, h, a, b, c, d, e, (i) + 3); \
-    RAVN_SHA512_ROUND(e, f, g, h, a, b, c, d, (i) + 4); \
-    RAVN_SHA512_ROUND(d, e, f, g, h, a, b, c, (i) + 5); \
-    RAVN_SHA512_ROUND(c, d, e, f, g, h, a, b, (i) + 6); \
-    RAVN_SHA512_ROUND(b, c, d, e, f, g, h, a, (i) + 7)
-
-// Fully unrolled with constant indices, so the compiler keeps the schedule in registers
-// (WebAssembly locals, which never live in linear memory) rather than in a memory array.
-// block is only read; the caller wipes it.
+// Any block, a round at a time: hashing plain messages and setting up HMAC keys, a few
+// blocks per call. block is only read; the caller wipes it.
 void sha512_compress(uint64_t st[8], const uint64_t block[16]) {
     uint64_t w[16];
     for (int i = 0; i < 16; ++i) w[i] = block[i];
+    uint64_t v[8];
+    for (int i = 0; i < 8; ++i) v[i] = st[i];
+    for (int i = 0; i < 80; ++i) {
+        if (i >= 16)
+            w[i & 15] += sha512_sigma0(w[(i + 1) & 15]) + w[(i + 9) & 15] + sha512_sigma1(w[(i + 14) & 15]);
+        const uint64_t a = v[0], e = v[4];
+        const uint64_t t1 = v[7] + sha512_big1(e) + (v[6] ^ (e & (v[5] ^ v[6]))) + kSha512K[i] + w[i & 15];
+        const uint64_t t2 = sha512_big0(a) + ((a & v[1]) | (v[2] & (a | v[1])));
+        for (int k = 7; k > 0; --k) v[k] = v[k - 1];
+        v[4] += t1;
+        v[0] = t1 + t2;
+    }
+    for (int i = 0; i < 8; ++i) st[i] += v[i];
+    secure_wipe(w, sizeof w);
+    secure_wipe(v, sizeof v);
+}
+
+// One round with the eight working variables named in place, so the unrolled body never
+// shuffles registers: the caller rotates the names instead. Rounds 16..79 first extend
+// the message schedule in place (w[i & 15] becomes W[i]). The majority is b ^ ((a ^ b) &
+// (b ^ c)), where b ^ c is the previous round's a ^ b: ab is this round's, bc the last.
+#define RAVN_SHA512_ROUND(a, b, c, d, e, f, g, h, i, ab, bc)                                 \
+    do {                                                                                     \
+        if constexpr ((i) >= 16) {                                                           \
+            w[(i)&15] += sha512_sigma0(w[((i) + 1) & 15]) + w[((i) + 9) & 15] +              \
+                         sha512_sigma1(w[((i) + 14) & 15]);                                  \
+        }                                                                                    \
+        uint64_t t1 = h + sha512_big1(e) + (g ^ (e & (f ^ g))) + kSha512K[i] + w[(i)&15];    \
+        ab = a ^ b;                                                                          \
+        uint64_t t2 = sha512_big0(a) + (b ^ (ab & bc));                                      \
+        d += t1;                                                                             \
+        h = t1 + t2;                                                                         \
+    } while (0)
+
+#define RAVN_SHA512_EIGHT(i)                                    \
+    RAVN_SHA512_ROUND(a, b, c, d, e, f, g, h, (i) + 0, x, y); \
+    RAVN_SHA512_ROUND(h, a, b, c, d, e, f, g, (i) + 1, y, x); \
+    RAVN_SHA512_ROUND(g, h, a, b, c, d, e, f, (i) + 2, x, y); \
+    RAVN_SHA512_ROUND(f, g, h, a, b, c, d, e, (i) + 3, y, x); \
+    RAVN_SHA512_ROUND(e, f, g, h, a, b, c, d, (i) + 4, x, y); \
+    RAVN_SHA512_ROUND(d, e, f, g, h, a, b, c, (i) + 5, y, x); \
+    RAVN_SHA512_ROUND(c, d, e, f, g, h, a, b, (i) + 6, x, y); \
+    RAVN_SHA512_ROUND(b, c, d, e, f, g, h, a, (i) + 7, y, x)
+
+// The block of every PBKDF2 iteration after the first: a 64-byte value u after the 128-byte
+// key block, so the rest of the block (the padding bit and the length, 192 bytes = 1536
+// bits) never changes. Fully unrolled with constant indices and that constant tail: the
+// compiler keeps the schedule in registers (WebAssembly locals, never linear memory) and
+// folds away what the zero words add. u may be st.
+void sha512_compress_64(uint64_t st[8], const uint64_t u[8]) {
+    uint64_t w[16] = {u[0], u[1], u[2], u[3], u[4], u[5], u[6], u[7],
+                      0x8000000000000000ull, 0, 0, 0, 0, 0, 0, (128 + 64) * 8};
     uint64_t a = st[0], b = st[1], c = st[2], d = st[3];
     uint64_t e = st[4], f = st[5], g = st[6], h = st[7];
+    uint64_t x, y = b ^ c;
     RAVN_SHA512_EIGHT(0);
     RAVN_SHA512_EIGHT(8);
     RAVN_SHA512_EIGHT(16);
@@ -316,12 +346,7 @@ void pbkdf2_hmac_sha512(Bytes password, Bytes salt, uint32_t iterations, uint8_t
     uint64_t inner[8], outer[8];
     hmac_sha512_states(password, inner, outer);
 
-    // Every iteration after the first hashes one 64-byte value after the 128-byte key
-    // block: a single block whose padding and length (192 bytes = 1536 bits) never change,
-    // so only its first eight words are rewritten.
-    uint64_t u[8], t[8], s[8], w[16] = {};
-    w[8] = 0x8000000000000000ull;
-    w[15] = (128 + 64) * 8;
+    uint64_t u[8], t[8], s[8];
     uint8_t bytes[64];
     for (uint32_t index = 1; out_len > 0; ++index) {
         // U1 = HMAC(password, salt || INT_32_BE(index)).
@@ -338,13 +363,12 @@ void pbkdf2_hmac_sha512(Bytes password, Bytes salt, uint32_t iterations, uint8_t
         }
         for (int i = 0; i < 8; ++i) t[i] = u[i] = load_be64(bytes + 8 * i);
 
+        // Every later U hashes one 64-byte value after the key block, inner then outer.
         for (uint32_t round = 1; round < iterations; ++round) {
             std::memcpy(s, inner, sizeof s);
-            std::memcpy(w, u, sizeof u);
-            sha512_compress(s, w);
+            sha512_compress_64(s, u);
             std::memcpy(u, outer, sizeof u);
-            std::memcpy(w, s, sizeof s);
-            sha512_compress(u, w);
+            sha512_compress_64(u, s);
             for (int i = 0; i < 8; ++i) t[i] ^= u[i];
         }
 
@@ -359,7 +383,6 @@ void pbkdf2_hmac_sha512(Bytes password, Bytes salt, uint32_t iterations, uint8_t
     secure_wipe(u, sizeof u);
     secure_wipe(t, sizeof t);
     secure_wipe(s, sizeof s);
-    secure_wipe(w, sizeof w);
     secure_wipe(bytes, sizeof bytes);
 }
 

@@ -71,21 +71,28 @@ int raw_data_modules(int version) {
 
 // ---- Bits and codewords ---------------------------------------------------------------
 
+// Appends bits most significant first; whole bytes leave the accumulator as they fill.
 class BitWriter {
 public:
     explicit BitWriter(size_t bytes) { buf_.reserve(bytes); }
+    // bits <= 24; value < 2^bits.
     void put(uint32_t value, int bits) {
-        for (int i = bits - 1; i >= 0; --i) {
-            if (used_ % 8 == 0) buf_.push_back(0);
-            if ((value >> i) & 1) buf_.back() |= uint8_t(0x80 >> (used_ % 8));
-            ++used_;
-        }
+        acc_ = acc_ << bits | value;
+        pending_ += bits;
+        used_ += size_t(bits);
+        for (; pending_ >= 8; pending_ -= 8) buf_.push_back(uint8_t(acc_ >> (pending_ - 8)));
     }
     size_t used() const { return used_; }
-    std::vector<uint8_t>& bytes() { return buf_; }
+    // The bytes written, the last one padded with zero bits.
+    std::vector<uint8_t>& bytes() {
+        if (pending_) buf_.push_back(uint8_t(acc_ << (8 - pending_))), pending_ = 0;
+        return buf_;
+    }
 
 private:
     std::vector<uint8_t> buf_;
+    uint64_t acc_ = 0;  // only its low `pending_` bits are still to be written
+    int pending_ = 0;
     size_t used_ = 0;
 };
 
@@ -350,7 +357,8 @@ constexpr bool mask_flips(int mask, int x, int y) {
 // The mask choice scores eight candidate grids, which is most of the encoder's work, so
 // rows and columns are scored as bit sets: module i of a line is bit i + 4, and the four
 // bits on either side stay 0, standing for the light quiet zone. A line takes W 64-bit
-// words: 1 up to version 9, 2 up to version 25, 3 beyond.
+// words: 1 up to version 9, 2 up to version 25, 3 beyond. The chosen mask is applied to
+// the packed rows too, which are then unpacked into the symbol's modules.
 
 constexpr int kPad = 4;
 
@@ -361,12 +369,31 @@ struct Line {
         const uint64_t bit = uint64_t(1) << (i & 63);
         w[i >> 6] = d ? w[i >> 6] | bit : w[i >> 6] & ~bit;
     }
+    // ORs the low 8 bits of `bits` in from bit i on (i + 7 < 64 W).
+    void put8(int i, uint64_t bits) {
+        const int k = i & 63;
+        w[i >> 6] |= bits << k;
+        if (k > 56 && (i >> 6) + 1 < W) w[(i >> 6) + 1] |= bits >> (64 - k);
+    }
+    // Bits i .. i + 7 (i + 7 < 64 W).
+    uint32_t get8(int i) const {
+        const int k = i & 63;
+        uint64_t v = w[i >> 6] >> k;
+        if (k > 56 && (i >> 6) + 1 < W) v |= w[(i >> 6) + 1] << (64 - k);
+        return uint32_t(v & 0xFF);
+    }
 };
 
 template <int W>
 inline Line<W> operator&(const Line<W>& a, const Line<W>& b) {
     Line<W> r;
     for (int i = 0; i < W; ++i) r.w[i] = a.w[i] & b.w[i];
+    return r;
+}
+template <int W>
+inline Line<W> operator|(const Line<W>& a, const Line<W>& b) {
+    Line<W> r;
+    for (int i = 0; i < W; ++i) r.w[i] = a.w[i] | b.w[i];
     return r;
 }
 template <int W>
@@ -420,23 +447,23 @@ struct Ranges {
 };
 
 // Rule 1 (runs of five or more: 3 points, plus 1 per module beyond five) and rule 3
-// (1:1:3:1:1 with four light modules before or after it: 40 points each).
+// (1:1:3:1:1 with four light modules before or after it: 40 points each). `same` gets the
+// starts of two neighbouring modules of one colour, which rule 2 reuses.
 template <int W>
-long line_score(const Line<W>& l, const Ranges<W>& r) {
+long line_score(const Line<W>& l, const Ranges<W>& r, Line<W>& same) {
+    const Line<W> l1 = shr(l, 1), l2 = shr(l, 2), l3 = shr(l, 3);
     // Each run of length k >= 5 leaves k - 4 set bits in `five`, in one block.
-    const Line<W> same = ~(l ^ shr(l, 1)) & r.pairs;
+    same = ~(l ^ l1) & r.pairs;
     const Line<W> five = same & shr(same, 1) & shr(same, 2) & shr(same, 3) & r.fives;
     long score = popcount(five) + 2 * popcount(five & ~shl1(five));
 
-    Line<W> s[11];
-    s[0] = l;
-    for (int k = 1; k < 11; ++k) s[k] = shr(l, k);
-    // 0000 1011101 and 1011101 0000, first module at the lowest bit.
-    const Line<W> core = s[4] & ~s[5] & s[6] & s[7] & s[8] & ~s[9] & s[10];
-    const Line<W> before = ~s[0] & ~s[1] & ~s[2] & ~s[3] & core;
-    const Line<W> after = s[0] & ~s[1] & s[2] & s[3] & s[4] & ~s[5] & s[6] & ~s[7] & ~s[8] & ~s[9] & ~s[10];
-    score += 40L * (popcount(before & r.elevens) + popcount(after & r.elevens));
-    return score;
+    // Starts of four light modules (past the line's last word counts as light) and of
+    // 1011101, first module at the lowest bit: 0000 1011101 and 1011101 0000, which never
+    // start at the same bit.
+    const Line<W> light = ~(l | l1 | l2 | l3);
+    const Line<W> finder = l & ~l1 & l2 & l3 & shr(l, 4) & ~shr(l, 5) & shr(l, 6);
+    const Line<W> found = (light & shr(finder, 4)) | (finder & shr(light, 7));
+    return score + 40L * popcount(found & r.elevens);
 }
 
 // All four rules over the rows and columns of one grid.
@@ -444,15 +471,14 @@ template <int W>
 long grid_score(const Line<W>* rows, const Line<W>* cols, int n, const Ranges<W>& r) {
     long score = 0;
     int dark = 0;
+    Line<W> same, above;
     for (int i = 0; i < n; ++i) {
-        score += line_score(rows[i], r) + line_score(cols[i], r);
+        score += line_score(cols[i], r, same);
+        score += line_score(rows[i], r, same);
         dark += popcount(rows[i]);
-    }
-    // Rule 2: 3 points for every 2x2 block of one colour.
-    for (int y = 0; y + 1 < n; ++y) {
-        const Line<W> a = rows[y], b = rows[y + 1];
-        const Line<W> block = ~(a ^ shr(a, 1)) & ~(b ^ shr(b, 1)) & ~(a ^ b) & r.pairs;
-        score += 3L * popcount(block);
+        // Rule 2: 3 points for every 2x2 block of one colour.
+        if (i > 0) score += 3L * popcount(same & above & ~(rows[i] ^ rows[i - 1]));
+        above = same;
     }
     // Rule 4: ten points for each full 5 % step of the dark share away from 50 %.
     const long total = long(n) * n;
@@ -460,87 +486,149 @@ long grid_score(const Line<W>* rows, const Line<W>* cols, int n, const Ranges<W>
     return score;
 }
 
+// Eight modules from p (bytes, any non-zero byte dark) as eight bits, the first lowest.
+inline uint32_t gather8(const uint8_t* p) {
+    uint64_t v = 0;
+    for (int k = 7; k >= 0; --k) v = v << 8 | p[k];  // one little-endian load
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F, kLow = 0x0101010101010101;
+    v = ((((v & kLow7) + kLow7) | v) >> 7) & kLow;    // each byte: 1 if it was not 0
+    return uint32_t((v * 0x0102040810204080) >> 56);  // byte k's bit to bit 56 + k
+}
+
+// Bit r * 8 + c of x to bit c * 8 + r: an 8 x 8 bit matrix transposed.
+inline uint64_t transpose8(uint64_t x) {
+    uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AA;
+    x ^= t ^ (t << 7);
+    t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCC;
+    x ^= t ^ (t << 14);
+    t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0;
+    return x ^ t ^ (t << 28);
+}
+
 // Rows and columns of an n x n byte grid as lines (invert: a 0 byte gives a set bit).
+// Rows are packed eight modules at a time; columns come from 8 x 8 blocks of the rows'
+// bits, transposed.
 template <int W>
 void pack_lines(const uint8_t* grid, int n, Line<W>* rows, Line<W>* cols, bool invert) {
+    const int groups = (n + 7) / 8;
+    std::vector<uint8_t> bits(size_t(groups) * 8 * size_t(groups));  // [row][group], rows past n stay 0
     for (int y = 0; y < n; ++y) {
         const uint8_t* r = grid + size_t(y) * size_t(n);
-        const uint64_t bit = uint64_t(1) << ((y + kPad) & 63);
-        const int word = (y + kPad) >> 6;
-        for (int x = 0; x < n; ++x) {
-            const uint64_t d = (r[x] != 0) != invert;
-            rows[y].w[(x + kPad) >> 6] |= d << ((x + kPad) & 63);
-            if (d) cols[x].w[word] |= bit;
+        for (int g = 0; g < groups; ++g) {
+            const int x = g * 8, left = n - x;
+            uint32_t b;
+            if (left >= 8) {
+                b = gather8(r + x);
+            } else {
+                uint8_t tail[8] = {};
+                std::memcpy(tail, r + x, size_t(left));
+                b = gather8(tail);
+            }
+            if (invert) b = ~b & (left >= 8 ? 0xFFu : (1u << left) - 1);
+            bits[size_t(y) * size_t(groups) + size_t(g)] = uint8_t(b);
+            rows[y].put8(x + kPad, b);
+        }
+    }
+    for (int yb = 0; yb < groups; ++yb) {
+        for (int g = 0; g < groups; ++g) {
+            uint64_t block = 0;
+            for (int k = 7; k >= 0; --k) block = block << 8 | bits[size_t(yb * 8 + k) * size_t(groups) + size_t(g)];
+            block = transpose8(block);
+            for (int c = 0; c < 8 && g * 8 + c < n; ++c, block >>= 8) cols[g * 8 + c].put8(yb * 8 + kPad, block & 0xFF);
         }
     }
 }
 
-// A line of n modules repeating a 12-module pattern.
-template <int W>
-Line<W> tile(const bool pattern[12], int n) {
-    Line<W> l;
-    for (int i = 0, k = 0; i < n; ++i, k = k == 11 ? 0 : k + 1)
-        l.w[(i + kPad) >> 6] |= uint64_t(pattern[k]) << ((i + kPad) & 63);
-    return l;
-}
-
-// Which modules each mask flips, for x and y below 12: every mask repeats within 12 rows
-// and 12 columns.
+// The modules each mask flips within 12 modules of a row (rows[m][y % 12], bit x % 12)
+// and of a column (cols[m][x % 12], bit y % 12): every mask repeats within 12 rows and 12
+// columns.
 struct MaskTable {
-    bool flips[8][12][12] = {};
+    uint16_t rows[8][12] = {};
+    uint16_t cols[8][12] = {};
     constexpr MaskTable() {
         for (int m = 0; m < 8; ++m)
             for (int y = 0; y < 12; ++y)
-                for (int x = 0; x < 12; ++x) flips[m][y][x] = mask_flips(m, x, y);
+                for (int x = 0; x < 12; ++x)
+                    if (mask_flips(m, x, y)) rows[m][y] |= uint16_t(1 << x), cols[m][x] |= uint16_t(1 << y);
     }
 };
 constexpr MaskTable kMasks{};
 
-// XORs the mask pattern onto every module outside the function patterns.
-void apply_mask(std::vector<uint8_t>& dark, const std::vector<uint8_t>& function, int n, int mask) {
-    for (int y = 0; y < n; ++y) {
-        uint8_t* row = dark.data() + size_t(y) * size_t(n);
-        const uint8_t* fn = function.data() + size_t(y) * size_t(n);
-        const bool* f = kMasks.flips[mask][y % 12];
-        for (int x = 0, k = 0; x < n; ++x, k = k == 11 ? 0 : k + 1) row[x] ^= uint8_t(f[k] && !fn[x]);
+// A line repeating a 12-module pattern from module 0 on (bits past the symbol are set too;
+// the caller keeps only the data area). 192 bits hold the pattern exactly 16 times, so
+// each of the three words starts it at its own fixed phase.
+template <int W>
+Line<W> tile(uint32_t pattern) {
+    Line<W> l;
+    for (int i = 0; i < W; ++i) {
+        const int phase = ((64 * i - kPad) % 12 + 12) % 12;  // module at the word's bit 0
+        uint64_t p = (pattern >> phase | pattern << (12 - phase)) & 0xFFF;
+        p |= p << 12;
+        p |= p << 24;
+        l.w[i] = p | p << 48;
     }
+    return l;
 }
 
-// Scores the grid under each mask and returns the mask with the lowest penalty.
+// The grid's rows and columns, unmasked, and its data area (what the masks flip).
 template <int W>
-int choose_mask(const Grid& g, QrEcc ecc) {
-    const int n = g.n;
-    const Ranges<W> ranges(n);
-    // Unmasked modules and the data area, as rows and as columns.
-    const size_t count = static_cast<size_t>(n);
-    std::vector<Line<W>> rows(count), cols(count), data_rows(count), data_cols(count);
-    pack_lines(g.dark.data(), n, rows.data(), cols.data(), false);
-    pack_lines(g.function.data(), n, data_rows.data(), data_cols.data(), true);
-    std::vector<Line<W>> mrows(count), mcols(count);
-    long best = LONG_MAX;
-    int chosen = 0;
-    for (int m = 0; m < 8; ++m) {
-        // Row k of the pattern serves rows k, k + 12, ...; likewise for columns.
-        Line<W> row_pattern[12], col_pattern[12];
-        for (int k = 0; k < 12; ++k) {
-            bool along_col[12];
-            for (int i = 0; i < 12; ++i) along_col[i] = kMasks.flips[m][i][k];
-            row_pattern[k] = tile<W>(kMasks.flips[m][k], n);
-            col_pattern[k] = tile<W>(along_col, n);
-        }
-        for (int i = 0; i < n; ++i) {
-            mrows[size_t(i)] = rows[size_t(i)] ^ (row_pattern[i % 12] & data_rows[size_t(i)]);
-            mcols[size_t(i)] = cols[size_t(i)] ^ (col_pattern[i % 12] & data_cols[size_t(i)]);
-        }
-        // The format bits of this mask, written into both views.
-        for_format_modules(n, ecc, m, [&](int x, int y, bool d) {
-            mrows[size_t(y)].set(x + kPad, d);
-            mcols[size_t(x)].set(y + kPad, d);
-        });
-        const long p = grid_score(mrows.data(), mcols.data(), n, ranges);
-        if (p < best) best = p, chosen = m;
+struct PackedGrid {
+    std::vector<Line<W>> rows, cols, data_rows, data_cols;
+    explicit PackedGrid(const Grid& g)
+        : rows(size_t(g.n)), cols(size_t(g.n)), data_rows(size_t(g.n)), data_cols(size_t(g.n)) {
+        pack_lines(g.dark.data(), g.n, rows.data(), cols.data(), false);
+        pack_lines(g.function.data(), g.n, data_rows.data(), data_cols.data(), true);
     }
-    return chosen;
+};
+
+// The rows (and, when cols is given, the columns) of the grid under mask m, format bits
+// included.
+template <int W>
+void masked_lines(const PackedGrid<W>& p, int n, QrEcc ecc, int m, Line<W>* rows, Line<W>* cols) {
+    // Row k of the pattern serves rows k, k + 12, ...; likewise for columns.
+    Line<W> row_pattern[12], col_pattern[12];
+    for (int k = 0; k < 12; ++k) {
+        row_pattern[k] = tile<W>(kMasks.rows[m][k]);
+        if (cols) col_pattern[k] = tile<W>(kMasks.cols[m][k]);
+    }
+    for (int i = 0, k = 0; i < n; ++i, k = k == 11 ? 0 : k + 1) {
+        rows[i] = p.rows[size_t(i)] ^ (row_pattern[k] & p.data_rows[size_t(i)]);
+        if (cols) cols[i] = p.cols[size_t(i)] ^ (col_pattern[k] & p.data_cols[size_t(i)]);
+    }
+    for_format_modules(n, ecc, m, [&](int x, int y, bool d) {
+        rows[y].set(x + kPad, d);
+        if (cols) cols[x].set(y + kPad, d);
+    });
+}
+
+// Applies the mask (the lowest-penalty one when mask is not 0..7) and the format bits to
+// the grid's modules; returns the mask.
+template <int W>
+int finish_grid(Grid& g, QrEcc ecc, int mask) {
+    const int n = g.n;
+    const PackedGrid<W> p(g);
+    std::vector<Line<W>> mrows(static_cast<size_t>(n)), mcols(static_cast<size_t>(n));
+    if (mask < 0 || mask > 7) {
+        const Ranges<W> ranges(n);
+        long best = LONG_MAX;
+        for (int m = 0; m < 8; ++m) {
+            masked_lines(p, n, ecc, m, mrows.data(), mcols.data());
+            const long score = grid_score(mrows.data(), mcols.data(), n, ranges);
+            if (score < best) best = score, mask = m;
+        }
+    }
+    masked_lines<W>(p, n, ecc, mask, mrows.data(), nullptr);
+    // Eight bits back to eight bytes of 0 or 1: bit k to byte k, then each byte's bit down.
+    for (int y = 0; y < n; ++y) {
+        uint8_t* row = g.dark.data() + size_t(y) * size_t(n);
+        for (int x = 0; x < n; x += 8) {
+            const uint64_t bits = mrows[size_t(y)].get8(x + kPad);
+            const uint64_t spread = (bits * 0x0101010101010101u) & 0x8040201008040201u;
+            uint64_t bytes = ((spread + 0x7F7F7F7F7F7F7F7Fu) >> 7) & 0x0101010101010101u;
+            for (int k = 0; k < 8 && x + k < n; ++k, bytes >>= 8) row[x + k] = uint8_t(bytes);
+        }
+    }
+    return mask;
 }
 
 template <int W>
@@ -662,13 +750,9 @@ bool qr_encode(std::string_view data, QrEcc ecc, QrSymbol& out, int mask) {
     draw_function_patterns(g, version);
     place_codewords(g, add_error_correction(w.bytes(), version, ecc));
 
-    int chosen = mask;
-    if (mask < 0 || mask > 7) {
-        const int words = line_words(n);
-        chosen = words == 1 ? choose_mask<1>(g, ecc) : words == 2 ? choose_mask<2>(g, ecc) : choose_mask<3>(g, ecc);
-    }
-    apply_mask(g.dark, g.function, n, chosen);
-    draw_format(g.dark.data(), nullptr, n, ecc, chosen);
+    const int words = line_words(n);
+    const int chosen = words == 1 ? finish_grid<1>(g, ecc, mask)
+                       : words == 2 ? finish_grid<2>(g, ecc, mask) : finish_grid<3>(g, ecc, mask);
 
     out.version = version;
     out.size = n;

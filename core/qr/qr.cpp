@@ -1,6 +1,8 @@
 #include "qr/qr.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "text/utf8.h"
 
@@ -19,10 +21,24 @@ std::string_view trim(std::string_view s) {
     return begin == s.size() ? std::string_view{} : s.substr(begin, end - begin);
 }
 
+// A line break inside a field: CR LF, a lone CR or a lone LF. Readers split lines at any of
+// them, so each becomes one space and a field can never start a line of its own.
+bool line_break_at(std::string_view s, size_t& i) {
+    if (s[i] == '\n') return true;
+    if (s[i] != '\r') return false;
+    if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    return true;
+}
+
 std::string wifi_escape(std::string_view s) {
     std::string out;
     out.reserve(s.size());
-    for (char c : s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (line_break_at(s, i)) {
+            out += ' ';
+            continue;
+        }
         if (c == '\\' || c == ';' || c == ',' || c == ':' || c == '"') out += '\\';
         out += c;
     }
@@ -30,15 +46,16 @@ std::string wifi_escape(std::string_view s) {
 }
 
 std::string vcard_escape(std::string_view s) {
-    std::string doubled;
-    for (char c : s) {
-        doubled += c;
-        if (c == '\\') doubled += '\\';
-    }
     std::string out;
-    for (char c : doubled) {
-        if (c == ';' || c == ',') out += '\\';
-        out += c == '\n' ? ' ' : c;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (line_break_at(s, i)) {
+            out += ' ';
+            continue;
+        }
+        if (c == '\\' || c == ';' || c == ',') out += '\\';
+        out += c;
     }
     return out;
 }
@@ -67,18 +84,28 @@ std::string qr_matrix_json(std::string_view text, QrEcc ecc) {
     QrSymbol s;
     if (!qr_encode(text, ecc, s)) return R"({"size":0,"rows":[],"error":"too_long"})";
     const size_t n = size_t(s.size);
-    std::string out;
-    out.reserve(n * (n + 3) + 48);
-    out += "{\"size\":";
-    out += std::to_string(n);
-    out += ",\"rows\":[";
+    const std::string head = "{\"size\":" + std::to_string(n) + ",\"rows\":[";
+    constexpr std::string_view kTail = "],\"error\":null}";
+    // Every row is n digits in quotes, and a comma after all but the last.
+    std::string out(head.size() + n * (n + 3) - 1 + kTail.size(), '\0');
+    char* p = out.data();
+    p = std::copy(head.begin(), head.end(), p);
     for (size_t y = 0; y < n; ++y) {
-        out += y ? ",\"" : "\"";
+        if (y) *p++ = ',';
+        *p++ = '"';
+        // Modules are 0 or 1: eight at a time become '0' or '1' by one addition.
         const uint8_t* row = s.modules.data() + y * n;
-        for (size_t x = 0; x < n; ++x) out += char('0' + row[x]);
-        out += '"';
+        size_t x = 0;
+        for (; x + 8 <= n; x += 8, p += 8) {
+            uint64_t v;
+            std::memcpy(&v, row + x, 8);
+            v += 0x3030303030303030;
+            std::memcpy(p, &v, 8);
+        }
+        for (; x < n; ++x) *p++ = char('0' + row[x]);
+        *p++ = '"';
     }
-    out += "],\"error\":null}";
+    std::copy(kTail.begin(), kTail.end(), p);
     return out;
 }
 

@@ -29,7 +29,8 @@ WifiSecurity parse_wifi_security(std::string_view s);
 
 // WIFI:T:<type>;S:<ssid>;[P:<password>;][H:true;];
 // The password part is written for WPA and WEP (even empty) and never for nopass. In the
-// SSID and password each \ ; , : " gets a backslash before it; nothing is trimmed.
+// SSID and password each \ ; , : " gets a backslash before it, and each line break (CR LF,
+// CR or LF) becomes one space, so the payload stays one line; nothing is trimmed.
 std::string qr_wifi(std::string_view ssid, std::string_view password, WifiSecurity security,
                     bool hidden);
 
@@ -37,8 +38,8 @@ std::string qr_wifi(std::string_view ssid, std::string_view password, WifiSecuri
 // Unicode whitespace; empty fields get no line. The name is cut at its last space into
 // the given part (before) and the family part (after): N:<family>;<given>;;; and
 // FN:<name>. Then ORG, TEL, EMAIL, URL in that order. Values are escaped by doubling each
-// backslash, then putting a backslash before each ; and , and finally turning each line
-// feed into a space (colons and carriage returns stay).
+// backslash and putting a backslash before each ; and , and each line break inside a value
+// (CR LF, CR or LF) becomes one space, so no value starts a line of its own; colons stay.
 std::string qr_vcard(std::string_view name, std::string_view phone, std::string_view email,
                      std::string_view organisation, std::string_view url);
 

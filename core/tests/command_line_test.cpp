@@ -125,5 +125,37 @@ TEST(CommandLine, VersionAndHelp) {
               std::string::npos);
 }
 
+// A carriage return, alone or before a line feed, is a line break like the line feed itself:
+// readers that split lines at CR would otherwise see a property of the caller's choosing.
+// Every break inside a vCard or Wi-Fi field becomes one space.
+TEST(CommandLine, LineBreaksOfEveryKindStayInsideTheirQrField) {
+    const struct {
+        std::vector<std::string_view> args;
+        std::string payload;
+    } cases[] = {
+        {{"qr_vcard", "Ann", "", "", "Org\rURL:http://evil.example", ""},
+         "BEGIN:VCARD\nVERSION:3.0\nN:;Ann;;;\nFN:Ann\nORG:Org URL:http://evil.example\nEND:VCARD"},
+        {{"qr_vcard", "Ann\rEMAIL:x@evil.example", "", "", "", ""},
+         "BEGIN:VCARD\nVERSION:3.0\nN:;Ann EMAIL:x@evil.example;;;\nFN:Ann EMAIL:x@evil.example\nEND:VCARD"},
+        {{"qr_vcard", "Ann Lee\r\nDoe", "", "", "", ""},
+         "BEGIN:VCARD\nVERSION:3.0\nN:Lee Doe;Ann;;;\nFN:Ann Lee Doe\nEND:VCARD"},
+        {{"qr_vcard", "", "+1\r\n555\n0100", "a@b.example\rBDAY:2000", "", "http://x.example/\r\rTEL:1"},
+         "BEGIN:VCARD\nVERSION:3.0\nTEL:+1 555 0100\nEMAIL:a@b.example BDAY:2000\n"
+         "URL:http://x.example/  TEL:1\nEND:VCARD"},
+        {{"qr_vcard", "", "", "", "First\nSecond\r\nThird\n\rFourth", ""},
+         "BEGIN:VCARD\nVERSION:3.0\nORG:First Second Third  Fourth\nEND:VCARD"},
+        {{"qr_vcard", "\r", "\r\n", "\r", " \r ", ""}, "BEGIN:VCARD\nVERSION:3.0\nEND:VCARD"},
+        {{"qr_wifi", "Net\rwork", "pa\r\nss\nword", "WPA", "0"}, "WIFI:T:WPA;S:Net work;P:pa ss word;;"},
+        {{"qr_wifi", "Cafe\r\n", "x", "WEP", "1"}, "WIFI:T:WEP;S:Cafe ;P:x;H:true;;"},
+        {{"qr_wifi", "\rS:evil", "", "nopass", "0"}, "WIFI:T:nopass;S: S\\:evil;;"},
+    };
+    for (const auto& c : cases) {
+        const CommandOutcome got = run(c.args);
+        EXPECT_EQ(got.status, kExitOk);
+        EXPECT_EQ(got.out, c.payload + "\n") << c.args[1] << "|" << c.args[2];
+        EXPECT_EQ(got.out.find('\r'), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace ravn

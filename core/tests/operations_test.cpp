@@ -47,6 +47,42 @@ TEST(Operations, MissingArgumentsAreEmptyTextAndUnknownNamesAreRefused) {
     }
 }
 
+// A request reaches its tool through the row's record: a number past either end of a range
+// answers as that end does, and a word outside the choices as the default does.
+TEST(Operations, RequestsKeepToTheirRowsRecord) {
+    auto answer = [](const Operation& op, const Field& f, const std::string& value) {
+        const std::string request = "{\"" + std::string(f.name) + "\":" + value + "}";
+        const std::string_view args[] = {request};
+        SeededRandom random(5);
+        Env env{random, [] { return 2026; }};
+        OpResult r;
+        EXPECT_TRUE(call_operation(op.name, args, env, r));
+        return r.text;
+    };
+    size_t rows = 0;
+    for (const auto& op : operations()) {
+        if (op.request.empty()) continue;
+        ++rows;
+        for (const Field& f : op.request) {
+            if (f.has_range()) {
+                EXPECT_EQ(answer(op, f, std::to_string(f.hi + 1)), answer(op, f, std::to_string(f.hi)))
+                    << op.name << " " << f.name;
+                if (f.lo > 0 || f.type == FieldType::signed32)
+                    EXPECT_EQ(answer(op, f, std::to_string(f.lo - 1)), answer(op, f, std::to_string(f.lo)))
+                        << op.name << " " << f.name;
+            }
+            if (!f.choices.empty()) {
+                std::string def;
+                if (f.type == FieldType::text) append_json_string(def, f.text);
+                else def = std::to_string(f.number);
+                const std::string other = f.type == FieldType::text ? "\"no-such-word\"" : "13";
+                EXPECT_EQ(answer(op, f, other), answer(op, f, def)) << op.name << " " << f.name;
+            }
+        }
+    }
+    EXPECT_GE(rows, 7u);
+}
+
 // Bad input never crashes an operation: random bytes (malformed UTF-8, NUL, control
 // characters) and near-miss requests in every argument position.
 TEST(Operations, SurviveArbitraryInput) {

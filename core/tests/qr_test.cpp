@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <qrencode.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -369,6 +370,31 @@ TEST(QrPenalty, MatchesPlainRules) {
     }
 }
 
+// The chosen mask is the one whose finished symbol the plain rules score lowest (the lower
+// mask on a tie), and the symbol is exactly that mask's: symbols of one, two and three
+// words per line, at every level.
+TEST(QrPenalty, ChosenMaskScoresLowest) {
+    for (int version : {1, 2, 7, 9, 10, 22, 25, 26, 33, 40}) {
+        for (int lv = 0; lv < 4; ++lv) {
+            const std::string p = fill_version((version + lv) % 5, version, kLevels[lv]);
+            const std::string label = "v" + std::to_string(version) + "-" + kLevelNames[lv];
+            QrSymbol chosen;
+            ASSERT_TRUE(qr_encode(p, kLevels[lv], chosen)) << label;
+            long best = LONG_MAX;
+            int best_mask = -1;
+            std::vector<uint8_t> best_modules;
+            for (int m = 0; m < 8; ++m) {
+                QrSymbol s;
+                ASSERT_TRUE(qr_encode(p, kLevels[lv], s, m)) << label;
+                const long score = plain_penalty(s.modules, s.size);
+                if (score < best) best = score, best_mask = m, best_modules = s.modules;
+            }
+            EXPECT_EQ(chosen.mask, best_mask) << label;
+            EXPECT_TRUE(chosen.modules == best_modules) << label;
+        }
+    }
+}
+
 // Every version at every level, with payloads that just fill it, read back by zbarimg
 // byte for byte; libqrencode picks the same version for the same segments and never a
 // smaller one with its own segments.
@@ -455,6 +481,28 @@ TEST(QrZbar, MasksPayloadsAndDamage) {
     expect_zbar_reads(cases);
 }
 
+// What a reader sees: the contact decoded by zbarimg and split into lines at CR, LF or
+// CR LF holds exactly the properties of the fields, whatever line breaks the fields held.
+TEST(QrZbar, ContactFieldsCannotAddProperties) {
+    TempDir dir;
+    const std::string payload = qr_vcard("Ann\rEMAIL:x@evil.example", "+1\r\n555", "", "Org\rURL:http://evil.example", "");
+    QrSymbol s;
+    ASSERT_TRUE(qr_encode(payload, QrEcc::medium, s));
+    const std::string file = dir.file("contact.png");
+    write_png(file, s.modules, s.size);
+    const std::string read = zbar_decode({file});
+    ASSERT_EQ(read, payload);
+    std::vector<std::string> properties;
+    for (size_t i = 0; i < read.size();) {
+        const size_t end = read.find_first_of("\r\n", i);
+        const std::string line = read.substr(i, end == std::string::npos ? std::string::npos : end - i);
+        properties.push_back(line.substr(0, line.find(':')));
+        if (end == std::string::npos) break;
+        i = end + (read.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    EXPECT_EQ(properties, (std::vector<std::string>{"BEGIN", "VERSION", "N", "FN", "ORG", "TEL", "END"}));
+}
+
 TEST(QrWifi, Payloads) {
     struct Case {
         const char *ssid, *password, *security, *hidden, *payload;
@@ -501,8 +549,8 @@ TEST(QrVcard, Payloads) {
         // backslashes doubled first, then ; and , escaped; colons kept
         {"", "", "", "Doe, Sons; Co\\", "", "BEGIN:VCARD\nVERSION:3.0\nORG:Doe\\, Sons\\; Co\\\\\nEND:VCARD"},
         {"Li; Wei", "", "", "", "http://a.b/c:d", "BEGIN:VCARD\nVERSION:3.0\nN:Wei;Li\\;;;;\nFN:Li\\; Wei\nURL:http://a.b/c:d\nEND:VCARD"},
-        // a line break inside a value becomes a space; a carriage return stays
-        {"", "", "", "First\nSecond\r\nThird", "", "BEGIN:VCARD\nVERSION:3.0\nORG:First Second\r Third\nEND:VCARD"},
+        // a line break inside a value (LF, CR LF or CR) becomes one space
+        {"", "", "", "First\nSecond\r\nThird", "", "BEGIN:VCARD\nVERSION:3.0\nORG:First Second Third\nEND:VCARD"},
         {"Олена\nПетренко", "", "", "", "", "BEGIN:VCARD\nVERSION:3.0\nN:;Олена Петренко;;;\nFN:Олена Петренко\nEND:VCARD"},
     };
     SeededRandom random(1);

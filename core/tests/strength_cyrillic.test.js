@@ -5,6 +5,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { instantiateCore } from '../../shell/platform/core.js';
+import { makeCyrillicCorpus, otherLayout } from './strength_cyrillic_corpus.js';
 
 const root = join(import.meta.dirname, '..', '..');
 const out = join(root, process.env.RAVN_OUT ?? 'build');
@@ -51,7 +52,7 @@ describe('Russian and Ukrainian passwords', () => {
     ['фівапр', [['фівапр', 'layout', false, false]]], // asdfgh on the Ukrainian layout
     // Latin spellings by the core's transliteration
     ['privet', [['privet', 'word', false, false]]],
-    ['lyubov', [['lyubov', 'word', false, false]]],
+    ['lyubov', [['lyubov', 'name', false, false]]], // любовь, as a first name ranked higher
     ['Privet', [['Privet', 'word', false, false]]],
     // Dictionary words: case, reversed, l33t, Ukrainian letters
     ['ПРИВЕТ', [['ПРИВЕТ', 'word', false, false]]],
@@ -61,7 +62,7 @@ describe('Russian and Ukrainian passwords', () => {
     ['привіт', [['привіт', 'word', false, false]]],
     ['привит', [['привит', 'word', false, false]]], // привіт without the Ukrainian і
     ['пpивет', [['пpивет', 'word', false, false]]], // a Latin p
-    ['cолнце', [['cолнце', 'password', false, false]]], // a Latin c: cjkywt, a common password
+    ['cолнце', [['cолнце', 'word', false, false]]], // a Latin c; a pet name, ranked above cjkywt
     // Keyboard walks that are no common password in either layout
     ['щшгнек', [['щшгнек', 'keyboard', false, false]]],
     ['длорпавыф', [['длорпавыф', 'keyboard', false, false]]],
@@ -102,5 +103,68 @@ describe('Russian and Ukrainian passwords', () => {
       if (!whole || r.score > 1) missed.push([w, latin, brief(r.found)]);
     }
     expect(missed).toEqual([]);
+  });
+});
+
+describe('names, pet names and the spellings people type', () => {
+  // The passwords that slipped through: each is one match of the right kind, under 10^6
+  // guesses (score 0). [password, kind]
+  const ISSUE = [
+    ['котик', 'word'], // "kitty", a pet name
+    ['kotik', 'word'], // in Latin letters
+    ['rjnbr', 'layout'], // typed with the English layout on
+    ['lubov', 'name'], // любовь: ю as u, the soft sign dropped (Любовь is a first name too)
+    ['ljubov', 'name'], // ю as ju
+    ['zaika', 'word'], // зайка: й as i
+    ['kohannya', 'word'], // кохання: х as h
+    ['олена', 'name'],
+    ['дмитро', 'name'],
+    ['ластівка', 'word'], // "swallow", a pet name
+  ];
+  it.each(ISSUE)('%s is found as one %s and rated under 10^6 guesses', (password, kind) => {
+    const r = check(password);
+    expect(brief(r.found)).toEqual([[password, kind, false, false]]);
+    expect(r.guesses_log10).toBeLessThan(6);
+    expect(r.score).toBe(0);
+  });
+
+  // A first name in Cyrillic, in its Latin spellings and in the other layout, with its
+  // Ukrainian and short forms.
+  it.each([
+    ['Олена', 'Olena', 'elena', otherLayout('олена')],
+    ['Лена', 'lena', 'Lenochka', otherLayout('леночка')],
+    ['Дмитро', 'Dmytro', 'dmitry', otherLayout('дима')],
+    ['Наташа', 'natasha', 'natalia', otherLayout('наталья')],
+    ['Сашко', 'oleksandr', 'alexandr', otherLayout('саша')],
+  ])('finds the name %s in every spelling and layout', (...spellings) => {
+    for (const p of spellings) {
+      const r = check(p);
+      expect(brief(r.found), p).toEqual([[p, r.found[0].kind === 'layout' ? 'layout' : 'name', false, false]]);
+      expect(r.guesses_log10, p).toBeLessThan(6);
+    }
+  });
+
+  it('rates the passwords Russian and Ukrainian speakers typically choose as weak', () => {
+    // strength_cyrillic_corpus.js: one word or name in any spelling or layout under 10^6
+    // guesses, with digits, years, capitals or l33t added under 10^8; 95 % of each at least.
+    const cases = makeCyrillicCorpus();
+    expect(cases.length).toBeGreaterThanOrEqual(300);
+    const share = (plain, limit) => {
+      const group = cases.filter((c) => c.plain === plain);
+      const weak = group.filter((c) => check(c.password).guesses_log10 < limit);
+      return weak.length / group.length;
+    };
+    expect(share(true, 6)).toBeGreaterThanOrEqual(0.95);
+    expect(share(false, 8)).toBeGreaterThanOrEqual(0.95);
+  }, 60_000);
+
+  it('leaves English words and random letters as they were', () => {
+    // No Latin spelling of a Russian or Ukrainian word here: what the reference finds.
+    for (const [password, found] of [
+      ['sunshine', [['sunshine', 'password', false, false]]],
+      ['xkqzvbtw', [['xkqzvbtw', 'brute', false, false]]],
+      ['monkey', [['monkey', 'password', false, false]]],
+    ])
+      expect(brief(check(password).found), password).toEqual(found);
   });
 });

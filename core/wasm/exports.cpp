@@ -11,6 +11,19 @@
 // own string, handed over as they are: a large answer (a spelling is tens of bytes per byte
 // of text) is never held twice. Every block may hold secrets (a passphrase, a recovery
 // phrase, a typed password), so both release functions zero what they free.
+//
+// The one exception to text in, text out is the Morse decoder (morse/listen.h), which takes
+// minutes of sound: a text copy of the samples would be many times their size. Its calls
+// hand samples over in place instead:
+//   ravn_listen_new(rate)            a decoder for sound at `rate` Hz (0 when out of memory)
+//   ravn_listen_samples(d, n)        address of room for n float samples inside the decoder,
+//                                    valid until the next call on d; the page writes there
+//   ravn_listen_feed(d, n)           decodes those n samples
+//   ravn_listen_finish(d)            the sound has ended
+//   ravn_listen_read(d)              the answer as JSON text, released like any other
+//   ravn_listen_free(d)
+// so every sample is copied once, from the page's buffer into module memory.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "morse/listen.h"
 #include "ops/operations.h"
 #include "crypto/wipe.h"
 
@@ -131,5 +145,34 @@ __attribute__((export_name("ravn_operations"))) Answer* ravn_operations() {
     }
     return answer(0, std::move(names));
 }
+
+struct Listening {
+    ravn::MorseListener listener;
+    std::vector<float> room;
+};
+
+__attribute__((export_name("ravn_listen_new"))) Listening* ravn_listen_new(double rate) {
+    return new Listening{ravn::MorseListener(rate), {}};
+}
+
+__attribute__((export_name("ravn_listen_samples"))) float* ravn_listen_samples(Listening* d,
+                                                                               uint32_t n) {
+    if (d->room.size() < n) d->room.resize(n);
+    return d->room.data();
+}
+
+__attribute__((export_name("ravn_listen_feed"))) void ravn_listen_feed(Listening* d, uint32_t n) {
+    d->listener.feed(d->room.data(), std::min<size_t>(n, d->room.size()));
+}
+
+__attribute__((export_name("ravn_listen_finish"))) void ravn_listen_finish(Listening* d) {
+    d->listener.finish();
+}
+
+__attribute__((export_name("ravn_listen_read"))) Answer* ravn_listen_read(Listening* d) {
+    return answer(0, d->listener.json());
+}
+
+__attribute__((export_name("ravn_listen_free"))) void ravn_listen_free(Listening* d) { delete d; }
 
 }  // extern "C"

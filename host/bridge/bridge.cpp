@@ -23,9 +23,9 @@ void Bridge::handle(std::string_view label, std::string_view message,
     if (!request->args.is_object())
         return reply.fail("malformed request: arguments are not an object");
     const std::string& name = *request->command;
-    CallCheck check = check_call(ctx_->permissions, label, name, request->args);
+    const Command* command = nullptr;
+    CallCheck check = check_call(ctx_->permissions, label, name, request->args, &command);
     if (!check.allowed) return reply.fail(check.error);
-    const Command* command = find_command(name);
     if (!command) return reply.fail("unknown command: " + name);
     command->handler(*ctx_, Call{command->name, request->args, check.resolved_path},
                      std::move(reply));

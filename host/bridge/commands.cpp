@@ -3,46 +3,30 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <iostream>
+#include <memory>
+#include <mutex>
 
+#include "services/base64.h"
 #include "services/files.h"
 #include "services/http_client.h"
 #include "services/identity.h"
-#include "services/oauth_listener.h"
 
 namespace ravn::host {
 
 using json = nlohmann::ordered_json;
 
-// ---- Open stores -----------------------------------------------------------------------
-
-Result<int> StoreRegistry::open(const std::string& path) {
-    {
-        std::lock_guard lock(mutex_);
-        auto known = handle_by_path_.find(path);
-        if (known != handle_by_path_.end()) return known->second;
-    }
-    size_t slash = path.rfind('/');
-    if (!make_private_dirs(path.substr(0, slash)))
-        return fail("cannot create the folder of " + path);
-    auto store = SettingsStore::open(path);
-    if (!store) return store.error();
-    if (!store.value()->set_aside().empty()) {
-        std::cerr << "ravn-generator: " << path << " could not be read; it was kept as "
-                  << store.value()->set_aside() << " and a new store was started\n";
-    }
-    std::lock_guard lock(mutex_);
-    int handle = next_handle_++;
-    stores_[handle] = std::shared_ptr<SettingsStore>(std::move(store.value()));
-    handle_by_path_[path] = handle;
-    return handle;
+namespace {
+constexpr const char* kDialogFoldersFile = "dialog-folders.json";
 }
 
-std::shared_ptr<SettingsStore> StoreRegistry::find(const json& handle) const {
-    if (!handle.is_number_integer()) return nullptr;
-    std::lock_guard lock(mutex_);
-    auto s = stores_.find(handle.get<int>());
-    return s == stores_.end() ? nullptr : s->second;
+CommandContext::CommandContext(BridgeDeps d, Permissions p)
+    : deps(std::move(d)),
+      permissions(std::move(p)),
+      stores(deps.dirs.data, deps.secrets ? deps.secrets : &memory_secrets),
+      dialog_folders(deps.dirs.config + "/" + kDialogFoldersFile, deps.dirs) {
+    if (!deps.secrets) deps.secrets = &memory_secrets;
 }
 
 void CommandContext::emit(const std::string& event, const json& payload) const {
@@ -59,63 +43,68 @@ std::optional<std::string> text(const json& args, const char* key) {
 
 std::string prefix(const Call& call) { return std::string(call.name) + ": "; }
 
-// ---- Settings store --------------------------------------------------------------------
+// ---- File operations under a time limit ------------------------------------------------
 
-// A store file name: relative to the data folder, never leaving it.
-bool valid_store_name(const std::string& name) {
-    if (name.empty() || name[0] == '/' || name.find('\0') != std::string::npos) return false;
-    size_t i = 0;
-    while (i <= name.size()) {
-        size_t j = name.find('/', i);
-        if (j == std::string::npos) j = name.size();
-        std::string seg = name.substr(i, j - i);
-        if (seg.empty() || seg == "." || seg == "..") return false;
-        i = j + 1;
-    }
-    return true;
+std::string duration_text(std::chrono::milliseconds d) {
+    return d.count() % 1000 == 0 ? std::to_string(d.count() / 1000) + " s"
+                                 : std::to_string(d.count()) + " ms";
 }
 
-constexpr std::string_view kSecretPrefix = "secret:";
-
-// The secret's name when `key` names a secret.
-std::optional<std::string> secret_name(const std::string& key) {
-    if (key.rfind(kSecretPrefix, 0) != 0) return std::nullopt;
-    return key.substr(kSecretPrefix.size());
-}
-
-// Moves the secrets an older version kept in the file into the secret store, and writes
-// the file without them.
-void move_secrets_out(CommandContext& ctx, SettingsStore& store) {
-    bool moved = false;
-    for (const std::string& key : store.keys()) {
-        auto name = secret_name(key);
-        if (!name) continue;
-        auto value = store.get(key);
-        if (value && value->is_string()) {
-            if (auto kept = ctx.deps.secrets->set(*name, value->get<std::string>()); !kept)
-                std::cerr << "ravn-generator: " << kept.error_text() << "\n";
+// Runs one file operation, `op(deadline)`, which answers through `reply`: on the serial
+// I/O worker (the store, whose calls keep their order) or on a thread of its own (the
+// page's files, so a slow file never holds up the store). When the time limit passes
+// first, the page is told at once; the operation gives up at the same deadline before
+// changing anything more, and its late answer is dropped (a reply answers once).
+template <class Op>
+void run_limited(CommandContext& ctx, const Reply& reply, std::string failure, bool serial,
+                 Op op) {
+    const auto limit = ctx.deps.file_time_limit;
+    const Deadline deadline = std::chrono::steady_clock::now() + limit;
+    struct Race {
+        std::mutex m;
+        std::condition_variable cv;
+        bool done = false;
+    };
+    auto race = std::make_shared<Race>();
+    auto work = [race, op = std::move(op), deadline]() mutable {
+        op(deadline);
+        {
+            std::lock_guard lock(race->m);
+            race->done = true;
         }
-        moved = store.remove(key) || moved;
-    }
-    if (!moved) return;
-    if (auto saved = store.save(); !saved)
-        std::cerr << "ravn-generator: the store file still holds a secret: " << saved.error_text()
-                  << "\n";
-}
-
-void store_load(CommandContext& ctx, const Call& call, Reply reply) {
-    auto name = text(call.args, "path");
-    if (!name || !valid_store_name(*name))
-        return reply.fail(prefix(call) +
-                          "the store name must be a relative file name in the data folder");
-    ctx.deps.loop->run_io([&ctx, path = ctx.deps.dirs.data + "/" + *name, reply] {
-        auto handle = ctx.stores.open(path);
-        if (handle) move_secrets_out(ctx, *ctx.stores.find(handle.value()));
-        reply.answer(handle, "store.load: ", [](int h) { return json(h); });
+        race->cv.notify_all();
+    };
+    if (serial)
+        ctx.deps.loop->run_io(std::move(work));
+    else
+        ctx.deps.loop->run_thread(std::move(work));
+    ctx.deps.loop->run_thread([race, reply, failure = std::move(failure), limit] {
+        std::unique_lock lock(race->m);
+        if (!race->cv.wait_for(lock, limit, [&] { return race->done; }))
+            reply.fail(failure + "no answer within " + duration_text(limit) +
+                       ": the file or its disk does not respond");
     });
 }
 
-// Runs `fn(secrets, name)` on the I/O worker (the secret service answers over D-Bus).
+// ---- Settings store --------------------------------------------------------------------
+
+void store_load(CommandContext& ctx, const Call& call, Reply reply) {
+    auto name = text(call.args, "path");
+    if (!name || !is_store_file_name(*name))
+        return reply.fail(prefix(call) +
+                          "the store name must be a file name ending in .json, in the data folder");
+    run_limited(ctx, reply, prefix(call), true, [&ctx, name = *name, reply](Deadline) {
+        reply.answer(ctx.stores.open(name), "store.load: ", [](int h) { return json(h); });
+    });
+}
+
+std::shared_ptr<SettingsStore> store_of(CommandContext& ctx, const Call& call) {
+    auto handle = call.args.find("handle");
+    if (handle == call.args.end() || !handle->is_number_integer()) return nullptr;
+    return ctx.stores.find(handle->get<int>());
+}
+
+// Runs `fn(secrets, name, reply)` on the I/O worker (the secret service answers over D-Bus).
 template <class Fn>
 void with_secret(CommandContext& ctx, const std::string& name, const Reply& reply, Fn fn) {
     ctx.deps.loop->run_io([&ctx, name, reply, fn] { fn(*ctx.deps.secrets, name, reply); });
@@ -128,7 +117,7 @@ json found(const std::optional<json>& v) {
 // Runs `fn(store, key)` for a store command that names a store and a key.
 template <class Fn>
 void with_store_key(CommandContext& ctx, const Call& call, const Reply& reply, Fn fn) {
-    auto store = ctx.stores.find(call.args.value("handle", json()));
+    auto store = store_of(ctx, call);
     if (!store) return reply.fail(prefix(call) + "unknown store handle");
     auto key = text(call.args, "key");
     if (!key) return reply.fail(prefix(call) + "the key must be text");
@@ -137,7 +126,7 @@ void with_store_key(CommandContext& ctx, const Call& call, const Reply& reply, F
 
 template <class Fn>
 void with_store(CommandContext& ctx, const Call& call, const Reply& reply, Fn fn) {
-    auto store = ctx.stores.find(call.args.value("handle", json()));
+    auto store = store_of(ctx, call);
     if (!store) return reply.fail(prefix(call) + "unknown store handle");
     fn(store);
 }
@@ -218,11 +207,12 @@ void store_clear(CommandContext& ctx, const Call& call, Reply reply) {
 
 void store_save(CommandContext& ctx, const Call& call, Reply reply) {
     with_store(ctx, call, reply, [&](auto s) {
-        ctx.deps.loop->run_io([s, reply] { reply.answer(s->save(), "store.save: "); });
+        run_limited(ctx, reply, prefix(call), true,
+                    [s, reply](Deadline) { reply.answer(s->save(), "store.save: "); });
     });
 }
 
-// ---- Opener, HTTP client, dialogs, file system -----------------------------------------
+// ---- Opener, HTTP client ---------------------------------------------------------------
 
 void opener_open_url(CommandContext& ctx, const Call& call, Reply reply) {
     reply.answer(ctx.deps.opener->open_url(*text(call.args, "url")), prefix(call));
@@ -255,88 +245,104 @@ void http_fetch_command(CommandContext& ctx, const Call& call, Reply reply) {
     });
 }
 
-void dialog_command(CommandContext& ctx, const Call& call, Reply reply) {
-    json filters = call.args.value("filters", json::array());
-    auto done = [&ctx, reply](std::optional<std::string> picked) {
+// ---- Dialogs ---------------------------------------------------------------------------
+
+// Opens a file dialog where files of its kind were last picked, and grants the picked
+// file for one use: one read after an open dialog, one write after a save dialog.
+void run_dialog(CommandContext& ctx, const Call& call, Reply reply, FileAccess access) {
+    DialogOptions options;
+    auto filters = call.args.find("filters");
+    if (filters != call.args.end() && filters->is_array()) options.filters = *filters;
+    std::vector<std::string> extensions;
+    for (const auto& f : options.filters) {
+        auto exts = f.is_object() ? f.find("extensions") : f.end();
+        if (exts == f.end() || !exts->is_array()) continue;
+        for (const auto& e : *exts)
+            if (e.is_string()) extensions.push_back(e.get<std::string>());
+    }
+    FileKind kind = file_kind(extensions);
+    options.folder = ctx.dialog_folders.start_folder(kind);
+    if (auto suggested = text(call.args, "defaultPath"); suggested && access == FileAccess::write) {
+        size_t slash = suggested->rfind('/');
+        // A whole path names its folder too; a bare name opens where files of its kind go.
+        if (slash != std::string::npos && (*suggested)[0] == '/') {
+            struct stat st {};
+            std::string folder = slash == 0 ? "/" : suggested->substr(0, slash);
+            if (stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) options.folder = folder;
+        }
+        std::string name = slash == std::string::npos ? *suggested : suggested->substr(slash + 1);
+        if (!name.empty()) options.name = name;
+    }
+    auto done = [&ctx, reply, kind, access](std::optional<std::string> picked) {
         if (!picked) return reply.ok(nullptr);
         // Exactly the picked path becomes usable; its name is never read as a pattern.
-        if (auto canonical = resolve_path(*picked)) ctx.permissions.grant_picked_path(*canonical);
+        if (auto canonical = resolve_path(*picked))
+            ctx.permissions.grant_picked_path(*canonical, access);
+        if (ctx.dialog_folders.remember(kind, *picked)) {
+            ctx.deps.loop->run_io([&ctx] {
+                if (auto saved = ctx.dialog_folders.save(); !saved)
+                    std::cerr << "ravn-generator: " << saved.error_text() << "\n";
+            });
+        }
         reply.ok(*picked);
     };
-    if (call.name == "dialog.open") return ctx.deps.dialogs->open(filters, done);
-    ctx.deps.dialogs->save(text(call.args, "defaultPath"), filters, done);
+    if (access == FileAccess::read)
+        ctx.deps.dialogs->open(options, done);
+    else
+        ctx.deps.dialogs->save(options, done);
 }
 
+void dialog_open(CommandContext& ctx, const Call& call, Reply reply) {
+    run_dialog(ctx, call, std::move(reply), FileAccess::read);
+}
+
+void dialog_save(CommandContext& ctx, const Call& call, Reply reply) {
+    run_dialog(ctx, call, std::move(reply), FileAccess::write);
+}
+
+// ---- File system -----------------------------------------------------------------------
+
 void fs_read_text_file(CommandContext& ctx, const Call& call, Reply reply) {
-    ctx.deps.loop->run_io([path = call.resolved_path, reply] {
-        reply.answer(read_file(path), "fs.read_text_file: ", [](const std::string& content) {
-            return json(content);
-        });
+    run_limited(ctx, reply, prefix(call), false, [path = call.resolved_path, reply](Deadline d) {
+        reply.answer(read_file(path, d), "fs.read_text_file: ",
+                     [](const std::string& content) { return json(content); });
     });
+}
+
+// Writes `bytes` over the picked path, keeping the mode of a file it replaces.
+void write_picked(CommandContext& ctx, const Call& call, const Reply& reply, std::string bytes) {
+    run_limited(ctx, reply, prefix(call), false,
+                [path = call.resolved_path, bytes = std::move(bytes), reply,
+                 what = prefix(call)](Deadline d) {
+                    struct stat st {};
+                    mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+                    reply.answer(write_file_atomic(path, bytes, mode, d), what);
+                });
 }
 
 void fs_write_text_file(CommandContext& ctx, const Call& call, Reply reply) {
     auto content = text(call.args, "text");
     if (!content) return reply.fail(prefix(call) + "the text must be text");
-    ctx.deps.loop->run_io([path = call.resolved_path, content = *content, reply] {
-        struct stat st {};
-        mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-        reply.answer(write_file_atomic(path, content, mode), "fs.write_text_file: ");
-    });
+    write_picked(ctx, call, reply, std::move(*content));
 }
 
-// The page sends a binary file (a saved image) as base64, since the bridge carries JSON
-// text: the RFC 4648 alphabet, "=" padding optional; anything else, and a length or final
-// bits that no encoder would produce, is refused rather than written half-decoded.
-std::optional<std::string> decode_base64(std::string_view in) {
-    size_t end = in.size();
-    while (end > 0 && in[end - 1] == '=' && in.size() - end < 2) --end;
-    if (end != in.size() && in.size() % 4 != 0) return std::nullopt;
-    if (end % 4 == 1) return std::nullopt;
-    std::string out;
-    out.reserve(end / 4 * 3 + 2);
-    uint32_t acc = 0;
-    int bits = 0;
-    for (size_t i = 0; i < end; ++i) {
-        char c = in[i];
-        int v = c >= 'A' && c <= 'Z'   ? c - 'A'
-                : c >= 'a' && c <= 'z' ? c - 'a' + 26
-                : c >= '0' && c <= '9' ? c - '0' + 52
-                : c == '+'             ? 62
-                : c == '/'             ? 63
-                                       : -1;
-        if (v < 0) return std::nullopt;
-        acc = (acc << 6) | static_cast<uint32_t>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<char>((acc >> bits) & 0xFF));
-        }
-    }
-    if ((acc & ((1u << bits) - 1)) != 0) return std::nullopt;
-    return out;
-}
-
+// The page sends a binary file (a saved image) as base64, since the bridge carries JSON text.
 void fs_write_file(CommandContext& ctx, const Call& call, Reply reply) {
     auto data = text(call.args, "data");
     if (!data) return reply.fail(prefix(call) + "the data must be base64 text");
     auto bytes = decode_base64(*data);
     if (!bytes) return reply.fail(prefix(call) + "the data is not valid base64");
-    ctx.deps.loop->run_io([path = call.resolved_path, bytes = std::move(*bytes), reply] {
-        struct stat st {};
-        mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-        reply.answer(write_file_atomic(path, bytes, mode), "fs.write_file: ");
-    });
+    write_picked(ctx, call, reply, std::move(*bytes));
 }
 
-// ---- Window state, sign-in listener, application facts, events, window -----------------
+// ---- Window state, sign-in listener, application facts, events -------------------------
 
 void window_state_filename(CommandContext&, const Call&, Reply reply) {
     reply.ok(kWindowStateFile);
 }
 
 void oauth_listen_command(CommandContext& ctx, const Call& call, Reply reply) {
-    auto result = oauth_listen([&ctx](std::string query) {
+    auto result = ctx.sign_in.start([&ctx](std::string query) {
         ctx.deps.loop->to_main(
             [&ctx, query = std::move(query)] { ctx.emit("oauth-redirect", query); });
     });
@@ -352,11 +358,43 @@ void event_listen(CommandContext&, const Call& call, Reply reply) {
     reply.ok(nullptr);  // the host sends every event; the page keeps its listeners
 }
 
-void window_command(CommandContext& ctx, const Call& call, Reply reply) {
-    std::optional<json> answer;
-    if (ctx.deps.window) answer = ctx.deps.window(std::string(call.name));
-    if (!answer) return reply.fail("unknown command: " + std::string(call.name));
-    reply.ok(*answer);
+// ---- The window ------------------------------------------------------------------------
+
+template <class Ask>
+void with_window(CommandContext& ctx, const Call& call, const Reply& reply, Ask ask) {
+    if (!ctx.deps.window || !ctx.deps.window->exists())
+        return reply.fail(prefix(call) + "there is no window");
+    reply.ok(ask(*ctx.deps.window));
+}
+
+void window_title(CommandContext& ctx, const Call& call, Reply reply) {
+    with_window(ctx, call, reply, [](WindowControl& w) { return json(w.title()); });
+}
+void window_inner_size(CommandContext& ctx, const Call& call, Reply reply) {
+    with_window(ctx, call, reply, [](WindowControl& w) {
+        return json{{"width", w.width()}, {"height", w.height()}};
+    });
+}
+void window_scale_factor(CommandContext& ctx, const Call& call, Reply reply) {
+    with_window(ctx, call, reply, [](WindowControl& w) { return json(w.scale_factor()); });
+}
+void window_is_maximized(CommandContext& ctx, const Call& call, Reply reply) {
+    with_window(ctx, call, reply, [](WindowControl& w) { return json(w.is_maximized()); });
+}
+void window_is_fullscreen(CommandContext& ctx, const Call& call, Reply reply) {
+    with_window(ctx, call, reply, [](WindowControl& w) { return json(w.is_fullscreen()); });
+}
+void window_is_focused(CommandContext& ctx, const Call& call, Reply reply) {
+    with_window(ctx, call, reply, [](WindowControl& w) { return json(w.is_focused()); });
+}
+void window_is_visible(CommandContext& ctx, const Call& call, Reply reply) {
+    with_window(ctx, call, reply, [](WindowControl& w) { return json(w.is_visible()); });
+}
+void window_toggle_maximize(CommandContext& ctx, const Call& call, Reply reply) {
+    with_window(ctx, call, reply, [](WindowControl& w) {
+        w.toggle_maximize();
+        return json(nullptr);
+    });
 }
 
 using enum ScopeKind;
@@ -373,11 +411,11 @@ constexpr Command kCommands[] = {
     {"store.save", "store:allow-save", none, store_save},
     {"opener.open_url", "opener:allow-open-url", opener_url, opener_open_url},
     {"http.fetch", "http:allow-fetch", http_url, http_fetch_command},
-    {"dialog.open", "dialog:allow-open", none, dialog_command},
-    {"dialog.save", "dialog:allow-save", none, dialog_command},
-    {"fs.read_text_file", "fs:allow-read-text-file", fs_path, fs_read_text_file},
-    {"fs.write_text_file", "fs:allow-write-text-file", fs_path, fs_write_text_file},
-    {"fs.write_file", "fs:allow-write-file", fs_path, fs_write_file},
+    {"dialog.open", "dialog:allow-open", none, dialog_open},
+    {"dialog.save", "dialog:allow-save", none, dialog_save},
+    {"fs.read_text_file", "fs:allow-read-text-file", fs_read, fs_read_text_file},
+    {"fs.write_text_file", "fs:allow-write-text-file", fs_write, fs_write_text_file},
+    {"fs.write_file", "fs:allow-write-file", fs_write, fs_write_file},
     {"window_state.filename", "window_state:allow-filename", none, window_state_filename},
     {"oauth_listen", "allow-oauth-listen", none, oauth_listen_command},
     {"app.name", "app:allow-name", none, app_name},
@@ -385,14 +423,14 @@ constexpr Command kCommands[] = {
     {"app.identifier", "app:allow-identifier", none, app_identifier},
     {"event.listen", "event:allow-listen", none, event_listen},
     {"event.unlisten", "event:allow-unlisten", none, event_listen},
-    {"window.title", "window:allow-title", none, window_command},
-    {"window.inner_size", "window:allow-inner-size", none, window_command},
-    {"window.scale_factor", "window:allow-scale-factor", none, window_command},
-    {"window.is_maximized", "window:allow-is-maximized", none, window_command},
-    {"window.is_fullscreen", "window:allow-is-fullscreen", none, window_command},
-    {"window.is_focused", "window:allow-is-focused", none, window_command},
-    {"window.is_visible", "window:allow-is-visible", none, window_command},
-    {"window.toggle_maximize", "window:allow-toggle-maximize", none, window_command},
+    {"window.title", "window:allow-title", none, window_title},
+    {"window.inner_size", "window:allow-inner-size", none, window_inner_size},
+    {"window.scale_factor", "window:allow-scale-factor", none, window_scale_factor},
+    {"window.is_maximized", "window:allow-is-maximized", none, window_is_maximized},
+    {"window.is_fullscreen", "window:allow-is-fullscreen", none, window_is_fullscreen},
+    {"window.is_focused", "window:allow-is-focused", none, window_is_focused},
+    {"window.is_visible", "window:allow-is-visible", none, window_is_visible},
+    {"window.toggle_maximize", "window:allow-toggle-maximize", none, window_toggle_maximize},
 };
 
 }  // namespace
@@ -405,10 +443,11 @@ const Command* find_command(std::string_view name) {
     return it == std::end(kCommands) ? nullptr : &*it;
 }
 
-CallCheck check_call(const Permissions& permissions, std::string_view label, std::string_view name,
-                     const json& args) {
-    if (const Command* c = find_command(name))
-        return permissions.check(label, c->name, c->right, c->scope, args);
+CallCheck check_call(Permissions& permissions, std::string_view label, std::string_view name,
+                     const json& args, const Command** row) {
+    const Command* c = find_command(name);
+    if (row) *row = c;
+    if (c) return permissions.check(label, c->name, c->right, c->scope, args);
     return permissions.check(label, name, Permissions::right_for(name), ScopeKind::none, args);
 }
 

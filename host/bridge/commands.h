@@ -1,15 +1,12 @@
 // The command table: one row per command the page may call, with the right it needs, the
-// scope that limits its argument, and its handler. The bridge looks a command up here,
-// checks the row's right and scope, then runs the handler; nothing else dispatches.
+// scope that limits its argument, and its handler, as the core's operation table. The
+// bridge looks a command up here once, checks the row's right and scope, then runs the
+// row's handler; nothing else dispatches.
 //
-// Store members named "secret:" + NAME are the page's secrets: store.get, store.set,
-// store.has and store.delete of such a key go to the secret store (services/secrets.h)
-// and never into the store's file; store.load moves any such member that an older
-// version wrote into the file over to the secret store and rewrites the file without it.
+// Store members named "secret:" + NAME are the page's secrets (services/stores.h):
+// store.get, store.set, store.has and store.delete of such a key go to the secret store
+// and never into the store's file.
 #pragma once
-#include <map>
-#include <memory>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <string>
@@ -18,35 +15,23 @@
 #include "bridge/permissions.h"
 #include "bridge/platform.h"
 #include "bridge/protocol.h"
+#include "services/dialog_folders.h"
+#include "services/oauth_listener.h"
 #include "services/secrets.h"
-#include "services/store.h"
+#include "services/stores.h"
 
 namespace ravn::host {
 
-// The settings stores opened by the page: one per file, known by a small handle.
-class StoreRegistry {
-public:
-    // The handle of the store at `path`, opening it on first use.
-    Result<int> open(const std::string& path);
-    std::shared_ptr<SettingsStore> find(const nlohmann::ordered_json& handle) const;
-
-private:
-    mutable std::mutex mutex_;
-    std::map<std::string, int> handle_by_path_;
-    std::map<int, std::shared_ptr<SettingsStore>> stores_;
-    int next_handle_ = 1;
-};
-
 // What handlers reach: the platform, the permission table (scopes of redirects, picked
-// paths) and the open stores.
+// paths) and the services that keep state between calls.
 struct CommandContext {
-    CommandContext(BridgeDeps d, Permissions p) : deps(std::move(d)), permissions(std::move(p)) {
-        if (!deps.secrets) deps.secrets = &memory_secrets;
-    }
+    CommandContext(BridgeDeps d, Permissions p);
     BridgeDeps deps;
     Permissions permissions;
-    StoreRegistry stores;
     MemorySecrets memory_secrets;  // when the platform gives no secret store
+    StoreRegistry stores;
+    DialogFolders dialog_folders;
+    SignInListener sign_in;  // last: its thread reports into the members above
     void emit(const std::string& event, const nlohmann::ordered_json& payload) const;
 };
 
@@ -76,9 +61,10 @@ std::span<const Command> commands();
 // The row of `name`, or nullptr.
 const Command* find_command(std::string_view name);
 
-// The permission check of one call by name: the row's right and scope, or for a name
-// without a row the right its name would need (so a refusal still names it).
-CallCheck check_call(const Permissions& permissions, std::string_view label, std::string_view name,
-                     const nlohmann::ordered_json& args);
+// The permission check of one call by name, with one look-up: the row's right and scope,
+// or for a name without a row the right its name would need (so a refusal still names
+// it). `row` receives the command's row (nullptr when there is none).
+CallCheck check_call(Permissions& permissions, std::string_view label, std::string_view name,
+                     const nlohmann::ordered_json& args, const Command** row = nullptr);
 
 }  // namespace ravn::host

@@ -2,7 +2,7 @@
 
 namespace ravn::host {
 
-PermissionData app_permission_data(const std::string& documents) {
+PermissionData app_permission_data() {
     PermissionData d;
     // Exactly the rights of commands the bridge implements: a right for nothing would only
     // widen what a compromised page could reach.
@@ -53,21 +53,20 @@ PermissionData app_permission_data(const std::string& documents) {
         "https://accounts.google.com/*", "https://ravn.example/generator/domains/*",
         "http://ravn.example/generator/domains/*", "https://www.google.com/search*"};
     d.opener_urls = {"mailto:*", "tel:*", "http://*:*/*", "https://*:*/*"};
-    d.fs_trees = {documents};
     return d;
 }
 
-Permissions::Permissions(const PermissionData& data, std::string documents)
+Permissions::Permissions(const PermissionData& data)
     : http_scope_(data.http_urls),
       opener_open_url_scope_(data.opener_open_url_urls),
       opener_scope_(data.opener_urls),
-      documents_(std::move(documents)) {
+      documents_(data.documents_route) {
     for (const auto& [label, rights] : data.rights)
         rights_[label].insert(rights.begin(), rights.end());
-    for (const auto& tree : data.fs_trees) {
+    if (!documents_.empty()) {
         // The folder as the user names it and as the file system resolves it (it may be a link).
-        std::string canonical = resolve_path(tree).value_or(tree);
-        fs_scope_.add(PathPattern::under(canonical, "**"));
+        std::string canonical = resolve_path(documents_).value_or(documents_);
+        documents_scope_.add(PathPattern::under(canonical, "**"));
     }
 }
 
@@ -88,7 +87,7 @@ static std::string text_arg(const nlohmann::ordered_json& args, const char* name
 
 CallCheck Permissions::check(std::string_view label, std::string_view command,
                              std::string_view right_view, ScopeKind scope,
-                             const nlohmann::ordered_json& args) const {
+                             const nlohmann::ordered_json& args) {
     CallCheck r;
     const std::string right(right_view);
     auto window = rights_.find(label);
@@ -118,18 +117,20 @@ CallCheck Permissions::check(std::string_view label, std::string_view command,
             std::string url = text_arg(args, "url");
             if (!opener_open_url_scope_.allows(url) && !opener_scope_.allows(url))
                 return outside(url);
-            if (mailto_asks_for_attachment(url)) {
+            if (auto field = mailto_field_refused(url)) {
                 r.error = std::string(command) + " not allowed: \"" + url +
-                          "\" asks the mail program to attach a file";
+                          "\" asks the mail program for the field \"" + *field +
+                          "\" (a mail link carries only to, cc, bcc, subject and body)";
                 return r;
             }
             break;
         }
-        case ScopeKind::fs_path: {
+        case ScopeKind::fs_read:
+        case ScopeKind::fs_write: {
             std::string path = text_arg(args, "path");
             std::string base = text_arg(args, "baseDir");
             std::string full = path;
-            if (base == "Document") {
+            if (base == "Document" && !documents_.empty()) {
                 full = (!path.empty() && path[0] != '/') ? documents_ + "/" + path : std::string();
             } else if (!base.empty()) {
                 r.error = std::string(command) + " not allowed: base folder \"" + base +
@@ -137,7 +138,13 @@ CallCheck Permissions::check(std::string_view label, std::string_view command,
                 return r;
             }
             auto resolved = resolve_path(full);
-            if (!resolved || !fs_scope_.allows(*resolved)) return outside(path);
+            if (!resolved) return outside(path);
+            if (!documents_scope_.allows(*resolved)) {
+                auto access = scope == ScopeKind::fs_read ? FileAccess::read : FileAccess::write;
+                auto pick = picked_.find({access, *resolved});
+                if (pick == picked_.end()) return outside(path);
+                picked_.erase(pick);
+            }
             r.resolved_path = *resolved;
             break;
         }
@@ -152,8 +159,8 @@ std::vector<std::string> Permissions::granted() const {
     return out;
 }
 
-void Permissions::grant_picked_path(const std::string& canonical_path) {
-    fs_scope_.add(PathPattern::literal(canonical_path));
+void Permissions::grant_picked_path(const std::string& canonical_path, FileAccess access) {
+    picked_.insert({access, canonical_path});
 }
 
 }  // namespace ravn::host

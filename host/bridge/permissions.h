@@ -5,6 +5,9 @@
 //
 // A command "service.operation_name" needs the right "service:allow-operation-name"; a
 // command without a service ("oauth_listen") needs "allow-oauth-listen".
+//
+// Files: on the desktop the page reads and writes only files the user picked in a dialog
+// during this run, each pick good for one read (open dialog) or one write (save dialog).
 #pragma once
 #include <map>
 #include <nlohmann/json.hpp>
@@ -21,20 +24,27 @@ namespace ravn::host {
 enum class ScopeKind {
     none,
     http_url,    // args.url within the HTTP client's scope
-    opener_url,  // args.url within the opener's scopes
-    fs_path,     // args.path (with args.baseDir) within the file-system scope
+    opener_url,  // args.url within the opener's scopes; a mail link only with mail fields
+    fs_read,     // args.path: a file picked in an open dialog (or within the Documents route)
+    fs_write,    // args.path: a file picked in a save dialog (or within the Documents route)
 };
+
+// What a picked path may be used for: an open dialog grants reading, a save dialog writing.
+enum class FileAccess { read, write };
 
 struct PermissionData {
     std::map<std::string, std::vector<std::string>> rights;  // window label → rights
     std::vector<std::string> http_urls;                      // HTTP client, every operation
     std::vector<std::string> opener_open_url_urls;           // opener, its open-address command
     std::vector<std::string> opener_urls;                    // opener, the whole service
-    std::vector<std::string> fs_trees;                       // folders granted with all they hold
+    // The Documents route of a phone host: this folder and everything below it, also named
+    // by the base folder "Document". Empty on the desktop, where only the files the user
+    // picks in a dialog are reachable.
+    std::string documents_route;
 };
 
-// This application's table; `documents` is the user's Documents folder.
-PermissionData app_permission_data(const std::string& documents);
+// This application's table on the desktop: no Documents route.
+PermissionData app_permission_data();
 
 struct CallCheck {
     bool allowed = false;
@@ -44,21 +54,23 @@ struct CallCheck {
 
 class Permissions {
 public:
-    Permissions(const PermissionData& data, std::string documents);
+    explicit Permissions(const PermissionData& data);
 
     static std::string right_for(std::string_view command);
 
     // Checks one call of `command`, which needs `right` and is limited by `scope`, with
     // `args` (a JSON object) from the window `label`. File-system paths are resolved here;
-    // the service must use resolved_path.
+    // the service must use resolved_path. An allowed file call uses up the pick that
+    // granted it.
     CallCheck check(std::string_view label, std::string_view command, std::string_view right,
-                    ScopeKind scope, const nlohmann::ordered_json& args) const;
+                    ScopeKind scope, const nlohmann::ordered_json& args);
 
     // Every right granted to any window (for the test that each names a command).
     std::vector<std::string> granted() const;
 
-    // A path the user picked in a dialog: exactly that path becomes usable for this run.
-    void grant_picked_path(const std::string& canonical_path);
+    // A path the user picked in a dialog: exactly that path becomes usable, once, for
+    // `access`, during this run. Each pick grants one use.
+    void grant_picked_path(const std::string& canonical_path, FileAccess access);
 
     // The HTTP client's scope, checked again on every redirect.
     bool http_allows(std::string_view url) const { return http_scope_.allows(url); }
@@ -68,8 +80,9 @@ private:
     UrlScope http_scope_;
     UrlScope opener_open_url_scope_;
     UrlScope opener_scope_;
-    PathScope fs_scope_;
+    PathScope documents_scope_;  // the Documents route, when there is one
     std::string documents_;
+    std::multiset<std::pair<FileAccess, std::string>> picked_;  // unused picks
 };
 
 }  // namespace ravn::host

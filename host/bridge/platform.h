@@ -2,6 +2,7 @@
 // the system's opener and the window. The GTK build implements these in gtk/; the tests
 // replace them. Nothing here names GTK or WebKit.
 #pragma once
+#include <chrono>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -14,7 +15,8 @@
 namespace ravn::host {
 
 // Where work runs. The GTK build runs to_main on the main loop, run_io on one serial
-// worker thread (file and store I/O keep their order) and run_thread on a new thread.
+// worker thread (store and secret I/O keep their order) and run_thread on a new thread
+// (the page's file reads and writes, HTTP requests: none of them can hold up the store).
 class Loop {
 public:
     virtual ~Loop() = default;
@@ -23,16 +25,39 @@ public:
     virtual void run_thread(std::function<void()> fn) = 0;
 };
 
+// What a file dialog shows: its filters ([{name, extensions: [..]}]), the folder it opens
+// in, and for a save dialog the suggested file name.
+struct DialogOptions {
+    nlohmann::ordered_json filters = nlohmann::ordered_json::array();
+    std::string folder;
+    std::optional<std::string> name;
+};
+
 // File dialogs; `done` runs on the main thread with the chosen path, or nothing on cancel.
-// Filters: [{name, extensions: [..]}].
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
-    virtual void open(const nlohmann::ordered_json& filters,
+    virtual void open(const DialogOptions& options,
                       std::function<void(std::optional<std::string>)> done) = 0;
-    virtual void save(const std::optional<std::string>& default_path,
-                      const nlohmann::ordered_json& filters,
+    virtual void save(const DialogOptions& options,
                       std::function<void(std::optional<std::string>)> done) = 0;
+};
+
+// The window the page lives in, asked and moved on the main thread. The other methods are
+// called only while exists() holds.
+class WindowControl {
+public:
+    virtual ~WindowControl() = default;
+    virtual bool exists() = 0;
+    virtual std::string title() = 0;
+    virtual int width() = 0;   // the inner size, in logical pixels
+    virtual int height() = 0;
+    virtual int scale_factor() = 0;
+    virtual bool is_maximized() = 0;
+    virtual bool is_fullscreen() = 0;
+    virtual bool is_focused() = 0;
+    virtual bool is_visible() = 0;
+    virtual void toggle_maximize() = 0;
 };
 
 // The system's default handler for an address (a browser, a mail program).
@@ -51,9 +76,12 @@ struct BridgeDeps {
     SecretStore* secrets = nullptr;
     // Sends one event message (JSON text) to the page; called on the main thread.
     std::function<void(std::string)> send_event;
-    // Window queries and actions ("window.title", "window.toggle_maximize", ...), on the
-    // main thread: the answer, or nothing when there is no window to ask.
-    std::function<std::optional<nlohmann::ordered_json>(const std::string& cmd)> window;
+    // The window; nullptr when there is none to ask.
+    WindowControl* window = nullptr;
+    // How long one file operation (the page's file reads and writes, store loads and
+    // saves) may take before the page is told it failed; a stuck disk never holds a call
+    // for ever.
+    std::chrono::milliseconds file_time_limit{20000};
 };
 
 }  // namespace ravn::host

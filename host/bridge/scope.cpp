@@ -218,35 +218,38 @@ bool PathScope::allows(std::string_view canonical_path) const {
                        [&](const PathPattern& p) { return p.matches(canonical_path); });
 }
 
-bool mailto_asks_for_attachment(std::string_view url) {
-    if (scheme_of(url) != "mailto") return false;
+std::optional<std::string> mailto_field_refused(std::string_view url) {
+    if (scheme_of(url) != "mailto") return std::nullopt;
     size_t q = url.find('?');
-    if (q == std::string_view::npos) return false;
+    if (q == std::string_view::npos) return std::nullopt;
     std::string_view fields = url.substr(q + 1);
-    while (!fields.empty()) {
-        size_t end = fields.find_first_of("&?");
+    auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    while (true) {
+        size_t end = fields.find_first_of("&;?");
         std::string_view field = fields.substr(0, end);
-        fields = end == std::string_view::npos ? std::string_view() : fields.substr(end + 1);
-        std::string name;
-        std::string_view raw = field.substr(0, field.find('='));
-        for (size_t i = 0; i < raw.size(); ++i) {
-            if (raw[i] == '%' && i + 2 < raw.size() &&
-                std::isxdigit(static_cast<unsigned char>(raw[i + 1])) &&
-                std::isxdigit(static_cast<unsigned char>(raw[i + 2]))) {
-                name +=
-                    static_cast<char>(std::stoi(std::string(raw.substr(i + 1, 2)), nullptr, 16));
-                i += 2;
-            } else {
-                name += raw[i];
+        if (!field.empty()) {
+            std::string_view raw = field.substr(0, field.find('='));
+            std::string name;
+            for (size_t i = 0; i < raw.size(); ++i) {
+                char c = raw[i];
+                if (c == '%' && i + 2 < raw.size() && hex(raw[i + 1]) && hex(raw[i + 2])) {
+                    c = static_cast<char>(std::stoi(std::string(raw.substr(i + 1, 2)), nullptr, 16));
+                    i += 2;
+                } else if (c == '+') {
+                    c = ' ';
+                }
+                if (c != '\0') name += c;
             }
+            name = lower(name);
+            size_t a = name.find_first_not_of(" \t\r\n\v\f");
+            size_t b = name.find_last_not_of(" \t\r\n\v\f");
+            name = a == std::string::npos ? std::string() : name.substr(a, b - a + 1);
+            if (name != "to" && name != "cc" && name != "bcc" && name != "subject" && name != "body")
+                return name;
         }
-        name = lower(name);
-        size_t a = name.find_first_not_of(" \t");
-        size_t b = name.find_last_not_of(" \t");
-        name = a == std::string::npos ? std::string() : name.substr(a, b - a + 1);
-        if (name == "attach" || name == "attachment") return true;
+        if (end == std::string_view::npos) return std::nullopt;
+        fields = fields.substr(end + 1);
     }
-    return false;
 }
 
 std::optional<std::string> resolve_path(std::string_view path) {

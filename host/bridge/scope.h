@@ -46,11 +46,14 @@ private:
     std::vector<UrlPattern> patterns_;
 };
 
-// Whether a mailto: address asks the mail program to attach a file: a header field named
-// "attach" or "attachment" (any case, percent-encoded or not, with or without a value),
-// after the first "?" and split at "&" and at any further "?". Some mail programs attach
-// the local file such a field names, so the opener refuses these addresses.
-bool mailto_asks_for_attachment(std::string_view url);
+// The first field of a mailto: address that a mail link has no business carrying, or
+// nothing. The query (after the first "?") is read as a mail program reads it: split at
+// "&", ";" and any further "?", each name percent-decoded ("+" as a space), stripped of
+// NUL characters, trimmed of blanks and line breaks, and compared without regard to case.
+// Only "to", "cc", "bcc", "subject" and "body" pass; empty pieces ("a&&b") are skipped.
+// Some mail programs attach the local file an "attach" field names, and others take
+// header fields of their own, so everything else is refused. Not a mailto: address: nothing.
+std::optional<std::string> mailto_field_refused(std::string_view url);
 
 // A path pattern over '/'-separated segments. In a glob segment "*" matches any run of
 // characters except "/" and "?" one character; a "**" segment matches any number of

@@ -4,6 +4,7 @@
 #include <pthread.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -24,7 +25,7 @@ void* build_context(void* arg) {
     s->assets = ravn::host::AssetTable::compiled_in();
     ravn::host::AppContext c;
     c.dirs = ravn::host::app_dirs_from_environment();
-    c.permissions = ravn::host::app_permission_data(c.dirs.documents);
+    c.permissions = ravn::host::app_permission_data();
 #ifdef RAVN_TEST_LOOPBACK_HTTP
     // The window tests' program only (never shipped): its page talks to a plain-HTTP
     // stand-in server on this machine's loopback address.
@@ -33,6 +34,32 @@ void* build_context(void* arg) {
     c.assets = &s->assets;
     s->context = std::move(c);
     return nullptr;
+}
+
+// --help. The test options (--test-script, --test-start) are for the window tests only.
+constexpr const char* kUsage =
+    "Usage: ravn-generator [OPTION]\n"
+    "Opens the Ravn Generator window: nicknames, company names and words, passwords and\n"
+    "their strength, recovery phrases, NATO spelling, Morse code, QR codes and fair draws,\n"
+    "all made on this computer.\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n"
+    "\n"
+    "GTK's own options, such as --display=DISPLAY, are accepted as well.\n";
+
+// Why the window could not open when GTK found no display to show it on.
+void report_no_display() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+        std::fprintf(stderr,
+                     "ravn-generator: no display found (neither DISPLAY nor WAYLAND_DISPLAY is "
+                     "set); start Ravn Generator from a desktop session\n");
+    } else {
+        std::fprintf(stderr, "ravn-generator: no display found: cannot open the display %s\n",
+                     wayland && *wayland ? wayland : x11);
+    }
 }
 
 }  // namespace
@@ -47,6 +74,9 @@ int main(int argc, char** argv) {
             options.test_start_path = argv[++i];
         } else if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("%s %s\n", ravn::host::kProductName, ravn::host::kVersion);
+            return 0;
+        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
             return 0;
         }
     }
@@ -64,6 +94,10 @@ int main(int argc, char** argv) {
     pthread_join(thread, nullptr);
 
     int status = ravn::host::run_app(*startup.context, options, argc, argv);
+    if (status == ravn::host::kNoDisplay) {
+        report_no_display();
+        return 1;
+    }
     if (status < 0) {
         std::fprintf(stderr, "error while running Ravn Generator\n");
         return 1;

@@ -44,17 +44,18 @@ void GtkLoop::work() {
 
 // ---- Dialogs ---------------------------------------------------------------------------
 
-void GtkDialogs::open(const json& filters, std::function<void(std::optional<std::string>)> done) {
-    run(GTK_FILE_CHOOSER_ACTION_OPEN, std::nullopt, filters, std::move(done));
-}
-
-void GtkDialogs::save(const std::optional<std::string>& default_path, const json& filters,
+void GtkDialogs::open(const DialogOptions& options,
                       std::function<void(std::optional<std::string>)> done) {
-    run(GTK_FILE_CHOOSER_ACTION_SAVE, default_path, filters, std::move(done));
+    run(GTK_FILE_CHOOSER_ACTION_OPEN, options, std::move(done));
 }
 
-void GtkDialogs::run(GtkFileChooserAction action, const std::optional<std::string>& default_path,
-                     const json& filters, std::function<void(std::optional<std::string>)> done) {
+void GtkDialogs::save(const DialogOptions& options,
+                      std::function<void(std::optional<std::string>)> done) {
+    run(GTK_FILE_CHOOSER_ACTION_SAVE, options, std::move(done));
+}
+
+void GtkDialogs::run(GtkFileChooserAction action, const DialogOptions& options,
+                     std::function<void(std::optional<std::string>)> done) {
     bool saving = action == GTK_FILE_CHOOSER_ACTION_SAVE;
     GtkWidget* dialog = gtk_file_chooser_dialog_new(
         saving ? "Save" : "Open", *parent_, action, "_Cancel", GTK_RESPONSE_CANCEL,
@@ -62,19 +63,12 @@ void GtkDialogs::run(GtkFileChooserAction action, const std::optional<std::strin
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     gtk_file_chooser_set_select_multiple(chooser, FALSE);
+    if (!options.folder.empty()) gtk_file_chooser_set_current_folder(chooser, options.folder.c_str());
     if (saving) {
         gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-        if (default_path && !default_path->empty()) {
-            gchar* base = g_path_get_basename(default_path->c_str());
-            if (g_path_is_absolute(default_path->c_str())) {
-                gchar* dir = g_path_get_dirname(default_path->c_str());
-                gtk_file_chooser_set_current_folder(chooser, dir);
-                g_free(dir);
-            }
-            gtk_file_chooser_set_current_name(chooser, base);
-            g_free(base);
-        }
+        if (options.name) gtk_file_chooser_set_current_name(chooser, options.name->c_str());
     }
+    const json& filters = options.filters;
     if (filters.is_array()) {
         for (const auto& f : filters) {
             if (!f.is_object()) continue;
@@ -114,6 +108,43 @@ void GtkDialogs::run(GtkFileChooserAction action, const std::optional<std::strin
                      }),
                      heap);
     gtk_widget_show(dialog);
+}
+
+// ---- The window ------------------------------------------------------------------------
+
+GdkWindowState GtkWindowControl::state() const {
+    GdkWindow* gdk = *window_ ? gtk_widget_get_window(GTK_WIDGET(*window_)) : nullptr;
+    return gdk ? gdk_window_get_state(gdk) : static_cast<GdkWindowState>(0);
+}
+
+std::string GtkWindowControl::title() {
+    const char* t = gtk_window_get_title(*window_);
+    return t ? t : "";
+}
+
+int GtkWindowControl::width() {
+    int width = 0, height = 0;
+    gtk_window_get_size(*window_, &width, &height);
+    return width;
+}
+
+int GtkWindowControl::height() {
+    int width = 0, height = 0;
+    gtk_window_get_size(*window_, &width, &height);
+    return height;
+}
+
+int GtkWindowControl::scale_factor() { return gtk_widget_get_scale_factor(GTK_WIDGET(*window_)); }
+bool GtkWindowControl::is_maximized() { return (state() & GDK_WINDOW_STATE_MAXIMIZED) != 0; }
+bool GtkWindowControl::is_fullscreen() { return (state() & GDK_WINDOW_STATE_FULLSCREEN) != 0; }
+bool GtkWindowControl::is_focused() { return gtk_window_is_active(*window_) != FALSE; }
+bool GtkWindowControl::is_visible() { return gtk_widget_get_visible(GTK_WIDGET(*window_)) != FALSE; }
+
+void GtkWindowControl::toggle_maximize() {
+    if (is_maximized())
+        gtk_window_unmaximize(*window_);
+    else
+        gtk_window_maximize(*window_);
 }
 
 // ---- Opener ----------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The GTK and GIO implementations of what the bridge needs from its platform
-// (bridge/platform.h): the main loop and the I/O worker, the file dialogs, the opener.
+// (bridge/platform.h): the main loop and the I/O worker, the file dialogs, the window, the
+// opener.
 #pragma once
 #include <gtk/gtk.h>
 
@@ -34,16 +35,35 @@ private:
 class GtkDialogs : public Dialogs {
 public:
     explicit GtkDialogs(GtkWindow** parent) : parent_(parent) {}
-    void open(const nlohmann::ordered_json& filters,
+    void open(const DialogOptions& options,
               std::function<void(std::optional<std::string>)> done) override;
-    void save(const std::optional<std::string>& default_path, const nlohmann::ordered_json& filters,
+    void save(const DialogOptions& options,
               std::function<void(std::optional<std::string>)> done) override;
 
 private:
-    void run(GtkFileChooserAction action, const std::optional<std::string>& default_path,
-             const nlohmann::ordered_json& filters,
+    void run(GtkFileChooserAction action, const DialogOptions& options,
              std::function<void(std::optional<std::string>)> done);
     GtkWindow** parent_;
+};
+
+// Questions to the window `*window` (null once it has closed) and its one action.
+class GtkWindowControl : public WindowControl {
+public:
+    explicit GtkWindowControl(GtkWindow** window) : window_(window) {}
+    bool exists() override { return *window_ != nullptr; }
+    std::string title() override;
+    int width() override;
+    int height() override;
+    int scale_factor() override;
+    bool is_maximized() override;
+    bool is_fullscreen() override;
+    bool is_focused() override;
+    bool is_visible() override;
+    void toggle_maximize() override;
+
+private:
+    GdkWindowState state() const;
+    GtkWindow** window_;
 };
 
 // The desktop's default handler for an address, through GIO.

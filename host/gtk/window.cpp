@@ -86,6 +86,7 @@ struct App {
     std::unique_ptr<SecretStore> secrets = open_desktop_secrets();
     GtkWindow* window = nullptr;
     GtkDialogs dialogs{&window};
+    GtkWindowControl window_control{&window};
     WebKitWebView* view = nullptr;
     std::unique_ptr<Bridge> bridge;
     WindowStates states;
@@ -211,32 +212,6 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
                         [view](std::string reply) { post_to_page(view, reply); });
 }
 
-std::optional<json> window_command(App* app, const std::string& cmd) {
-    GtkWindow* w = app->window;
-    if (!w) return std::nullopt;
-    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(w));
-    GdkWindowState state = gdk ? gdk_window_get_state(gdk) : static_cast<GdkWindowState>(0);
-    if (cmd == "window.title") return json(gtk_window_get_title(w));
-    if (cmd == "window.inner_size") {
-        int width = 0, height = 0;
-        gtk_window_get_size(w, &width, &height);
-        return json{{"width", width}, {"height", height}};
-    }
-    if (cmd == "window.scale_factor") return json(gtk_widget_get_scale_factor(GTK_WIDGET(w)));
-    if (cmd == "window.is_maximized") return json((state & GDK_WINDOW_STATE_MAXIMIZED) != 0);
-    if (cmd == "window.is_fullscreen") return json((state & GDK_WINDOW_STATE_FULLSCREEN) != 0);
-    if (cmd == "window.is_focused") return json(gtk_window_is_active(w) != FALSE);
-    if (cmd == "window.is_visible") return json(gtk_widget_get_visible(GTK_WIDGET(w)) != FALSE);
-    if (cmd == "window.toggle_maximize") {
-        if (state & GDK_WINDOW_STATE_MAXIMIZED)
-            gtk_window_unmaximize(w);
-        else
-            gtk_window_maximize(w);
-        return json(nullptr);
-    }
-    return std::nullopt;
-}
-
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer p) {
     auto* app = static_cast<App*>(p);
     if (event == WEBKIT_LOAD_FINISHED) app->test.on_load_finished(app->view);
@@ -259,7 +234,7 @@ gboolean on_signal(gpointer p) {
 }  // namespace
 
 int run_app(const AppContext& context, const RunOptions& options, int argc, char** argv) {
-    if (!gtk_init_check(&argc, &argv)) return -1;
+    if (!gtk_init_check(&argc, &argv)) return kNoDisplay;
     g_set_prgname(kAppId);
     g_set_application_name(kProductName);
 
@@ -275,12 +250,11 @@ int run_app(const AppContext& context, const RunOptions& options, int argc, char
     deps.opener = &app.opener;
     deps.dialogs = &app.dialogs;
     deps.secrets = app.secrets.get();
-    deps.window = [&app](const std::string& cmd) { return window_command(&app, cmd); };
+    deps.window = &app.window_control;
     deps.send_event = [&app](std::string text) {
         if (app.view) post_to_page(app.view, text);
     };
-    app.bridge = std::make_unique<Bridge>(std::move(deps),
-                                          Permissions(context.permissions, context.dirs.documents));
+    app.bridge = std::make_unique<Bridge>(std::move(deps), Permissions(context.permissions));
     app.states = load_window_states(app.state_path(), kMinWidth, kMinHeight);
     auto saved = app.states.find(kMainLabel);
     if (saved != app.states.end()) {

@@ -30,8 +30,11 @@ struct RunOptions {
     std::string test_start_path;
 };
 
-// Runs the application on the calling (main) thread. Returns the exit status, or -1 when
-// the window or web view could not be created.
+// run_app's answer when GTK found no display to open.
+constexpr int kNoDisplay = -2;
+
+// Runs the application on the calling (main) thread. Returns the exit status, kNoDisplay,
+// or -1 when the window or web view could not be created.
 int run_app(const AppContext& context, const RunOptions& options, int argc, char** argv);
 
 }  // namespace ravn::host

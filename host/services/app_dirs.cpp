@@ -21,8 +21,14 @@ AppDirs app_dirs_from_environment() {
     d.data = join(g_get_user_data_dir(), kAppId);
     d.config = join(g_get_user_config_dir(), kAppId);
     d.cache = join(g_get_user_cache_dir(), kAppId);
-    const char* docs = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
-    d.documents = docs ? std::string(docs) : join(g_get_home_dir(), "Documents");
+    d.home = g_get_home_dir();
+    auto special = [&](GUserDirectory which, const char* usual) {
+        const char* dir = g_get_user_special_dir(which);
+        return dir ? std::string(dir) : join(g_get_home_dir(), usual);
+    };
+    d.documents = special(G_USER_DIRECTORY_DOCUMENTS, "Documents");
+    d.pictures = special(G_USER_DIRECTORY_PICTURES, "Pictures");
+    d.music = special(G_USER_DIRECTORY_MUSIC, "Music");
     return d;
 }
 

@@ -19,7 +19,17 @@ static Error sys_error(const std::string& what) {
     return Error{what + ": " + std::strerror(errno), errno};
 }
 
-Status write_file_atomic(const std::string& path, std::string_view bytes, mode_t mode) {
+static Error timed_out(const std::string& path) {
+    return Error{"gave up on " + path + ": the time allowed for one file operation has passed",
+                 ETIMEDOUT};
+}
+
+static bool passed(Deadline deadline) {
+    return deadline != kNoDeadline && std::chrono::steady_clock::now() >= deadline;
+}
+
+Status write_file_atomic(const std::string& path, std::string_view bytes, mode_t mode,
+                         Deadline deadline) {
     size_t slash = path.rfind('/');
     std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     std::string tmp = path + std::string(kTemporaryMark) + "XXXXXX";
@@ -33,8 +43,14 @@ Status write_file_atomic(const std::string& path, std::string_view bytes, mode_t
     };
     if (fchmod(fd, mode) != 0) return fail("cannot set the mode of " + tmp);
     size_t done = 0;
+    constexpr size_t kChunk = size_t{1} << 20;  // the deadline is looked at between chunks
     while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (passed(deadline)) {
+            close(fd);
+            unlink(tmp.c_str());
+            return timed_out(path);
+        }
+        ssize_t n = write(fd, bytes.data() + done, std::min(kChunk, bytes.size() - done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return fail("cannot write " + path);
         done += static_cast<size_t>(n);
@@ -44,6 +60,10 @@ Status write_file_atomic(const std::string& path, std::string_view bytes, mode_t
         Error e = sys_error("cannot close " + path);
         unlink(tmp.c_str());
         return e;
+    }
+    if (passed(deadline)) {
+        unlink(tmp.c_str());
+        return timed_out(path);
     }
     if (rename(tmp.c_str(), path.c_str()) != 0) {
         Error e = sys_error("cannot replace " + path);
@@ -83,17 +103,27 @@ int remove_stale_temporaries(const std::string& path) {
     return removed;
 }
 
-Result<std::string> read_file(const std::string& path) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+Result<std::string> read_file(const std::string& path, Deadline deadline) {
+    // O_NONBLOCK: opening a pipe without a writer would otherwise wait for one for ever.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return sys_error("cannot open " + path);
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         return fail("not a regular file: " + path);
     }
+    if (static_cast<unsigned long long>(st.st_size) > kMaxReadBytes) {
+        close(fd);
+        return fail("larger than " + std::to_string(kMaxReadBytes >> 20) + " MiB: " + path, EFBIG);
+    }
     std::string out;
+    out.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     for (;;) {
+        if (passed(deadline)) {
+            close(fd);
+            return timed_out(path);
+        }
         ssize_t n = read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
@@ -103,6 +133,11 @@ Result<std::string> read_file(const std::string& path) {
         }
         if (n == 0) break;
         out.append(buf, static_cast<size_t>(n));
+        if (out.size() > kMaxReadBytes) {  // it grew while being read
+            close(fd);
+            return fail("larger than " + std::to_string(kMaxReadBytes >> 20) + " MiB: " + path,
+                        EFBIG);
+        }
     }
     close(fd);
     return out;

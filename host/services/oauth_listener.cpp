@@ -146,7 +146,9 @@ struct Connection {
     std::string head;
 };
 
-void serve(int listener, std::function<void(std::string)> on_redirect, ListenerLimits limits) {
+// Serves `listener` until the redirect, the end of the wait, or a byte on `wake_fd` (-1: none).
+void serve(int listener, int wake_fd, std::function<void(std::string)> on_redirect,
+           ListenerLimits limits) {
     const auto give_up = Clock::now() + std::chrono::milliseconds(limits.wait_ms);
     std::deque<Connection> open;
     auto drop = [&](size_t k) {
@@ -173,9 +175,12 @@ void serve(int listener, std::function<void(std::string)> on_redirect, ListenerL
         std::vector<pollfd> fds;
         fds.push_back({listener, POLLIN, 0});
         for (const auto& c : open) fds.push_back({c.fd, POLLIN, 0});
+        fds.push_back({wake_fd, POLLIN, 0});  // a negative descriptor is skipped by poll
         int ready = poll(fds.data(), fds.size(), std::max(wait_ms, 0));
         if (ready < 0 && errno != EINTR) break;
         if (ready <= 0) continue;
+        if (fds.back().revents) break;  // ended: a newer sign-in took over
+        fds.pop_back();
 
         // Requests first, in the order their connections came.
         for (size_t k = fds.size() - 1; k >= 1; --k) {
@@ -233,6 +238,34 @@ void serve(int listener, std::function<void(std::string)> on_redirect, ListenerL
     }
     while (!open.empty()) drop(0);
     close(listener);
+}
+
+// Binds and starts serving on a thread of its own, which polls `wake_fd` too.
+Result<std::pair<uint16_t, std::thread>> start_listener(std::function<void(std::string)> on_redirect,
+                                                        ListenerLimits limits, int wake_fd) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return fail(std::strerror(errno), errno);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = 0;  // the system picks a free port
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        listen(fd, kBacklog) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        Error e{std::strerror(errno), errno};
+        close(fd);
+        return e;
+    }
+    uint16_t port = ntohs(addr.sin_port);
+    // The accepting socket never blocks: one poll loop serves every connection.
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
+        Error e{std::strerror(errno), errno};
+        close(fd);
+        return e;
+    }
+    return std::pair{port, std::thread(serve, fd, wake_fd, std::move(on_redirect), limits)};
 }
 
 }  // namespace
@@ -303,30 +336,46 @@ RedirectRequest classify_request(std::string_view head) {
 }
 
 Result<uint16_t> oauth_listen(std::function<void(std::string)> on_redirect, ListenerLimits limits) {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return fail(std::strerror(errno), errno);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = 0;  // the system picks a free port
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        listen(fd, kBacklog) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        Error e{std::strerror(errno), errno};
-        close(fd);
-        return e;
+    auto started = start_listener(std::move(on_redirect), limits, -1);
+    if (!started) return started.error();
+    started->second.detach();
+    return started->first;
+}
+
+Result<uint16_t> SignInListener::start(std::function<void(std::string)> on_redirect,
+                                       ListenerLimits limits) {
+    std::lock_guard lock(mutex_);
+    end_current();  // first, so there is never more than one
+    int pipe_fds[2];
+    if (pipe2(pipe_fds, O_CLOEXEC) != 0) return fail(std::strerror(errno), errno);
+    auto started = start_listener(std::move(on_redirect), limits, pipe_fds[0]);
+    if (!started) {
+        close(pipe_fds[0]);
+        close(pipe_fds[1]);
+        return started.error();
     }
-    uint16_t port = ntohs(addr.sin_port);
-    // The accepting socket never blocks: one poll loop serves every connection.
-    int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
-        Error e{std::strerror(errno), errno};
-        close(fd);
-        return e;
+    wake_[0] = pipe_fds[0];
+    wake_[1] = pipe_fds[1];
+    thread_ = std::move(started->second);
+    return started->first;
+}
+
+void SignInListener::stop() {
+    std::lock_guard lock(mutex_);
+    end_current();
+}
+
+void SignInListener::end_current() {
+    if (!thread_.joinable()) return;
+    // The pipe stays open until the thread has ended, so this write never meets a closed
+    // reader, whether the listener is still waiting or already done.
+    char byte = 1;
+    while (write(wake_[1], &byte, 1) < 0 && errno == EINTR) {
     }
-    std::thread(serve, fd, std::move(on_redirect), limits).detach();
-    return port;
+    thread_.join();
+    close(wake_[0]);
+    close(wake_[1]);
+    wake_[0] = wake_[1] = -1;
 }
 
 }  // namespace ravn::host

@@ -10,12 +10,14 @@
 // malformed or over-long one is answered 400 and closed, a request for another target
 // (favicon.ico, a bare "/") is answered 404 and closed, and the listener goes on waiting.
 // After wait_ms without the redirect the listener closes without reporting anything (the
-// page has given up by then).
+// page has given up by then). The program keeps one sign-in at a time (SignInListener).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <string_view>
 
 #include "services/result.h"
@@ -47,7 +49,29 @@ struct ListenerLimits {
 
 // Starts a listener. `on_redirect` runs on the listener's thread, after the response was
 // written, at most once. Returns the port, or the system's error (then nothing stays open).
+// The listener lives until its redirect or its wait_ms; SignInListener ends it sooner.
 Result<uint16_t> oauth_listen(std::function<void(std::string)> on_redirect,
                               ListenerLimits limits = {});
+
+// The program's sign-in: one listener at a time. start() ends the listener before it (its
+// socket closes, so a late redirect to its port is refused, and its thread has ended when
+// start() returns), so no number of sign-in attempts leaves more than one socket and one
+// thread behind. The destructor ends the current one. Thread-safe.
+class SignInListener {
+public:
+    SignInListener() = default;
+    SignInListener(const SignInListener&) = delete;
+    SignInListener& operator=(const SignInListener&) = delete;
+    ~SignInListener() { stop(); }
+
+    Result<uint16_t> start(std::function<void(std::string)> on_redirect, ListenerLimits limits = {});
+    void stop();
+
+private:
+    void end_current();  // with mutex_ held
+    std::mutex mutex_;
+    std::thread thread_;
+    int wake_[2] = {-1, -1};  // the current listener's wake-up pipe: its thread polls [0]
+};
 
 }  // namespace ravn::host

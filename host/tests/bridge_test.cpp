@@ -2,12 +2,14 @@
 // effect, and the services behind it on real files.
 #include "bridge/bridge.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "net_util.h"
@@ -21,15 +23,31 @@ using testing::read_text;
 using testing::TempDir;
 using testing::write_text;
 
-// Main-thread work is queued and run by pump(), like a main loop; I/O runs on threads.
+// Main-thread work is queued and run by pump(), like a main loop; I/O runs on one serial
+// worker, as in the program, so a call that blocks it holds up every later one.
 class TestLoop : public Loop {
 public:
+    TestLoop() : worker_([this] { work(); }) {}
+    ~TestLoop() override {
+        {
+            std::lock_guard lock(io_m_);
+            stop_ = true;
+        }
+        io_cv_.notify_all();
+        worker_.join();
+    }
     void to_main(std::function<void()> fn) override {
         std::lock_guard lock(m_);
         q_.push_back(std::move(fn));
         cv_.notify_all();
     }
-    void run_io(std::function<void()> fn) override { std::thread(std::move(fn)).join(); }
+    void run_io(std::function<void()> fn) override {
+        {
+            std::lock_guard lock(io_m_);
+            io_.push_back(std::move(fn));
+        }
+        io_cv_.notify_all();
+    }
     void run_thread(std::function<void()> fn) override { std::thread(std::move(fn)).detach(); }
     // Runs whatever main-thread work is queued now.
     void drain() {
@@ -61,9 +79,27 @@ public:
     }
 
 private:
+    void work() {
+        for (;;) {
+            std::function<void()> fn;
+            {
+                std::unique_lock lock(io_m_);
+                io_cv_.wait(lock, [&] { return stop_ || !io_.empty(); });
+                if (io_.empty()) return;
+                fn = std::move(io_.front());
+                io_.pop_front();
+            }
+            fn();
+        }
+    }
     std::mutex m_;
     std::condition_variable cv_;
     std::deque<std::function<void()>> q_;
+    std::mutex io_m_;
+    std::condition_variable io_cv_;
+    std::deque<std::function<void()>> io_;
+    bool stop_ = false;
+    std::thread worker_;
 };
 
 // Stands in for the user at the file dialog.
@@ -71,13 +107,17 @@ class PickingDialogs : public Dialogs {
 public:
     std::optional<std::string> pick;
     int opened = 0;
-    void open(const json&, std::function<void(std::optional<std::string>)> done) override {
-        ++opened;
-        done(pick);
-    }
-    void save(const std::optional<std::string>&, const json&,
+    DialogOptions shown;  // what the last dialog showed
+    void open(const DialogOptions& options,
               std::function<void(std::optional<std::string>)> done) override {
         ++opened;
+        shown = options;
+        done(pick);
+    }
+    void save(const DialogOptions& options,
+              std::function<void(std::optional<std::string>)> done) override {
+        ++opened;
+        shown = options;
         done(pick);
     }
 };
@@ -100,34 +140,41 @@ protected:
         dirs.documents = tmp / "Documents";
         std::filesystem::create_directories(dirs.documents);
         std::filesystem::create_directories(tmp / "elsewhere");
+        dirs.home = tmp / "home";
+        dirs.pictures = tmp / "home/Pictures";
+        dirs.music = tmp / "home/Music";  // never made: dialogs for sounds open at home
+        std::filesystem::create_directories(dirs.pictures);
         BridgeDeps deps;
         deps.dirs = dirs;
+        deps.file_time_limit = file_time_limit;
         deps.loop = &loop;
         deps.dialogs = &dialogs;
         deps.opener = &opener;
         deps.secrets = secrets;
         deps.send_event = [this](std::string e) { events.push_back(json::parse(e)); };
         bridge = std::make_unique<Bridge>(
-            deps, Permissions(app_permission_data(dirs.documents), dirs.documents));
+            deps, Permissions(app_permission_data()));
     }
 
     // Sends one request and waits for its answers (there must be exactly one).
     json call(const std::string& cmd, json args = json::object(),
               const std::string& label = "main") {
-        std::vector<json> answers;
+        // Shared: an answer that comes after the wait gave up must land somewhere.
+        auto answers = std::make_shared<std::vector<json>>();
         json msg = {{"id", ++id}, {"cmd", cmd}, {"args", args}};
         bridge->handle(label, msg.dump(),
-                       [&](std::string a) { answers.push_back(json::parse(a)); });
-        loop.pump([&] { return !answers.empty(); });
+                       [answers](std::string a) { answers->push_back(json::parse(a)); });
+        loop.pump([&] { return !answers->empty(); });
         loop.drain();  // a second answer would be queued by now
-        EXPECT_EQ(answers.size(), 1u) << cmd;
-        if (answers.empty()) return json{{"ok", false}, {"error", "no answer"}};
-        EXPECT_EQ(answers[0]["id"], id);
-        return answers[0];
+        EXPECT_EQ(answers->size(), 1u) << cmd;
+        if (answers->empty()) return json{{"ok", false}, {"error", "no answer"}};
+        EXPECT_EQ((*answers)[0]["id"], id);
+        return (*answers)[0];
     }
 
     TempDir tmp;
     AppDirs dirs;
+    std::chrono::milliseconds file_time_limit{20000};
     TestLoop loop;
     PickingDialogs dialogs;
     RecordingOpener opener;
@@ -188,7 +235,7 @@ TEST_F(BridgeTest, MalformedMessages) {
                   "missing right store:allow-reset"),
               std::string::npos)
         << "no command, so no right";
-    EXPECT_NE(call("window.title")["error"].get<std::string>().find("unknown command"),
+    EXPECT_NE(call("window.title")["error"].get<std::string>().find("there is no window"),
               std::string::npos);
     EXPECT_EQ(call("app.version")["value"], "0.1.3");
 }
@@ -309,18 +356,17 @@ TEST_F(BridgeTest, PickedPathBecomesUsableExactly) {
     dialogs.pick = picked;
     EXPECT_EQ(call("dialog.save", {{"defaultPath", "ravn-export.json"}})["value"], picked);
     EXPECT_TRUE(call("fs.write_text_file", {{"path", picked}, {"text", "{\"v\":3}"}})["ok"]);
+    EXPECT_EQ(call("dialog.open")["value"], picked);
     EXPECT_EQ(call("fs.read_text_file", {{"path", picked}})["value"], "{\"v\":3}");
     EXPECT_EQ(read_text(picked), "{\"v\":3}");
     json other = call("fs.write_text_file", {{"path", sibling}, {"text", "x"}});
     EXPECT_FALSE(other["ok"]);
     EXPECT_FALSE(std::filesystem::exists(sibling));
 
-    // Documents by base folder, without a dialog.
-    EXPECT_TRUE(
-        call("fs.write_text_file",
-             {{"path", "ravn-export.json"}, {"text", "doc"}, {"baseDir", "Document"}})["ok"]);
-    EXPECT_EQ(read_text(dirs.documents + "/ravn-export.json"), "doc");
-    json missing = call("fs.read_text_file", {{"path", dirs.documents + "/none.json"}});
+    // A picked file that is not there reads as a failure.
+    dialogs.pick = tmp / "elsewhere/none.json";
+    call("dialog.open");
+    json missing = call("fs.read_text_file", {{"path", tmp / "elsewhere/none.json"}});
     EXPECT_FALSE(missing["ok"]);
 }
 
@@ -339,27 +385,29 @@ TEST_F(BridgeTest, BinaryFilesArriveAsBase64) {
         {"Zm8", "fo"},
         {"", ""},
     };
+    // Only a path picked in the save dialog, once per pick.
+    std::string png = tmp / "elsewhere/qr.png";
+    auto pick = [&] {
+        dialogs.pick = png;
+        EXPECT_EQ(call("dialog.save", {{"defaultPath", "qr.png"}})["value"], png);
+    };
+    EXPECT_FALSE(call("fs.write_file", {{"path", png}, {"data", "Zg=="}})["ok"]);
+    EXPECT_FALSE(std::filesystem::exists(png));
     for (const auto& c : good) {
-        json a =
-            call("fs.write_file", {{"path", "qr.png"}, {"data", c.data}, {"baseDir", "Document"}});
+        pick();
+        json a = call("fs.write_file", {{"path", png}, {"data", c.data}});
         EXPECT_TRUE(a["ok"]) << c.data << ": " << a.dump();
-        EXPECT_EQ(read_text(dirs.documents + "/qr.png"), c.bytes) << c.data;
+        EXPECT_EQ(read_text(png), c.bytes) << c.data;
     }
-    std::filesystem::remove(dirs.documents + "/qr.png");
+    std::filesystem::remove(png);
     for (const char* bad : {"Zg=", "Z", "Zg===", "Zh==", "Zm9v!", "Zm 9v", "=Zm9"}) {
-        json a =
-            call("fs.write_file", {{"path", "qr.png"}, {"data", bad}, {"baseDir", "Document"}});
+        pick();
+        json a = call("fs.write_file", {{"path", png}, {"data", bad}});
         EXPECT_FALSE(a["ok"]) << bad;
-        EXPECT_FALSE(std::filesystem::exists(dirs.documents + "/qr.png")) << bad;
+        EXPECT_FALSE(std::filesystem::exists(png)) << bad;
     }
-    EXPECT_FALSE(call("fs.write_file", {{"path", "qr.png"}, {"baseDir", "Document"}})["ok"]);
-    // Outside Documents only a path picked in the save dialog.
-    std::string outside = tmp / "elsewhere/qr.png";
-    EXPECT_FALSE(call("fs.write_file", {{"path", outside}, {"data", "Zg=="}})["ok"]);
-    dialogs.pick = outside;
-    EXPECT_EQ(call("dialog.save", {{"defaultPath", "qr.png"}})["value"], outside);
-    EXPECT_TRUE(call("fs.write_file", {{"path", outside}, {"data", "iVBORw0KGgo="}})["ok"]);
-    EXPECT_EQ(read_text(outside), png_signature);
+    pick();
+    EXPECT_FALSE(call("fs.write_file", {{"path", png}})["ok"]);
 }
 
 TEST_F(BridgeTest, OpenerAndApplicationFacts) {
@@ -393,6 +441,208 @@ TEST_F(BridgeTest, HttpRefusedBeforeAnyTraffic) {
     json a = call("http.fetch", {{"url", server.base() + "/"}, {"method", "GET"}});
     EXPECT_FALSE(a["ok"]);
     EXPECT_EQ(server.connections(), 0);
+}
+
+// A named pipe answers at once and never holds up the store queued behind it: the file is
+// opened without waiting for a writer and refused for not being a regular file.
+TEST_F(BridgeTest, PipeNeverBlocksTheFileWorker) {
+    std::string pipe = tmp / "elsewhere/pipe.json";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    json h = call("store.load", {{"path", "ravn.json"}})["value"];
+    dialogs.pick = pipe;
+    ASSERT_EQ(call("dialog.open")["value"], pipe);
+    auto started = std::chrono::steady_clock::now();
+    json read = call("fs.read_text_file", {{"path", pipe}});
+    EXPECT_FALSE(read["ok"]);
+    EXPECT_NE(read.value("error", "").find("not a regular file"), std::string::npos) << read.dump();
+    ASSERT_TRUE(call("store.set", {{"handle", h}, {"key", "data"}, {"value", {{"v", 1}}}})["ok"]);
+    json saved = call("store.save", {{"handle", h}});
+    EXPECT_TRUE(saved["ok"]) << saved.dump();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    // A reader still waiting on the pipe (as the worker once did) is let go, so the test ends.
+    int w = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (w >= 0) close(w);
+}
+
+// The desktop reads and writes only what the user picked in a dialog during this run: no
+// Documents folder by base folder or by path, a save dialog grants one write and an open
+// dialog one read of exactly the picked file.
+TEST_F(BridgeTest, FilesOnlyThroughADialogOncePerPick) {
+    write_text(dirs.documents + "/kept.json", "kept");
+    const json no_dialog[] = {
+        {{"path", "export.json"}, {"text", "x"}, {"baseDir", "Document"}},
+        {{"path", dirs.documents + "/export.json"}, {"text", "x"}},
+        {{"path", dirs.documents + "/kept.json"}, {"text", "x"}},
+    };
+    for (const json& args : no_dialog) {
+        json a = call("fs.write_text_file", args);
+        EXPECT_FALSE(a["ok"]) << args.dump();
+    }
+    EXPECT_FALSE(call("fs.read_text_file", {{"path", dirs.documents + "/kept.json"}})["ok"]);
+    EXPECT_FALSE(call("fs.write_file", {{"path", "qr.png"}, {"data", "Zg=="}, {"baseDir", "Document"}})["ok"]);
+    EXPECT_FALSE(std::filesystem::exists(dirs.documents + "/export.json"));
+    EXPECT_EQ(read_text(dirs.documents + "/kept.json"), "kept");
+
+    std::string picked = tmp / "elsewhere/export.json";
+    dialogs.pick = picked;
+    ASSERT_EQ(call("dialog.save", {{"defaultPath", "export.json"}})["value"], picked);
+    EXPECT_FALSE(call("fs.read_text_file", {{"path", picked}})["ok"]) << "saving grants no reading";
+    EXPECT_TRUE(call("fs.write_text_file", {{"path", picked}, {"text", "one"}})["ok"]);
+    EXPECT_FALSE(call("fs.write_text_file", {{"path", picked}, {"text", "two"}})["ok"]) << "once";
+    EXPECT_EQ(read_text(picked), "one");
+
+    ASSERT_EQ(call("dialog.open")["value"], picked);
+    EXPECT_FALSE(call("fs.write_text_file", {{"path", picked}, {"text", "three"}})["ok"])
+        << "opening grants no writing";
+    EXPECT_EQ(call("fs.read_text_file", {{"path", picked}})["value"], "one");
+    EXPECT_FALSE(call("fs.read_text_file", {{"path", picked}})["ok"]) << "once";
+    EXPECT_EQ(read_text(picked), "one");
+}
+
+// The store opens plain ".json" file names directly in the data folder; anything else is
+// refused before any file is touched (WebKit keeps its own files beside the store's).
+TEST_F(BridgeTest, StoreNamesArePlainJsonFileNames) {
+    std::filesystem::create_directories(dirs.data + "/webkit");
+    write_text(dirs.data + "/webkit/probe-target", "webkit's own");
+    write_text(dirs.data + "/notes.txt", "not json");
+    write_text(dirs.data + "/webkit.json", "not json either");
+    for (const char* bad : {"webkit/probe-target", "notes.txt", "webkit/x.json", ".json",
+                            "ravn.json/", "ravn", ".hidden.json", "ravn.json\n", "ravn.JSON"}) {
+        json a = call("store.load", {{"path", bad}});
+        EXPECT_FALSE(a["ok"]) << bad;
+    }
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dirs.data))
+        names.insert(e.path().lexically_relative(dirs.data).string());
+    EXPECT_EQ(names, (std::set<std::string>{"webkit", "webkit/probe-target", "notes.txt", "webkit.json"}));
+    EXPECT_EQ(read_text(dirs.data + "/webkit/probe-target"), "webkit's own");
+    EXPECT_TRUE(call("store.load", {{"path", "module-test.json"}})["ok"]);
+}
+
+int thread_count() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+// One sign-in at a time: a new listener ends the one before it, so no number of calls
+// leaves more than one socket and one thread behind.
+TEST_F(BridgeTest, NewSignInEndsTheOldOne) {
+    int threads = thread_count();
+    std::vector<int> ports;
+    for (int i = 0; i < 20; ++i) {
+        json a = call("oauth_listen");
+        ASSERT_TRUE(a["ok"]) << a.dump();
+        ports.push_back(a["value"]);
+    }
+    for (size_t i = 0; i + 1 < ports.size(); ++i) {
+        if (ports[i] == ports.back()) continue;  // the system gave the port out again
+        int fd = testing::connect_loopback(static_cast<uint16_t>(ports[i]));
+        EXPECT_LT(fd, 0) << "listener " << i << " still open";
+        if (fd >= 0) close(fd);
+    }
+    EXPECT_LE(thread_count(), threads + 1);
+    int fd = testing::connect_loopback(static_cast<uint16_t>(ports.back()));
+    ASSERT_GE(fd, 0);
+    testing::send_all(fd, "GET /?state=last HTTP/1.1\r\n\r\n");
+    testing::read_all(fd);
+    close(fd);
+    loop.pump([&] { return !events.empty(); });
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["payload"], "state=last");
+}
+
+// A file operation that outlasts its time limit is answered as failed without waiting for
+// it, and gives up without writing: a file never appears after the page was told it failed.
+class BridgeTimeLimit : public BridgeTest {
+protected:
+    void SetUp() override {
+        file_time_limit = std::chrono::milliseconds(1);
+        BridgeTest::SetUp();
+    }
+};
+
+TEST_F(BridgeTimeLimit, SlowWriteFailsAndLeavesNothing) {
+    std::string big = tmp / "elsewhere/big.json";
+    dialogs.pick = big;
+    ASSERT_EQ(call("dialog.save")["value"], big);
+    json a = call("fs.write_text_file", {{"path", big}, {"text", std::string(16u << 20, 'x')}});
+    EXPECT_FALSE(a["ok"]);
+    std::string error = a.value("error", "");
+    EXPECT_TRUE(error.find("no answer within 1 ms") != std::string::npos ||
+                error.find("the time allowed") != std::string::npos)
+        << error;
+    // The writer gives up at the same deadline and takes its temporary file away.
+    auto files = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(tmp / "elsewhere"))
+            names.push_back(e.path().filename().string());
+        return names;
+    };
+    for (int i = 0; i < 200 && !files().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(files().empty()) << files().front();
+}
+
+TEST(DialogFolders, KindByExtensions) {
+    const std::pair<std::vector<std::string>, FileKind> cases[] = {
+        {{"png"}, FileKind::image},          {{"PNG", "svg"}, FileKind::image},
+        {{"wav"}, FileKind::sound},          {{"json"}, FileKind::document},
+        {{"png", "json"}, FileKind::document}, {{}, FileKind::document},
+    };
+    for (const auto& [extensions, kind] : cases) EXPECT_EQ(file_kind(extensions), kind);
+}
+
+// Dialogs open in the user's folder for their kind of file, then where the user last
+// picked one of that kind, in this run and the next.
+TEST_F(BridgeTest, DialogsOpenWhereFilesOfTheirKindGo) {
+    const json png = {{{"name", "PNG"}, {"extensions", {"png"}}}};
+    const json json_files = {{{"name", "JSON"}, {"extensions", {"json"}}}};
+    const json wav = {{{"name", "WAV"}, {"extensions", {"wav"}}}};
+    const struct {
+        const char* cmd;
+        json args;
+        std::string folder;
+        std::optional<std::string> name;
+    } first[] = {
+        {"dialog.save", {{"defaultPath", "qr.png"}, {"filters", png}}, dirs.pictures, "qr.png"},
+        {"dialog.save", {{"defaultPath", "ravn.json"}, {"filters", json_files}}, dirs.documents, "ravn.json"},
+        {"dialog.open", {{"filters", json_files}}, dirs.documents, std::nullopt},
+        {"dialog.save", {{"defaultPath", "morse.wav"}, {"filters", wav}}, dirs.home, "morse.wav"},
+        {"dialog.save", {{"defaultPath", tmp / "elsewhere/x.json"}}, tmp / "elsewhere", "x.json"},
+    };
+    dialogs.pick = std::nullopt;
+    for (const auto& c : first) {
+        call(c.cmd, c.args);
+        EXPECT_EQ(dialogs.shown.folder, c.folder) << c.args.dump();
+        EXPECT_EQ(dialogs.shown.name, c.name) << c.args.dump();
+    }
+    dialogs.pick = tmp / "elsewhere/qr code.png";
+    call("dialog.save", {{"defaultPath", "qr.png"}, {"filters", png}});
+    dialogs.pick = std::nullopt;
+    call("dialog.save", {{"defaultPath", "qr.png"}, {"filters", png}});
+    EXPECT_EQ(dialogs.shown.folder, tmp / "elsewhere");
+    call("dialog.save", {{"defaultPath", "ravn.json"}, {"filters", json_files}});
+    EXPECT_EQ(dialogs.shown.folder, dirs.documents) << "each kind keeps its own folder";
+
+    // The next run opens there too, once the choice is written.
+    std::string kept = dirs.config + "/dialog-folders.json";
+    for (int i = 0; i < 200 && !std::filesystem::exists(kept); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    SetUp();
+    call("dialog.save", {{"defaultPath", "qr.png"}, {"filters", png}});
+    EXPECT_EQ(dialogs.shown.folder, tmp / "elsewhere");
+    std::filesystem::remove_all(tmp / "elsewhere");
+    call("dialog.save", {{"defaultPath", "qr.png"}, {"filters", png}});
+    EXPECT_EQ(dialogs.shown.folder, dirs.pictures) << "a folder that has gone is forgotten";
+}
+
+// The README's command list names every command of the table.
+TEST(CommandTable, ReadmeListsEveryCommand) {
+    std::string readme = testing::read_text(RAVN_HOST_README);
+    ASSERT_FALSE(readme.empty());
+    for (const Command& c : commands())
+        EXPECT_NE(readme.find("`" + std::string(c.name) + "`"), std::string::npos) << c.name;
 }
 
 }  // namespace

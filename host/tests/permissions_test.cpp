@@ -33,6 +33,13 @@ protected:
     std::string docs, outside;
 };
 
+// A phone host's table: the desktop's, with the Documents route.
+PermissionData phone_data(const std::string& documents) {
+    PermissionData d = app_permission_data();
+    d.documents_route = documents;
+    return d;
+}
+
 struct Case {
     const char* what;
     std::string label;
@@ -43,8 +50,8 @@ struct Case {
 };
 
 TEST_F(PermissionsTest, AllowsAndRefusesCalls) {
-    Permissions p(app_permission_data(docs), docs);
-    p.grant_picked_path(*resolve_path(outside + "/[x]*.json"));
+    Permissions p(phone_data(docs));
+    p.grant_picked_path(*resolve_path(outside + "/[x]*.json"), FileAccess::read);
     const Case cases[] = {
         // Rights by window and operation.
         {"store load", "main", "store.load", {{"path", "ravn.json"}}, true, ""},
@@ -471,6 +478,52 @@ TEST_F(PermissionsTest, AllowsAndRefusesCalls) {
          {{"url", "mailto:someone@example.org?subject=x?attach=/etc/passwd"}},
          false,
          "attach"},
+        // Read as a mail program reads the query: fields split at "&" and ";", names
+        // decoded, trimmed, case-folded and stripped of NULs; only the fields of a mail
+        // link (to, cc, bcc, subject, body) pass.
+        {"mail with every allowed field",
+         "main",
+         "opener.open_url",
+         {{"url", "mailto:a@example.org?To=b@example.org&cc=c@example.org;BCC=d@example.org&"
+                  "%73ubject=hi&body=line%0Aattach=x&&"}},
+         true,
+         ""},
+        {"mail attach after a semicolon",
+         "main",
+         "opener.open_url",
+         {{"url", "mailto:a@example.org?subject=x;attach=/etc/passwd"}},
+         false,
+         "attach"},
+        {"mail attach with a NUL in its name",
+         "main",
+         "opener.open_url",
+         {{"url", "mailto:a@example.org?attach%00=/etc/passwd"}},
+         false,
+         "attach"},
+        {"mail attach after a plus",
+         "main",
+         "opener.open_url",
+         {{"url", "mailto:a@example.org?+attach=/etc/passwd"}},
+         false,
+         "attach"},
+        {"mail attach with encoded blanks",
+         "main",
+         "opener.open_url",
+         {{"url", "mailto:a@example.org?%20%09attach%0D=/etc/passwd"}},
+         false,
+         "attach"},
+        {"mail with an unknown field",
+         "main",
+         "opener.open_url",
+         {{"url", "mailto:a@example.org?x-mailer-file=/etc/passwd"}},
+         false,
+         "x-mailer-file"},
+        {"mail with a nameless field",
+         "main",
+         "opener.open_url",
+         {{"url", "mailto:a@example.org?=/etc/passwd"}},
+         false,
+         "mail"},
         {"space inside",
          "main",
          "opener.open_url",
@@ -487,7 +540,7 @@ TEST_F(PermissionsTest, AllowsAndRefusesCalls) {
 }
 
 TEST_F(PermissionsTest, FileCallsCarryTheResolvedPath) {
-    Permissions p(app_permission_data(docs), docs);
+    Permissions p(phone_data(docs));
     std::string real_docs = *resolve_path(docs);
     EXPECT_EQ(check_call(p, "main", "fs.read_text_file",
                          {{"path", docs + "/sub/./deeper/../deeper/b.json"}})
@@ -503,7 +556,7 @@ TEST_F(PermissionsTest, DocumentsFolderReachedThroughALink) {
     // A Documents folder that is itself a link still grants what lies inside it.
     std::string link = tmp / "DocsLink";
     std::filesystem::create_directory_symlink(docs, link);
-    Permissions p(app_permission_data(link), link);
+    Permissions p(phone_data(link));
     EXPECT_TRUE(check_call(p, "main", "fs.read_text_file", {{"path", link + "/a.json"}}).allowed);
     EXPECT_FALSE(
         check_call(p, "main", "fs.read_text_file", {{"path", link + "/escape/secret.json"}})
@@ -522,7 +575,7 @@ TEST(RightNames, FollowServiceAndOperation) {
 
 // A right with no command behind it would only widen what a compromised page could reach.
 TEST(CommandTable, EveryGrantedRightNamesACommand) {
-    Permissions p(app_permission_data("/nonexistent-documents"), "/nonexistent-documents");
+    Permissions p(app_permission_data());
     for (const std::string& right : p.granted()) {
         bool found = false;
         for (const Command& c : commands()) found = found || c.right == right;
@@ -544,8 +597,8 @@ TEST(CommandTable, RowsAreUniqueFollowTheNamingAndHaveHandlers) {
 TEST(CommandTable, ScopedCommandsCarryTheirScope) {
     const std::pair<const char*, ScopeKind> cases[] = {
         {"http.fetch", ScopeKind::http_url},       {"opener.open_url", ScopeKind::opener_url},
-        {"fs.read_text_file", ScopeKind::fs_path}, {"fs.write_text_file", ScopeKind::fs_path},
-        {"fs.write_file", ScopeKind::fs_path},     {"store.set", ScopeKind::none},
+        {"fs.read_text_file", ScopeKind::fs_read}, {"fs.write_text_file", ScopeKind::fs_write},
+        {"fs.write_file", ScopeKind::fs_write},    {"store.set", ScopeKind::none},
     };
     for (auto [name, scope] : cases) {
         const Command* c = find_command(name);

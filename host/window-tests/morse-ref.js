@@ -2,10 +2,9 @@
 // function that returns {passed, failed, log}. Plays a short Morse code through the web
 // view's real audio output and copies a reference card. The web view lets only a real user
 // action start audio and write the clipboard, so the script puts the focus on the control
-// and tells the runner (through "morse-step.txt" in Documents) to press Enter through the X
-// server. The copied word is logged as "clip ref <word>" and stays on the clipboard for a
-// moment, so that the runner, which watches the system clipboard, can check it arrived.
-const step = (name) => call('fs.write_text_file', { path: 'morse-step.txt', text: name, baseDir: 'Document' });
+// and tells the runner (step(), prelude.js) to press Enter through the X server. The copied
+// word is logged as "clip ref <word>" and stays on the clipboard for a moment, so that the
+// runner, which watches the system clipboard, can check it arrived.
 const errors = [];
 window.addEventListener('error', (e) => errors.push(String(e.message)));
 window.addEventListener('unhandledrejection', (e) => errors.push(String(e.reason)));

@@ -53,6 +53,14 @@ const stored = async (fn) => {
   await call('store.save', { handle });
   return data;
 };
+// Tells the runner how far the script has come (it waits for a step before it answers a
+// dialog or presses a key): the member "step" of the store file "test-steps.json" in the
+// program's data folder, the one place the page writes without a dialog.
+const step = async (name) => {
+  const handle = (await call('store.load', { path: 'test-steps.json' })).value;
+  await call('store.set', { handle, key: 'step', value: name });
+  await call('store.save', { handle });
+};
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 // The members (and settings) in which two records differ, for a failure's detail.
 const differences = (a, b) => {

@@ -2,8 +2,7 @@
 // function that returns {passed, failed, log}. Draws a QR code and presses Save PNG twice:
 // the runner types a path into the real save dialog the first time and cancels it the
 // second. The runner then decodes the written file and checks that nothing else was written.
-// Steps are told to the runner through "qr-step.txt" in Documents.
-const step = (name) => call('fs.write_text_file', { path: 'qr-step.txt', text: name, baseDir: 'Document' });
+// Steps are told to the runner with step() (prelude.js).
 // Save PNG counts one item once its save has ended, saved or cancelled: the side counter.
 const counted = () => Number(document.querySelector('.side-stats .num')?.textContent ?? NaN);
 const toasts = () => [...document.querySelectorAll('.toast')].map((t) => t.textContent);

@@ -2,9 +2,8 @@
 // returns {passed, failed, log}. Export and import of the settings screen through the real
 // GTK dialogs: the runner types a path into the save dialog (export), then into two open
 // dialogs: the exported file (it imports and says "Restored") and a JSON file that is no
-// export (refused, the record unchanged). Steps are told to the runner through
-// "settings-step.txt" in Documents.
-const step = (name) => call('fs.write_text_file', { path: 'settings-step.txt', text: name, baseDir: 'Document' });
+// export (refused, the record unchanged). Steps are told to the runner with step()
+// (prelude.js).
 const button = (name) => [...document.querySelectorAll('main button')].find((b) => b.textContent === name);
 // Presses a button after telling the runner the step, and gives the toast that follows: the
 // runner answers the dialog in between.

@@ -126,6 +126,20 @@ export default {
   play: 'Play',
   stop: 'Stop',
   swap: 'Use result as input',
+  // Morse from sound and to a file
+  spacingWpm: 'Spacing speed',
+  saveWav: 'Save WAV',
+  decodeFile: 'Decode a recording…',
+  listen: 'Listen',
+  cancel: 'Cancel',
+  morseReading: 'Reading the recording…',
+  morseDecodingFile: 'Decoding the recording: {n}%',
+  morseListening: 'Listening to the microphone… Press Listen again to stop.',
+  morseHeard: 'Speed {wpm} wpm, tone {tone} Hz.',
+  morseNotFound: 'No Morse code found in this recording.',
+  morseNotHeard: 'No Morse code heard.',
+  morseBadFile: 'This file could not be read as sound.',
+  morseNoMic: 'No access to the microphone.',
   tab_check: 'Check',
   checkLead: 'Type a password you made up — see how long it would take to crack it, and why.',
   checkPlaceholder: 'Your password',
@@ -356,6 +370,16 @@ export default {
   reset: 'Reset settings',
   // Settings: an imported file that is no state record is refused.
   importNotState: 'This file is not a Ravn Generator export. Nothing was changed.',
+  // Stored data: saves that fail, imports that cannot be kept, damaged history, passwords.
+  saveFailed: 'Your changes could not be saved on this device: its storage is full or blocked.',
+  importNotKept: 'The file could not be saved on this device: its storage is full or blocked. Nothing was changed.',
+  historyDamaged:
+    'one {# damaged history entry was repaired or left out} other {# damaged history entries were repaired or left out}',
+  clearPasswords: 'Clear passwords',
+  clearPasswordsHint: 'Removes only the password batches from history',
+  passwordsCleared: 'one {# password batch removed} other {# password batches removed}',
+  exportNoPasswords: 'Leave passwords out of the export',
+  statOther: 'Other',
   // Start-up: the frame is drawn while the core is still loading.
   loading: 'Loading…',
   // Strength check: a word typed with the keyboard switched to the other language.

@@ -125,6 +125,20 @@ export default {
   play: 'Воспроизвести',
   stop: 'Остановить',
   swap: 'Результат — в поле ввода',
+  // Morse from sound and to a file
+  spacingWpm: 'Скорость пауз',
+  saveWav: 'Сохранить WAV',
+  decodeFile: 'Распознать запись…',
+  listen: 'Слушать',
+  cancel: 'Отмена',
+  morseReading: 'Читаю запись…',
+  morseDecodingFile: 'Распознаю запись: {n} %',
+  morseListening: 'Слушаю микрофон… Чтобы остановить, нажмите «Слушать» ещё раз.',
+  morseHeard: 'Скорость: {wpm} сл./мин, тон: {tone} Гц.',
+  morseNotFound: 'В этой записи не найдено азбуки Морзе.',
+  morseNotHeard: 'Азбуки Морзе не слышно.',
+  morseBadFile: 'Не удалось прочитать этот файл как звук.',
+  morseNoMic: 'Нет доступа к микрофону.',
   tab_check: 'Проверка',
   checkLead: 'Введите придуманный вами пароль — и увидите, сколько времени уйдёт на его взлом и почему.',
   checkPlaceholder: 'Ваш пароль',
@@ -223,7 +237,7 @@ export default {
   saved: 'Сохранено',
   restored: 'Восстановлено',
   updateReady: 'Готова новая версия Ravn Generator.',
-  updateReload: 'Перезагрузить',
+  updateReload: 'Обновить',
   dismiss: 'Закрыть',
   driveOffline: 'Для резервной копии в облаке нужен интернет, а сейчас он недоступен. Ваши данные остаются на устройстве; попробуйте, когда появится связь.',
   error: 'Ошибка',
@@ -356,6 +370,16 @@ export default {
   reset: 'Сбросить настройки',
   // Settings: an imported file that is no state record is refused.
   importNotState: 'Этот файл не является экспортом Ravn Generator. Ничего не изменено.',
+  // Stored data: saves that fail, imports that cannot be kept, damaged history, passwords.
+  saveFailed: 'Не удалось сохранить изменения на этом устройстве: хранилище переполнено или недоступно.',
+  importNotKept: 'Не удалось сохранить файл на этом устройстве: хранилище переполнено или недоступно. Ничего не изменено.',
+  historyDamaged:
+    'one {# повреждённая запись истории исправлена или пропущена} few {# повреждённые записи истории исправлены или пропущены} many {# повреждённых записей истории исправлено или пропущено} other {# повреждённой записи истории исправлено или пропущено}',
+  clearPasswords: 'Очистить пароли',
+  clearPasswordsHint: 'Удаляет из истории только сгенерированные пароли',
+  passwordsCleared: 'one {Удалён # набор паролей} few {Удалено # набора паролей} many {Удалено # наборов паролей} other {Удалено # набора паролей}',
+  exportNoPasswords: 'Не включать пароли в экспорт',
+  statOther: 'Другое',
   // Start-up: the frame is drawn while the core is still loading.
   loading: 'Загрузка…',
   // Strength check: a word typed with the keyboard switched to the other language.

@@ -125,6 +125,20 @@ export default {
   play: 'Відтворити',
   stop: 'Зупинити',
   swap: 'Результат — у поле вводу',
+  // Morse from sound and to a file
+  spacingWpm: 'Швидкість пауз',
+  saveWav: 'Зберегти WAV',
+  decodeFile: 'Розпізнати запис…',
+  listen: 'Слухати',
+  cancel: 'Скасувати',
+  morseReading: 'Читаю запис…',
+  morseDecodingFile: 'Розпізнаю запис: {n} %',
+  morseListening: 'Слухаю мікрофон… Щоб зупинити, натисніть «Слухати» ще раз.',
+  morseHeard: 'Швидкість: {wpm} сл./хв, тон: {tone} Гц.',
+  morseNotFound: 'У цьому записі не знайдено азбуки Морзе.',
+  morseNotHeard: 'Азбуки Морзе не чути.',
+  morseBadFile: 'Не вдалося прочитати цей файл як звук.',
+  morseNoMic: 'Немає доступу до мікрофона.',
   tab_check: 'Перевірка',
   checkLead: 'Введіть пароль, який ви придумали, — і побачите, скільки часу знадобиться, щоб його зламати, і чому.',
   checkPlaceholder: 'Ваш пароль',
@@ -223,7 +237,7 @@ export default {
   saved: 'Збережено',
   restored: 'Відновлено',
   updateReady: 'Готова нова версія Ravn Generator.',
-  updateReload: 'Перезавантажити',
+  updateReload: 'Оновити',
   dismiss: 'Закрити',
   driveOffline: 'Для резервної копії в хмарі потрібен інтернет, а зараз він недоступний. Ваші дані залишаються на пристрої; спробуйте, коли з’явиться зв’язок.',
   error: 'Помилка',
@@ -356,6 +370,16 @@ export default {
   reset: 'Скинути налаштування',
   // Settings: an imported file that is no state record is refused.
   importNotState: 'Цей файл не є експортом Ravn Generator. Нічого не змінено.',
+  // Stored data: saves that fail, imports that cannot be kept, damaged history, passwords.
+  saveFailed: 'Не вдалося зберегти зміни на цьому пристрої: сховище переповнене або недоступне.',
+  importNotKept: 'Не вдалося зберегти файл на цьому пристрої: сховище переповнене або недоступне. Нічого не змінено.',
+  historyDamaged:
+    'one {Виправлено або пропущено # пошкоджений запис історії} few {Виправлено або пропущено # пошкоджені записи історії} many {Виправлено або пропущено # пошкоджених записів історії} other {Виправлено або пропущено # пошкодженого запису історії}',
+  clearPasswords: 'Очистити паролі',
+  clearPasswordsHint: 'Видаляє з історії лише згенеровані паролі',
+  passwordsCleared: 'one {Видалено # набір паролів} few {Видалено # набори паролів} many {Видалено # наборів паролів} other {Видалено # набору паролів}',
+  exportNoPasswords: 'Не додавати паролі до експорту',
+  statOther: 'Інше',
   // Start-up: the frame is drawn while the core is still loading.
   loading: 'Завантаження…',
   // Strength check: a word typed with the keyboard switched to the other language.

@@ -2,9 +2,10 @@
 // screen picks and writes the files (ui/files.js) and the frame redraws on request, taking
 // the language and theme from the new record.
 
-import { defaultState, migrateState } from './record.js';
-import { appState, setAppState, scheduleSave } from './state.js';
+import { capHistory, defaultState, readState } from './record.js';
+import { appState, saveNow, setAppState, scheduleSave } from './state.js';
 import { requestRender } from './navigation.js';
+import { passwordTools } from './tools.js';
 
 /** @typedef {import('./record.js').AppState} AppState */
 
@@ -33,11 +34,15 @@ export function exportFileName(now = new Date()) {
 }
 
 /**
- * The export file's text: the record as it is held, indented by two blanks.
+ * The export file's text: the record as it is held, indented by two blanks; without the
+ * password batches of history when options.passwords is false.
  * @param {AppState} state
+ * @param {{ passwords?: boolean }} [options]
  */
-export function exportText(state) {
-  return JSON.stringify(state, null, 2);
+export function exportText(state, options = {}) {
+  if (options.passwords !== false) return JSON.stringify(state, null, 2);
+  const passwords = new Set(passwordTools());
+  return JSON.stringify({ ...state, history: state.history.filter((e) => !passwords.has(e.type)) }, null, 2);
 }
 
 /**
@@ -50,12 +55,22 @@ export function exportText(state) {
  * @returns {AppState}
  */
 export function mergeState(current, value) {
-  const imported = migrateState(value);
+  return mergeRead(current, value).state;
+}
+
+/**
+ * mergeState with the report of the imported record's reading (its damaged history
+ * entries).
+ * @param {AppState} current
+ * @param {unknown} value
+ * @returns {{ state: AppState, report: import('./record.js').ReadReport }}
+ */
+function mergeRead(current, value) {
+  const { state: imported, report } = readState(value);
   const ids = new Set(current.history.map((e) => e.id));
   const history = [...current.history, ...imported.history.filter((e) => !ids.has(e.id))];
-  history.sort((a, b) => Number(b.ts) - Number(a.ts));
-  const limit = Math.max(0, Number(imported.settings.historyLimit) || 0);
-  history.length = Math.min(history.length, limit);
+  history.sort((a, b) => b.ts - a.ts);
+  capHistory(history, imported.settings.historyLimit);
 
   /** @type {Map<unknown, import('./record.js').WatchEntry>} */
   const watch = new Map(current.watch.map((e) => [e.id, e]));
@@ -63,20 +78,35 @@ export function mergeState(current, value) {
     const mine = watch.get(entry.id);
     if (!mine || Number(entry.upd) > Number(mine.upd)) watch.set(entry.id, entry);
   }
-  return { ...imported, history, watch: [...watch.values()] };
+  return { state: { ...imported, history, watch: [...watch.values()] }, report };
 }
 
 /**
- * Merges a parsed file (an import or a cloud restore) into the state and redraws. Returns
- * false, changing nothing, when the value is no state record.
- * @param {unknown} value
+ * @typedef {{ kept: boolean, damaged: number }} MergeOutcome
+ *   kept: the merged record was written to storage (otherwise nothing changed); damaged: the
+ *   history entries of the file that were repaired or left out
  */
-export function mergeImported(value) {
-  if (!isStateRecord(value)) return false;
-  setAppState(mergeState(appState, value));
-  scheduleSave();
+
+/**
+ * Merges a parsed file (an import or a cloud restore) into the state, writes it at once and
+ * redraws. When the merged record cannot be written (storage full or refused), the state
+ * goes back to what it was, so that what is shown is what is kept. Null, changing nothing,
+ * when the value is no state record.
+ * @param {unknown} value
+ * @returns {Promise<MergeOutcome | null>}
+ */
+export async function mergeImported(value) {
+  if (!isStateRecord(value)) return null;
+  const before = appState;
+  const { state, report } = mergeRead(appState, value);
+  setAppState(state);
+  const kept = await saveNow();
+  if (!kept) {
+    setAppState(before);
+    scheduleSave();
+  }
   requestRender();
-  return true;
+  return { kept, damaged: report.damaged };
 }
 
 /** Settings back to their defaults, keeping history and statistics; shows the first tool. */

@@ -15,6 +15,24 @@
  * @property {Record<string, (...args: string[]) => (string | boolean)>} ops
  *   one function per operation, e.g. core.ops.gen_words('{"count":3}')
  * @property {WebAssembly.Memory} memory the module's memory (tests check that secrets are scrubbed)
+ * @property {(sampleRate: number) => MorseListener} listen
+ *   a Morse decoder for sound at sampleRate Hz (the one core call that takes samples, not text)
+ */
+
+/**
+ * @typedef {object} MorseHeard
+ * @property {string} code the code heard so far ("." "-", a space between letters, " / " between words)
+ * @property {boolean} found whether a keyed tone gave at least two characters
+ * @property {number} wpm character speed heard, 0 while unknown
+ * @property {number} tone Hz, 0 while unknown
+ */
+
+/**
+ * @typedef {object} MorseListener
+ * @property {(samples: Float32Array) => void} feed decodes the next samples (any scale)
+ * @property {() => void} finish the sound has ended: the last elements are decided
+ * @property {() => MorseHeard} read what was heard so far
+ * @property {() => void} free releases the decoder; it must not be used afterwards
  */
 
 const encoder = new TextEncoder();
@@ -188,7 +206,40 @@ export async function instantiateCore(source, options = {}) {
   /** @type {Record<string, (...args: string[]) => string | boolean>} */
   const ops = {};
   for (const name of operations) ops[name] = (...args) => invoke(name, args);
-  return { operations, call, callSeeded, ops, memory: /** @type {WebAssembly.Memory} */ (memory) };
+  /** Samples handed over per call: the decoder's room for them stays small. */
+  const LISTEN_BLOCK = 16384;
+  /** @type {(sampleRate: number) => MorseListener} */
+  const listen = (sampleRate) => {
+    let handle = exp.ravn_listen_new(sampleRate);
+    if (!handle) throw new Error('generator core is out of memory');
+    const live = () => {
+      if (!handle) throw new Error('the Morse decoder was already freed');
+      return handle;
+    };
+    return {
+      feed(samples) {
+        const d = live();
+        for (let at = 0; at < samples.length; at += LISTEN_BLOCK) {
+          const part = samples.subarray(at, Math.min(samples.length, at + LISTEN_BLOCK));
+          const ptr = exp.ravn_listen_samples(d, part.length);
+          new Float32Array(/** @type {WebAssembly.Memory} */ (memory).buffer, ptr, part.length).set(part);
+          exp.ravn_listen_feed(d, part.length);
+        }
+      },
+      finish() {
+        exp.ravn_listen_finish(live());
+      },
+      read() {
+        return JSON.parse(/** @type {string} */ (readAnswer(exp.ravn_listen_read(live()), 'ravn_listen_read')));
+      },
+      free() {
+        if (handle) exp.ravn_listen_free(handle);
+        handle = 0;
+      },
+    };
+  };
+
+  return { operations, call, callSeeded, ops, listen, memory: /** @type {WebAssembly.Memory} */ (memory) };
 }
 
 /**

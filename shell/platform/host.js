@@ -173,7 +173,7 @@ export const store = {
   save: (handle) => invoke('store.save', { handle }).then(() => undefined),
 };
 
-/** File dialogs. A picked path may then be read or written through `fs`. */
+/** File dialogs. A picked path may then be read (open) or written (save) once through `fs`. */
 export const dialog = {
   /**
    * @param {{ defaultPath?: string, filters?: DialogFilter[] }} [options]
@@ -189,7 +189,11 @@ export const dialog = {
   open: (options = {}) => invoke('dialog.open', { filters: options.filters ?? [] }),
 };
 
-/** Text files: the Documents folder and paths picked in a dialog. */
+/**
+ * Files the user picked in a dialog: each pick allows one use of exactly that path, one read
+ * after `dialog.open`, one write after `dialog.save`. `baseDir: 'Document'` (a file name in
+ * the Documents folder, no dialog) exists only on a phone host; the desktop refuses it.
+ */
 export const fs = {
   /**
    * @param {string} path an absolute path, or a file name with options.baseDir

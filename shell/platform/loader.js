@@ -60,3 +60,12 @@ export function coreOps() {
   if (!core) throw new Error('generator core is not loaded');
   return core.ops;
 }
+
+/**
+ * The core itself, for the one call that takes sound rather than text (core.listen). Only
+ * valid after loadCore has finished.
+ */
+export function loadedCore() {
+  if (!core) throw new Error('generator core is not loaded');
+  return core;
+}

@@ -2,7 +2,7 @@
 // parsed. Screens call these and never handle operation names or JSON text. Every function
 // is synchronous and only valid after loadCore has finished (start-up awaits it).
 
-import { coreOps } from './loader.js';
+import { coreOps, loadedCore } from './loader.js';
 
 /** @typedef {Record<string, unknown>} Request */
 
@@ -69,6 +69,12 @@ export const morseDecode = (code, alphabet) => json('morse_decode', code, alphab
 export const morseTable = (alphabet) => json('morse_table', alphabet);
 /** @param {string} s */
 export const looksLikeMorse = (s) => Boolean(coreOps().looks_like_morse(s));
+/**
+ * A Morse decoder for sound at sampleRate Hz: feed it samples, read the code heard, free it.
+ * @param {number} sampleRate
+ * @returns {import('./core.js').MorseListener}
+ */
+export const morseListener = (sampleRate) => loadedCore().listen(sampleRate);
 /** @param {string} s */
 export const readAsCyrillic = (s) => text('read_as_cyrillic', s);
 /** @param {string} s */

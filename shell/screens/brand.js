@@ -1,6 +1,7 @@
 // Company and project names, with the estimate of how many the form can give.
 
-import { lastResults, scheduleSave } from '../model/state.js';
+import { int, bool, text, oneOf } from '../model/fields.js';
+import { lastResults } from '../model/state.js';
 import { estimateBrands, genBrands } from '../platform/ops.js';
 import { translate } from '../texts.js';
 import { debounced } from '../ui/debounce.js';
@@ -77,15 +78,17 @@ export function estimateContent(e, form) {
 }
 
 /**
- * The history note of a press: the keywords, else the style (one word) or the words label.
+ * The history note of a press: the keywords, else the style (one word) or the words label
+ * (written in the language shown).
  * @param {Record<string, any>} form
+ * @returns {import('../model/records.js').Note}
  */
 export function brandNote(form) {
   const keywords = String(form.keywords ?? '');
   if (keywords.trim() !== '') return keywords;
   const words = Number(form.words);
-  if (words === 1) return translate(`brand_${form.style}`);
-  return translate(`brandWords${Math.min(words, 3)}`);
+  if (words === 1) return { key: `brand_${form.style}` };
+  return { key: `brandWords${Math.min(words, 3)}` };
 }
 
 /**
@@ -119,8 +122,8 @@ function mainFields() {
         [3, translate('brandWords3')],
       ),
     },
-    { k: 'count', type: 'number', label: translate('count'), min: 1, max: 100 },
-    { k: 'max_length', type: 'number', label: translate('maxLen'), min: 0, max: 40 },
+    { k: 'count', type: 'number', label: translate('count') },
+    { k: 'max_length', type: 'number', label: translate('maxLen') },
   ];
 }
 
@@ -178,7 +181,6 @@ function drawResults(form, block) {
 
 function view() {
   const form = formOf('brand');
-  if (migrateBlendStyle(form)) scheduleSave();
   const options = buildElement('div', { class: 'brand-options' });
   const hint = buildElement('div', { class: 'brand-hint' });
   const line = buildElement('p', { class: 'estimate', 'aria-live': 'polite' });
@@ -232,9 +234,11 @@ export default {
   aliases: ['names', 'name'],
   counted: true,
   history: 1,
-  form: () => ({
-    keywords: '', style: 'mixed', count: 12, max_length: 0, script: 'any', no_repeat: false,
-    words: 1, lang: 'en', joined: false, filter: true,
-  }),
+  migrate: migrateBlendStyle,
+  rules: {
+    keywords: text(), style: oneOf('mixed', ['mixed', 'invented', 'compound', 'keyword']), count: int(12, 1, 100),
+    max_length: int(0, 0, 40), script: oneOf('any', ['any', 'cyr_look']), no_repeat: bool(false),
+    words: oneOf(1, [0, 1, 2, 3]), lang: oneOf('en', ['en', 'uk', 'ru']), joined: bool(false), filter: bool(true),
+  },
   view,
 };

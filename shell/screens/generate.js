@@ -15,7 +15,7 @@ import { showToast } from '../ui/toast.js';
  * @property {any} shown what the screen draws again on a redraw (kept in lastResults[key])
  * @property {string[]} values the generated values, in result order (history, counting)
  * @property {number} [count] items counted in the statistics (default: values.length)
- * @property {string} [note] the history entry's note
+ * @property {import('../model/records.js').Note} [note] the history entry's note
  * @property {boolean} [keep] false keeps this batch out of history (default: the tool's rule)
  */
 

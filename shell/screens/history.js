@@ -2,13 +2,14 @@
 // a search field, per-entry copy and delete, and "Clear history".
 
 import { HISTORY_SHOWN } from '../config.js';
-import { clearHistory, deleteHistory, resetStats, sumOf } from '../model/records.js';
+import { clearHistory, clearPasswords, deleteHistory, historyNote, resetStats, sumOf } from '../model/records.js';
 import { appState } from '../model/state.js';
-import { countedTools, historyTools } from '../model/tools.js';
+import { historyTools, passwordTools, statsTools } from '../model/tools.js';
 import { countText, formatDateTime, formatNumber, translate } from '../texts.js';
 import { copyText } from '../ui/copy.js';
 import { buildElement, keyButton } from '../ui/element.js';
 import { confirmButton } from '../ui/form.js';
+import { showToast } from '../ui/toast.js';
 import { icon } from '../ui/icons.js';
 
 /** @typedef {import('../model/record.js').HistoryEntry} HistoryEntry */
@@ -29,7 +30,8 @@ export function filterHistory(history, type, search) {
     if (
       needle &&
       !entry.values.some((v) => String(v).toLowerCase().includes(needle)) &&
-      !(typeof entry.note === 'string' && entry.note.toLowerCase().includes(needle))
+      !(typeof entry.note === 'string' && entry.note.toLowerCase().includes(needle)) &&
+      !historyNote(entry).toLowerCase().includes(needle)
     ) {
       continue;
     }
@@ -38,10 +40,30 @@ export function filterHistory(history, type, search) {
   return shown;
 }
 
+/**
+ * The rows of the statistics table: every tool that counts (the per-tool counter set, then
+ * the tools counted only in the totals), then "Other" for counters of keys this build has no
+ * tool for, so that the rows add up to the total.
+ * @param {import('../model/record.js').Stats} stats
+ * @returns {[string, number, number][]} title, generations, items
+ */
+export function statsRows(stats) {
+  const keys = statsTools();
+  /** @param {Record<string, unknown>} counts @param {string} key */
+  const count = (counts, key) => Number(counts[key]) || 0;
+  /** @type {[string, number, number][]} */
+  const rows = keys.map((key) => [translate(`tab_${key}`), count(stats.gens, key), count(stats.items, key)]);
+  const others = [...new Set([...Object.keys(stats.gens), ...Object.keys(stats.items)])].filter((k) => !keys.includes(k));
+  if (others.length > 0) {
+    const sum = (/** @type {Record<string, unknown>} */ counts) => others.reduce((n, k) => n + count(counts, k), 0);
+    const [gens, items] = [sum(stats.gens), sum(stats.items)];
+    if (gens !== 0 || items !== 0) rows.push([translate('statOther'), gens, items]);
+  }
+  return rows;
+}
+
 function statsCard() {
   const stats = appState.settings.stats;
-  /** @param {Record<string, unknown>} counts @param {string} key */
-  const count = (counts, key) => formatNumber(Number(counts[key]) || 0);
   const card = buildElement(
     'div',
     { class: 'card stats' },
@@ -57,13 +79,13 @@ function statsCard() {
       buildElement(
         'tbody',
         null,
-        countedTools().map((key) =>
+        statsRows(stats).map(([title, gens, items]) =>
           buildElement(
             'tr',
             null,
-            buildElement('td', null, translate(`tab_${key}`)),
-            buildElement('td', null, count(stats.gens, key)),
-            buildElement('td', null, count(stats.items, key)),
+            buildElement('td', null, title),
+            buildElement('td', null, formatNumber(gens)),
+            buildElement('td', null, formatNumber(items)),
           ),
         ),
         buildElement(
@@ -97,6 +119,7 @@ function historyScreen() {
 
   const redraw = () => {
     total.textContent = countText('historyCount', appState.history.length);
+    clearPass.style.display = appState.history.some((e) => passwords.has(e.type)) ? '' : 'none';
     const shown = filterHistory(appState.history, type, search);
     if (shown.length === 0) {
       list.replaceChildren(buildElement('p', { class: 'muted' }, translate('historyEmpty')));
@@ -105,17 +128,34 @@ function historyScreen() {
     list.replaceChildren(...shown.map(entryBlock));
   };
 
+  /**
+   * One entry's block. Whatever the entry holds, the screen is drawn: an entry that cannot
+   * be drawn (stored records are repaired when read, so none should) is left out.
+   * @param {HistoryEntry} entry
+   */
+  const entryBlock = (entry) => {
+    try {
+      return drawEntry(entry);
+    } catch (e) {
+      console.warn('history entry not drawn', e);
+      return '';
+    }
+  };
+
   /** @param {HistoryEntry} entry */
-  const entryBlock = (entry) =>
-    buildElement(
+  const drawEntry = (entry) => {
+    const when = new Date(entry.ts);
+    const valid = !Number.isNaN(when.getTime());
+    const note = historyNote(entry);
+    return buildElement(
       'div',
       { class: 'h-entry' },
       buildElement(
         'div',
         { class: 'h-head' },
         buildElement('span', { class: `badge ${entry.type}` }, translate(`tab_${entry.type}`)),
-        buildElement('time', { dateTime: new Date(entry.ts).toISOString() }, formatDateTime(entry.ts)),
-        typeof entry.note === 'string' && entry.note ? buildElement('span', { class: 'muted note', title: entry.note }, entry.note) : null,
+        valid ? buildElement('time', { dateTime: when.toISOString() }, formatDateTime(entry.ts)) : null,
+        note ? buildElement('span', { class: 'muted note', title: note }, note) : null,
         buildElement(
           'button',
           {
@@ -153,6 +193,7 @@ function historyScreen() {
         ),
       ),
     );
+  };
 
   const filter = buildElement(
     'select',
@@ -181,9 +222,16 @@ function historyScreen() {
     clearHistory();
     redraw();
   });
+  const passwords = new Set(passwordTools());
+  const clearPass = confirmButton(translate('clearPasswords'), 'ghost', () => {
+    const removed = clearPasswords();
+    redraw();
+    if (removed > 0) showToast(countText('passwordsCleared', removed));
+  });
+  clearPass.title = translate('clearPasswordsHint');
 
   redraw();
-  return [statsCard(), buildElement('div', { class: 'row' }, filter, searchField, total, clear), list];
+  return [statsCard(), buildElement('div', { class: 'row' }, filter, searchField, total, clearPass, clear), list];
 }
 
 /** @type {import('./index.js').Screen} */

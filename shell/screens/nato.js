@@ -2,6 +2,8 @@
 // code generator draws random codes (pronounceable ones from the word generator, the rest
 // from the password generator) and puts the first into the text.
 
+import { LONG_TEXT_MAX } from '../config.js';
+import { int, bool, text, oneOf } from '../model/fields.js';
 import { addHistory } from '../model/records.js';
 import { lastResults, scheduleSave } from '../model/state.js';
 import { genPasswords, genWords, natoSpell } from '../platform/ops.js';
@@ -54,8 +56,8 @@ function spelling(text) {
 
 function fields() {
   return [
-    { k: 'length', type: 'number', label: translate('length'), min: 1, max: 64 },
-    { k: 'count', type: 'number', label: translate('countWords'), min: 1, max: 100 },
+    { k: 'length', type: 'number', label: translate('length') },
+    { k: 'count', type: 'number', label: translate('countWords') },
     scriptField(),
     { k: 'pronounceable', type: 'check', label: translate('pronounceableCode') },
     { k: 'upper', type: 'check', label: translate('cUpper') },
@@ -198,9 +200,17 @@ export default {
   icon: '📻',
   counted: true,
   history: 3,
-  form: () => ({
-    text: '', length: 8, count: 10, countV: 2, pronounceable: false, upper: true, lower: false,
-    digits: true, symbols: false, symbol_set: '', exclude_ambiguous: true, script: 'any', no_repeat: false,
-  }),
+  // The count's default changed; countV marks forms that already carry the new one.
+  migrate: (stored) => {
+    if (stored.countV !== 2) {
+      stored.count = 10;
+      stored.countV = 2;
+    }
+  },
+  rules: {
+    text: text('', LONG_TEXT_MAX), length: int(8, 1, 64), count: int(10, 1, 100), countV: oneOf(2, [2]), pronounceable: bool(false),
+    upper: bool(true), lower: bool(false), digits: bool(true), symbols: bool(false), symbol_set: text(),
+    exclude_ambiguous: bool(true), script: oneOf('any', ['any', 'no_cyr', 'cyr_look']), no_repeat: bool(false),
+  },
   view,
 };

@@ -1,6 +1,7 @@
 // Nicknames: from the user's own words or at random in three styles. The screen remembers
 // what it has shown for the same input and asks the core not to repeat it.
 
+import { int, bool, text, oneOf } from '../model/fields.js';
 import { lastResults } from '../model/state.js';
 import { excludeFor, rememberShown, shownMemory } from '../model/shown.js';
 import { genNicknames, genRandomNicks } from '../platform/ops.js';
@@ -38,11 +39,31 @@ export function memoryKey(form) {
 }
 
 /**
- * The history note of a press: the mode's name for invented nicknames, else the words.
+ * The history note of a press: the mode's name for invented nicknames (written in the
+ * language shown), else the words.
  * @param {Record<string, any>} form
+ * @returns {import('../model/records.js').Note}
  */
 export function nickNote(form) {
-  return isInvented(form) ? translate(`nm_${form.mode}`) : String(form.words ?? '');
+  return isInvented(form) ? { key: `nm_${form.mode}` } : String(form.words ?? '');
+}
+
+/**
+ * Older nickname forms kept the words as separate named fields (`fields`) and a `style`:
+ * the words not blank become `words` (unless it already holds some), and both go. Changes
+ * the stored record in place.
+ * @param {Record<string, any>} stored
+ */
+export function migrateNickFields(stored) {
+  const fields = stored.fields;
+  if (typeof fields === 'object' && fields !== null && !Array.isArray(fields) && (stored.words === '' || stored.words === undefined || stored.words === null)) {
+    stored.words = Object.values(fields)
+      .map((v) => (v === null || v === undefined ? '' : String(v)))
+      .filter((v) => v.trim() !== '')
+      .join(', ');
+  }
+  delete stored.fields;
+  delete stored.style;
 }
 
 /** @param {Record<string, any>} form */
@@ -58,7 +79,7 @@ function fields(form) {
       ['hacker', translate('nm_hacker')],
     ),
   };
-  const count = { k: 'count', type: 'number', label: translate('countWords'), min: 1, max: 100 };
+  const count = { k: 'count', type: 'number', label: translate('countWords') };
   if (isInvented(form)) return [mode, count, filterField()];
   return [
     mode,
@@ -143,6 +164,10 @@ export default {
   aliases: ['nickname', 'nicknames', 'nicks'],
   counted: true,
   history: 0,
-  form: () => ({ mode: 'words', words: '', count: 24, digits: false, leet: false, email: false, mix_words: true, filter: true }),
+  migrate: migrateNickFields,
+  rules: {
+    mode: oneOf('words', ['words', 'classic', 'meme', 'hacker']), words: text(), count: int(24, 1, 100),
+    digits: bool(false), leet: bool(false), email: bool(false), mix_words: bool(true), filter: bool(true),
+  },
   view,
 };

@@ -4,6 +4,7 @@
 // switches to a strong passphrase and generates it.
 
 import { LANGUAGES } from '../config.js';
+import { int, bool, text, oneOf } from '../model/fields.js';
 import { appState, lastResults, scheduleSave } from '../model/state.js';
 import { genPassphrases, genPasswords } from '../platform/ops.js';
 import { countText, currentLanguage, translate } from '../texts.js';
@@ -25,13 +26,14 @@ export function buildsRandom(form) {
 }
 
 /**
- * The history note of a batch: the length for random characters, the mode's name (in the
- * current language) for readable words and passphrases.
+ * The history note of a batch: the length for random characters, the mode's name (written in
+ * the language shown) for readable words and passphrases.
  * @param {Record<string, any>} form
+ * @returns {import('../model/records.js').Note}
  */
 export function passNote(form) {
-  if (form.mode === 'passphrase') return translate('pm_passphrase');
-  return buildsRandom(form) ? String(form.length) : translate('pm_readable');
+  if (form.mode === 'passphrase') return { key: 'pm_passphrase' };
+  return buildsRandom(form) ? String(form.length) : { key: 'pm_readable' };
 }
 
 /** Words in each passphrase list (6^5); the core draws each word uniformly from its list. */
@@ -144,7 +146,7 @@ function topFields() {
         ['passphrase', translate('pm_passphrase')],
       ),
     },
-    { k: 'count', type: 'number', label: translate('countPasswords'), min: 1, max: 100 },
+    { k: 'count', type: 'number', label: translate('countPasswords') },
     scriptField(),
   ];
 }
@@ -196,9 +198,6 @@ function passphrasePart(form) {
   const fields = buildForm(form, passphraseFields(), update);
   for (const label of fields.querySelectorAll('label.check'))
     if (label.textContent === translate('ppLatin')) latin = /** @type {HTMLElement} */ (label);
-  // The core takes at most three characters between words.
-  const separator = fields.querySelector('input[type="text"]');
-  if (separator) /** @type {HTMLInputElement} */ (separator).maxLength = 3;
   update();
   return [fields, line, buildElement('p', { class: 'muted pp-help' }, translate('ppHelp'))];
 }
@@ -209,7 +208,7 @@ const symbolSetField = () => ({ k: 'symbol_set', label: translate('symbolSet'), 
 function modeFields(form) {
   if (form.mode === 'random') {
     return [
-      { k: 'length', type: 'number', label: translate('length'), min: 4, max: 128 },
+      { k: 'length', type: 'number', label: translate('length') },
       symbolSetField(),
       { k: 'extra', label: translate('extraChars') },
       { k: 'lower', type: 'check', label: 'a–z' },
@@ -339,13 +338,16 @@ export default {
   icon: '🔑',
   aliases: ['password', 'passwords'],
   counted: true,
+  passwords: true,
   history: 5,
-  form: () => ({
-    mode: 'readable', count: 8, length: 16, lower: true, upper: true, digits: true, symbols: true,
-    symbol_set: '', extra: '', exclude_ambiguous: true, words: 2, add_symbol: true, digit_count: 2,
-    script: 'any', no_repeat: false,
+  rules: {
+    mode: oneOf('readable', ['readable', 'random', 'passphrase']), count: int(8, 1, 100), length: int(16, 4, 128),
+    lower: bool(true), upper: bool(true), digits: bool(true), symbols: bool(true), symbol_set: text(), extra: text(),
+    exclude_ambiguous: bool(true), words: oneOf(2, [1, 2, 3, 4]), add_symbol: bool(true),
+    digit_count: oneOf(2, [0, 1, 2, 3, 4]), script: oneOf('any', ['any', 'no_cyr', 'cyr_look']), no_repeat: bool(false),
     // Passphrase mode; pp_lang "" follows the interface language.
-    pp_words: 6, pp_lang: '', pp_separator: '-', pp_capitalize: false, pp_digit: false, pp_latin: false,
-  }),
+    pp_words: oneOf(6, [3, 4, 5, 6, 7, 8, 9, 10, 11, 12]), pp_lang: oneOf('', ['', 'en', 'uk', 'ru']),
+    pp_separator: text('-', 3), pp_capitalize: bool(false), pp_digit: bool(false), pp_latin: bool(false),
+  },
   view,
 };

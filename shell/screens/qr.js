@@ -1,6 +1,8 @@
 // QR codes for links, text, Wi‑Fi networks and contacts: the payload comes from the core,
 // the drawing is the page's own (SVG on screen and in .svg files, a canvas for PNG).
 
+import { LONG_TEXT_MAX } from '../config.js';
+import { bool, text, oneOf, colour } from '../model/fields.js';
 import { countGeneration } from '../model/records.js';
 import { scheduleSave } from '../model/state.js';
 import { qrMatrix, qrVcard, qrWifi } from '../platform/ops.js';
@@ -288,9 +290,11 @@ function view() {
 export default {
   key: 'qr',
   icon: '🔳',
-  form: () => ({
-    kind: 'text', text: '', ssid: '', sec: 'WPA', hidden: false, name: '', phone: '', email: '',
-    org: '', url: '', level: 'M', fg: '#000000', bg: '#ffffff',
-  }),
+  tallied: true,
+  rules: {
+    kind: oneOf('text', ['text', 'wifi', 'contact']), text: text('', LONG_TEXT_MAX), ssid: text(), sec: oneOf('WPA', ['WPA', 'WEP', 'nopass']),
+    hidden: bool(false), name: text(), phone: text(), email: text(), org: text(), url: text(),
+    level: oneOf('M', ['L', 'M', 'Q', 'H']), fg: colour('#000000'), bg: colour('#ffffff'),
+  },
   view,
 };

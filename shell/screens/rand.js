@@ -2,6 +2,8 @@
 // the system's cryptographic generator (model/draws.js); this screen only wires the form,
 // the displays, the counters and history.
 
+import { LONG_TEXT_MAX } from '../config.js';
+import { int, bool, text, oneOf } from '../model/fields.js';
 import { DIE_FACES, dealTeams, drawNumbers, parseList, rollDice, shuffled, tossCoins } from '../model/draws.js';
 import { addHistory, countGeneration } from '../model/records.js';
 import { translate } from '../texts.js';
@@ -18,7 +20,7 @@ const form = () => formOf('rand');
 function fieldsOf(mode) {
   if (mode === 'dice') {
     return [
-      { k: 'dice', type: 'number', label: translate('rDice'), min: 1, max: 20 },
+      { k: 'dice', type: 'number', label: translate('rDice') },
       {
         k: 'sides',
         type: 'select',
@@ -27,18 +29,18 @@ function fieldsOf(mode) {
       },
     ];
   }
-  if (mode === 'coin') return [{ k: 'coins', type: 'number', label: translate('rCoins'), min: 1, max: 100 }];
+  if (mode === 'coin') return [{ k: 'coins', type: 'number', label: translate('rCoins') }];
   if (mode === 'pick' || mode === 'shuffle' || mode === 'teams') {
     /** @type {Field[]} */
     const fields = [{ k: 'list', type: 'textarea', label: translate('rList'), ph: translate('rListPh'), wide: true }];
-    if (mode === 'pick') fields.push({ k: 'pick', type: 'number', label: translate('rPick'), min: 1, max: 1000 });
-    if (mode === 'teams') fields.push({ k: 'teams', type: 'number', label: translate('rTeams'), min: 2, max: 100 });
+    if (mode === 'pick') fields.push({ k: 'pick', type: 'number', label: translate('rPick') });
+    if (mode === 'teams') fields.push({ k: 'teams', type: 'number', label: translate('rTeams') });
     return fields;
   }
   return [
-    { k: 'min', type: 'number', label: translate('rFrom'), min: -1e9, max: 1e9 },
-    { k: 'max', type: 'number', label: translate('rTo'), min: -1e9, max: 1e9 },
-    { k: 'count', type: 'number', label: translate('rCount'), min: 1, max: 1000 },
+    { k: 'min', type: 'number', label: translate('rFrom') },
+    { k: 'max', type: 'number', label: translate('rTo') },
+    { k: 'count', type: 'number', label: translate('rCount') },
     { k: 'unique', type: 'check', label: translate('rUnique') },
     { k: 'sorted', type: 'check', label: translate('rSorted') },
   ];
@@ -155,7 +157,7 @@ function draw(results) {
   }
   const { values, display } = outcome;
   countGeneration('rand', values.length);
-  addHistory('rand', values, translate(`rm_${f.mode}`));
+  addHistory('rand', values, { key: `rm_${f.mode}` });
   results.replaceChildren(
     display,
     buildElement(
@@ -210,10 +212,13 @@ export default {
   key: 'rand',
   icon: '🎲',
   aliases: ['random'],
+  tallied: true,
   history: 6,
-  form: () => ({
-    mode: 'number', min: 1, max: 100, count: 1, unique: true, sorted: false, dice: 2, sides: 6,
-    coins: 1, list: '', pick: 1, teams: 2,
-  }),
+  rules: {
+    mode: oneOf('number', ['number', 'dice', 'coin', 'pick', 'shuffle', 'teams']),
+    min: int(1, -1_000_000_000, 1_000_000_000), max: int(100, -1_000_000_000, 1_000_000_000), count: int(1, 1, 1000),
+    unique: bool(true), sorted: bool(false), dice: int(2, 1, 20), sides: oneOf(6, [4, 6, 8, 10, 12, 20, 100]),
+    coins: int(1, 1, 100), list: text('', LONG_TEXT_MAX), pick: int(1, 1, 1000), teams: int(2, 2, 100),
+  },
   view,
 };

@@ -1,6 +1,7 @@
 // The NATO and Morse reference cards: the 36 NATO words with their pronunciation in the
 // interface language, and the Morse table of a chosen alphabet. A card copies its word or code.
 
+import { oneOf } from '../model/fields.js';
 import { openTool } from '../model/navigation.js';
 import { morseTable, natoTable } from '../platform/ops.js';
 import { currentLanguage, translate } from '../texts.js';
@@ -74,6 +75,6 @@ export default {
   key: 'ref',
   icon: '📖',
   aliases: ['reference'],
-  form: () => ({ alphabet: 'latin' }),
+  rules: { alphabet: oneOf('latin', ['latin', 'ru', 'uk']) },
   view,
 };

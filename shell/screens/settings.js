@@ -8,7 +8,7 @@ import { appState, scheduleSave } from '../model/state.js';
 import { exportFileName, exportText, isStateRecord, mergeImported, resetSettings } from '../model/transfer.js';
 import { isDesktop } from '../platform/build.js';
 import { coreVersion } from '../platform/ops.js';
-import { formatDateTime, translate } from '../texts.js';
+import { countText, formatDateTime, translate } from '../texts.js';
 import { buildElement } from '../ui/element.js';
 import { pickTextFile, saveTextFile } from '../ui/files.js';
 import { buildForm, confirmButton } from '../ui/form.js';
@@ -16,27 +16,46 @@ import { showToast } from '../ui/toast.js';
 
 const JSON_FILE = { mime: 'application/json', accept: 'application/json,.json', filter: { name: 'JSON', extensions: ['json'] } };
 
-/** Writes the export file; the toast says where it went (none for a browser download). */
-export async function exportState() {
-  const result = await saveTextFile(exportFileName(), exportText(appState), JSON_FILE);
+/**
+ * Writes the export file; the toast says where it went (none for a browser download).
+ * @param {{ passwords?: boolean }} [options] passwords: false leaves the password batches out
+ */
+export async function exportState(options = {}) {
+  const result = await saveTextFile(exportFileName(), exportText(appState, options), JSON_FILE);
   if (result === 'saved') showToast(translate('saved'));
   else if (result === 'documents') showToast(translate('savedFiles'));
 }
 
 /**
- * Lets the user pick an export file and merges it. A file that is no state record is
- * refused and changes nothing.
+ * The toast of a merged file: "Restored" with the count of damaged history entries, or why
+ * the file could not be kept.
+ * @param {import('../model/transfer.js').MergeOutcome | null} outcome
+ */
+function mergeMessage(outcome) {
+  if (outcome === null) return translate('importNotState');
+  if (!outcome.kept) return translate('importNotKept');
+  const restored = translate('restored');
+  return outcome.damaged > 0 ? `${restored}. ${countText('historyDamaged', outcome.damaged)}` : restored;
+}
+
+/**
+ * Lets the user pick an export file and merges it. A file that is not JSON or no state
+ * record is refused and changes nothing; the toast says so in the interface's language
+ * (the parser's own message is English and says nothing to the user).
  */
 export async function importState() {
   const text = await pickTextFile(JSON_FILE);
   if (text === null) return;
-  const value = JSON.parse(text);
-  if (!isStateRecord(value)) {
+  /** @type {unknown} */
+  let value;
+  try {
+    value = JSON.parse(text);
+  } catch (e) {
+    console.warn('import: not JSON', e);
     showToast(translate('importNotState'));
     return;
   }
-  mergeImported(value);
-  showToast(translate('restored'));
+  showToast(mergeMessage(isStateRecord(value) ? await mergeImported(value) : null));
 }
 
 /**
@@ -87,7 +106,7 @@ function settingsCard() {
           ['dark', translate('th_dark')],
         ],
       },
-      { k: 'historyLimit', type: 'number', label: translate('historyLimit'), min: 10, max: 5000 },
+      { k: 'historyLimit', type: 'number', label: translate('historyLimit') },
       { k: 'savePasswords', type: 'check', label: translate('savePasswords') },
     ],
     requestRender,
@@ -132,8 +151,7 @@ function driveCard() {
         offlineStop();
         const value = await downloadBackup();
         if (value === null) showToast(translate('driveEmpty'));
-        else if (!mergeImported(value)) showToast(translate('importNotState'));
-        else showToast(translate('restored'));
+        else showToast(mergeMessage(await mergeImported(value)));
       },
       failure,
     ),
@@ -162,14 +180,20 @@ function driveCard() {
 }
 
 function fileCard() {
+  // Passwords stay out of an export unless the user asks for them (the screen forgets the
+  // choice: every export starts without them).
+  const choice = { noPasswords: true };
   const exportButton = buildElement('button', { type: 'button', class: 'ghost' }, translate('export'));
-  exportButton.addEventListener('click', () => busy(exportButton, exportState, errorText));
+  exportButton.addEventListener('click', () =>
+    busy(exportButton, () => exportState({ passwords: !choice.noPasswords }), errorText),
+  );
   const importButton = buildElement('button', { type: 'button', class: 'ghost' }, translate('import'));
   importButton.addEventListener('click', () => busy(importButton, importState, errorText));
   return buildElement(
     'section',
     { class: 'card' },
     buildElement('h3', null, translate('file')),
+    buildForm(choice, [{ k: 'noPasswords', type: 'check', label: translate('exportNoPasswords') }]),
     buildElement('div', { class: 'row' }, exportButton, importButton, confirmButton(translate('reset'), 'ghost', resetSettings)),
   );
 }

@@ -2,6 +2,7 @@
 // passphrase lives only in a variable of the screen while it is shown, the last answer only
 // in memory (lastResults, dropped by Clear), and no press ever writes history.
 
+import { oneOf } from '../model/fields.js';
 import { lastResults } from '../model/state.js';
 import { genWallet, validateMnemonic } from '../platform/ops.js';
 import { countText, translate } from '../texts.js';
@@ -162,6 +163,6 @@ export default {
   key: 'wallet',
   icon: '🪙',
   counted: true,
-  form: () => ({ kind: 'mnemonic', words: 12 }),
+  rules: { kind: oneOf('mnemonic', ['mnemonic', 'private_key']), words: oneOf(12, [12, 15, 18, 21, 24]) },
   view,
 };

@@ -1,5 +1,6 @@
 // Random and pronounceable words, shown as a result list with NATO spelling.
 
+import { int, bool, text, oneOf } from '../model/fields.js';
 import { lastResults } from '../model/state.js';
 import { genWords } from '../platform/ops.js';
 import { translate } from '../texts.js';
@@ -9,12 +10,14 @@ import { resultList, toResultItems } from '../ui/results.js';
 import { formOf, generate } from './generate.js';
 
 /**
- * The history note of a press: the length, then the own character set or the set's name.
+ * The history note of a press: the length, then the own character set or the set's name
+ * (written in the language shown).
  * @param {Record<string, any>} form
+ * @returns {import('../model/records.js').Note}
  */
 export function wordNote(form) {
-  const set = form.charset === 'custom' ? String(form.custom ?? '') : translate(`cs_${form.charset}`);
-  return `${form.length} · ${set}`;
+  if (form.charset === 'custom') return `${form.length} · ${String(form.custom ?? '')}`;
+  return { key: `cs_${form.charset}`, lead: String(form.length) };
 }
 
 /**
@@ -27,8 +30,8 @@ export function wordsReadAsCyrillic(form) {
 
 function fields() {
   return [
-    { k: 'length', type: 'number', label: translate('length'), min: 1, max: 64 },
-    { k: 'count', type: 'number', label: translate('countWords'), min: 1, max: 100 },
+    { k: 'length', type: 'number', label: translate('length') },
+    { k: 'count', type: 'number', label: translate('countWords') },
     {
       k: 'charset',
       type: 'select',
@@ -120,9 +123,11 @@ export default {
   aliases: ['words'],
   counted: true,
   history: 2,
-  form: () => ({
-    length: 6, count: 10, charset: 'letters', custom: '', pronounceable: true, case: 'capital',
-    script: 'any', no_repeat: false, filter: true,
-  }),
+  rules: {
+    length: int(6, 1, 64), count: int(10, 1, 100),
+    charset: oneOf('letters', ['letters', 'letters_digits', 'digits', 'custom', 'cyr_words']), custom: text(),
+    pronounceable: bool(true), case: oneOf('capital', ['capital', 'lower', 'upper', 'mixed']),
+    script: oneOf('any', ['any', 'no_cyr', 'cyr_look']), no_repeat: bool(false), filter: bool(true),
+  },
   view,
 };

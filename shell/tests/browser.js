@@ -122,6 +122,26 @@ export async function openSite(browser, site, options = {}) {
   return { context, page, errors, foreign };
 }
 
+/**
+ * Fills the origin's local storage to the last character with items named "fill…" (the
+ * page's own record stays as it is), as a full browser storage would be.
+ * @param {import('playwright-core').Page} page
+ */
+export async function fillStorage(page) {
+  await page.evaluate(() => {
+    let size = 1 << 22;
+    let n = 0;
+    while (size >= 1) {
+      try {
+        localStorage.setItem(`fill${n}`, 'x'.repeat(size));
+        n++;
+      } catch {
+        size = Math.floor(size / 2);
+      }
+    }
+  });
+}
+
 const AXE_SOURCE = resolve(ROOT, 'node_modules', 'axe-core', 'axe.min.js');
 
 /**

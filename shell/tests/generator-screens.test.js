@@ -4,6 +4,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { EXCLUDE_WINDOW, excludeFor, rememberShown, shownMemory } from '../model/shown.js';
 import { brandNote, estimateFigure, estimateLevel, groupDigits, migrateBlendStyle, shownCount } from '../screens/brand.js';
+import { noteText } from '../model/records.js';
 import { memoryKey, nickNote } from '../screens/nick.js';
 import { wordNote, wordsReadAsCyrillic } from '../screens/word.js';
 import { setLanguage } from '../texts.js';
@@ -103,10 +104,10 @@ describe('history notes', () => {
     ['en', 'brand', { keywords: '', words: 2, style: 'mixed' }, '2 · Black Lotus'],
     ['en', 'brand', { keywords: '', words: 3, style: 'keyword' }, '3 · Quiet White Lighthouse'],
   ];
-  const notes = /** @type {Record<string, (form: Record<string, any>) => string>} */ ({ nick: nickNote, word: wordNote, brand: brandNote });
+  const notes = /** @type {Record<string, (form: Record<string, any>) => import('../model/records.js').Note>} */ ({ nick: nickNote, word: wordNote, brand: brandNote });
   it.each(cases)('%s %s %j: %j', (lang, tool, form, note) => {
     setLanguage(String(lang));
-    expect(notes[String(tool)](/** @type {any} */ (form))).toBe(note);
+    expect(noteText(notes[String(tool)](/** @type {any} */ (form)))).toBe(note);
   });
 });
 

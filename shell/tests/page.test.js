@@ -5,7 +5,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { foreignRequests, launchBrowser, poll, serveWebsite } from './browser.js';
+import { fillStorage, foreignRequests, launchBrowser, poll, serveWebsite } from './browser.js';
 
 const STORAGE_KEY = 'ravn-generator';
 const TOOLS = ['nick', 'brand', 'word', 'nato', 'morse', 'ref', 'qr', 'rand', 'pass', 'check', 'wallet', 'history', 'settings'];
@@ -246,21 +246,22 @@ describe('languages and themes', () => {
     expect(await page.evaluate(() => getComputedStyle(document.body).backgroundColor)).toBe(bg);
   });
 
-  /** @type {[string, string, string, string][]} */
+  // A stored language the settings do not offer is read as the system's (here en-GB).
+  /** @type {[string, string, string, string, string][]} */
   const languages = [
-    ['uk', 'Історія', 'Очистити історію', '1 234'],
-    ['ru', 'История', 'Очистить историю', '1 234'],
-    ['en', 'History', 'Clear history', '1,234'],
-    ['de', 'History', 'Clear history', '1,234'],
+    ['uk', 'Історія', 'Очистити історію', '1 234', 'uk'],
+    ['ru', 'История', 'Очистить историю', '1 234', 'ru'],
+    ['en', 'History', 'Clear history', '1,234', 'en'],
+    ['de', 'History', 'Clear history', '1,234', 'en'],
   ];
-  it.each(languages)('language %s', async (lang, title, clear, number) => {
+  it.each(languages)('language %s', async (lang, title, clear, number, shown) => {
     const { page } = await openSite({ storage: { settings: { lang, tab: 'history', stats: { items: { nick: 1234 }, since: 5 } } } });
     await page.goto(site.url);
     await poll(() => activeTab(page)).toBe(title);
     // The frame is drawn while the core starts; the screen follows once it has.
     await poll(() => page.locator('main button', { hasText: clear }).count()).toBe(1);
     expect((await page.locator('#side-stats .num').textContent())?.replace(/\s/g, ' ')).toBe(number);
-    expect(await page.evaluate(() => document.documentElement.lang)).toBe(lang);
+    expect(await page.evaluate(() => document.documentElement.lang)).toBe(shown);
   });
 });
 
@@ -315,6 +316,9 @@ describe('history screen', () => {
       'NATO Alphabet00',
       'Passwords324',
       'Wallet00',
+      // Counted in the total, so they have their rows too.
+      'QR code44',
+      'Random00',
       'Total1086',
     ]);
     expect(await page.locator('#side-stats .num').textContent()).toBe('86');
@@ -342,19 +346,7 @@ describe('history screen', () => {
     const { page, errors } = await openSite({ storage: seededState() });
     await page.goto(site.url);
     await page.locator('.h-entry').first().waitFor();
-    // Fill the origin's storage to the last character.
-    await page.evaluate(() => {
-      let size = 1 << 22;
-      let n = 0;
-      while (size >= 1) {
-        try {
-          localStorage.setItem(`fill${n}`, 'x'.repeat(size));
-          n++;
-        } catch {
-          size = Math.floor(size / 2);
-        }
-      }
-    });
+    await fillStorage(page);
     const before = await page.evaluate((key) => localStorage.getItem(key), STORAGE_KEY);
     await page.locator('.tab[href$="/settings/"]').click(); // "settings" is longer than "history"
     await poll(() => errors.some((e) => e.startsWith('save failed'))).toBe(true);

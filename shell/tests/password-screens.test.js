@@ -6,6 +6,8 @@ import { resolve } from 'node:path';
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { instantiateCore } from '../platform/core.js';
 import { kindText, personalWords, scenarioClass } from '../screens/check.js';
+import { defaultsOf } from '../model/fields.js';
+import { noteText } from '../model/records.js';
 import passScreen, {
   buildsRandom,
   needsNudge,
@@ -99,7 +101,7 @@ describe('password batch', () => {
   ];
   it.each(notes)('history note: %s', (_, form, lang, note) => {
     setLanguage(lang);
-    expect(passNote(form)).toBe(note);
+    expect(noteText(passNote(form))).toBe(note);
   });
 
   it('builds random characters for random mode and for the no_cyr letters only', () => {
@@ -117,7 +119,7 @@ describe('password batch', () => {
 
 describe('passphrase mode', () => {
   /** The page's default password form. */
-  const defaults = () => /** @type {Record<string, any>} */ (passScreen.form?.());
+  const defaults = () => /** @type {Record<string, any>} */ (defaultsOf(passScreen.rules ?? {}));
 
   /** @type {[string, Record<string, any>, string][]} */
   const lines = [
@@ -154,7 +156,7 @@ describe('passphrase mode', () => {
     expect(passphraseRequest({ ...defaults(), pp_lang: 'de' }).lang).toBe('ru');
     setLanguage('en');
     expect(passphraseRequest(defaults()).lang).toBe('en');
-    expect(passNote({ ...defaults(), mode: 'passphrase' })).toBe('Passphrase');
+    expect(noteText(passNote({ ...defaults(), mode: 'passphrase' }))).toBe('Passphrase');
   });
 
   it("nudges after the default readable batch, never after passphrases or strong passwords", () => {

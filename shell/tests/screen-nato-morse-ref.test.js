@@ -329,7 +329,7 @@ describe('Morse sound', () => {
     await play.click();
     expect(await play.getAttribute('aria-label')).toBe('Stop');
     expect(await play.getAttribute('aria-pressed')).toBe('true');
-    expect(await play.textContent()).toBe('Stop');
+    expect(await play.innerText()).toBe('Stop');
     const [sound] = await audio(page);
     expect(sound).toMatchObject({ state: 'running', type: 'sine', frequency: 700, gain: [['connect', 'destination']] });
     // Started at the context's time (3 s), stopped 0.1 s + 34 units of 0.08 s later.
@@ -349,7 +349,7 @@ describe('Morse sound', () => {
     await play.click();
     expect((await audio(page)).map((s) => s.state)).toEqual(['closed']);
     expect(await play.getAttribute('aria-pressed')).toBe('false');
-    expect(await play.textContent()).toBe('Play');
+    expect(await play.innerText()).toBe('Play');
   });
 
   it('one playback at a time: it outlives the screen, ends by itself, and a stale end changes nothing', async () => {
@@ -373,7 +373,7 @@ describe('Morse sound', () => {
     await page.evaluate(() => /** @type {any} */ (window).endSound(1));
     expect((await audio(page)).map((s) => s.state)).toEqual(['closed', 'closed']);
     expect(await page.locator('main button.play').getAttribute('aria-pressed')).toBe('false');
-    expect(await page.locator('main button.play').textContent()).toBe('Play');
+    expect(await page.locator('main button.play').innerText()).toBe('Play');
   });
 
   it('a code read with bullets and long dashes sounds as read; nothing plays for an empty or soundless code', async () => {

@@ -71,14 +71,21 @@ describe('settings screen', () => {
     expect(await stored(page)).toEqual(before);
   });
 
-  it('a file that is not JSON shows the parser error and changes nothing', async () => {
-    const page = await openSettings({ storage: seeded });
+  // The parser's own message ("JSON Parse error: Unexpected identifier") is English and
+  // means nothing to the user: the toast says in the interface's language what happened.
+  it.each([
+    ['en', 'Import from file', 'This file is not a Ravn Generator export. Nothing was changed.'],
+    ['uk', 'Імпорт із файлу', 'Цей файл не є експортом Ravn Generator. Нічого не змінено.'],
+    ['ru', 'Импорт из файла', 'Этот файл не является экспортом Ravn Generator. Ничего не изменено.'],
+  ])('a file that is not JSON is refused in the language shown (%s) and changes nothing', async (lang, button, message) => {
+    const page = await openSettings({ storage: { ...seeded, settings: { ...seeded.settings, lang } } });
     const path = join(tmpdir(), `ravn-broken-${process.pid}.json`);
-    await writeFile(path, '{"v":1,');
-    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.getByText('Import from file').click()]);
+    await writeFile(path, 'this is {"v":1, not JSON');
+    const before = await stored(page);
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.getByText(button).click()]);
     await chooser.setFiles(path);
-    await expect.poll(() => page.locator('.toast').last().textContent()).toMatch(/JSON/);
-    expect((await stored(page))?.history?.length ?? 1).toBe(1);
+    await expect.poll(() => page.locator('.toast').last().textContent()).toBe(message);
+    expect(await stored(page)).toEqual(before);
   });
 
   it('reset on the second press keeps history and statistics and shows the nickname screen', async () => {

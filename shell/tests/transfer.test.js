@@ -25,8 +25,30 @@ function stateWith({ history = [], watch = [], limit = 500 } = {}) {
   return s;
 }
 
+/**
+ * The website build's storage as node lacks it: a local storage that keeps texts, and
+ * refuses every write while `full` is set as a browser does when its quota is met.
+ */
+const storage = {
+  full: false,
+  /** @type {Map<string, string>} */
+  items: new Map(),
+  /** @param {string} k */
+  getItem(k) {
+    return this.items.get(k) ?? null;
+  },
+  /** @param {string} k @param {string} v */
+  setItem(k, v) {
+    if (this.full) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    this.items.set(k, v);
+  },
+};
+/** @type {any} */ (globalThis).localStorage = storage;
+
 afterEach(() => {
   vi.useRealTimers();
+  vi.restoreAllMocks();
+  storage.full = false;
   setAppState(defaultState());
 });
 
@@ -38,10 +60,11 @@ describe('merging an imported record', () => {
     expect(mergeState(once, file).history.map((e) => e.id)).toEqual(['a', 'b', 'c']);
   });
 
-  it('interleaves other ids newest first and cuts to the file limit (no lower bound of 10)', () => {
+  it('interleaves other ids newest first and cuts to the file limit', () => {
     const current = stateWith({ history: [entry('a', 50), entry('b', 30), entry('c', 10)] });
-    const file = stateWith({ history: [entry('x', 60), entry('y', 20), entry('b', 30)], limit: 4 });
-    expect(mergeState(current, file).history.map((e) => e.id)).toEqual(['x', 'a', 'b', 'y']);
+    const older = Array.from({ length: 8 }, (_, i) => entry(`f${i}`, 9 - i));
+    const file = stateWith({ history: [entry('x', 60), entry('y', 20), entry('b', 30), ...older], limit: 10 });
+    expect(mergeState(current, file).history.map((e) => e.id)).toEqual(['x', 'a', 'b', 'y', 'c', 'f0', 'f1', 'f2', 'f3', 'f4']);
     const many = stateWith({ history: Array.from({ length: 50 }, (_, i) => entry(`f${i}`, i)), limit: 10 });
     expect(mergeState(stateWith(), many).history).toHaveLength(10);
   });
@@ -73,21 +96,35 @@ describe('refusing a file that is no state record', () => {
     ['a string', 'ravn'],
     ['null', null],
     ['an object of other members', { foo: 1 }],
-  ])('%s is refused and the state stays as it was', (_, value) => {
+  ])('%s is refused and the state stays as it was', async (_, value) => {
     const before = stateWith({ history: [entry('a', 1)] });
     before.settings.lang = 'uk';
     setAppState(before);
     const snapshot = JSON.stringify(appState);
     expect(isStateRecord(value)).toBe(false);
-    expect(mergeImported(value)).toBe(false);
+    expect(await mergeImported(value)).toBe(null);
     expect(JSON.stringify(appState)).toBe(snapshot);
   });
 
-  it('an old or damaged record still goes through migration', () => {
+  it('an old or damaged record still goes through migration, and is written at once', async () => {
     setAppState(stateWith({ history: [entry('a', 1)] }));
-    expect(mergeImported({ settings: 'broken', history: 'also broken' })).toBe(true);
+    expect(await mergeImported({ settings: 'broken', history: 'also broken' })).toEqual({ kept: true, damaged: 0 });
     expect(appState.settings.tab).toBe('nick');
     expect(appState.history.map((e) => e.id)).toEqual(['a']);
+    expect(JSON.parse(/** @type {string} */ (storage.getItem('ravn-generator'))).history.map((/** @type {any} */ e) => e.id)).toEqual(['a']);
+  });
+
+  it('a record that cannot be written is not kept: the state goes back and the outcome says so', async () => {
+    const before = stateWith({ history: [entry('a', 1)] });
+    setAppState(before);
+    storage.full = true;
+    const file = stateWith({ history: [entry('b', 2), { id: 'bad', ts: 'soon', type: 'word', values: ['x'] }] });
+    file.settings.lang = 'ru';
+    expect(await mergeImported(file)).toEqual({ kept: false, damaged: 1 });
+    expect(appState).toBe(before);
+    storage.full = false;
+    expect(await mergeImported(file)).toEqual({ kept: true, damaged: 1 });
+    expect(appState.history.map((e) => e.id)).toEqual(['b', 'a']);
   });
 });
 

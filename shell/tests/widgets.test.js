@@ -90,12 +90,14 @@ describe('buildForm', () => {
     ['letters', 1, 100, 'abc', 1],
     ['empty', 1, 100, '', 1],
     ['below', 1, 100, '-5', 1],
-    ['fraction kept', 1, 100, '2.5', 2.5],
+    // Every number a form holds is a whole one, as a stored copy is read.
+    ['fraction rounded', 1, 100, '2.5', 3],
+    ['fraction rounded down', 1, 100, '7.4', 7],
     ['exponent', 1, 100, '1e3', 100],
     ['zero in a wide range', -1000000000, 1000000000, '0', 0],
     ['negative in a wide range', -1000000000, 1000000000, '-42', -42],
   ];
-  it('clamps committed number entries to the field range', async () => {
+  it('clamps committed number entries to the field range, whole numbers only', async () => {
     const { page } = await openBlank();
     const results = await page.evaluate(async (cases) => {
       const { buildForm } = await load('/ui/form.js');

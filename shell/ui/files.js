@@ -106,16 +106,27 @@ export async function pickTextFile(type) {
     const path = await host.dialog.open({ filters: [type.filter] });
     return path === null ? null : host.fs.readTextFile(path);
   }
-  return new Promise((resolve, reject) => {
-    const input = buildElement('input', { type: 'file', accept: type.accept, hidden: true });
+  const file = await pickFile(type.accept);
+  return file === null ? null : file.text();
+}
+
+/**
+ * Lets the user pick one file through the page's own file input (the browser's picker, or
+ * the desktop program's file chooser) and resolves to it, or to null when cancelled. The
+ * page reads the file itself; nothing passes through the host's file service.
+ * @param {string} accept the input's accept list ("audio/*,.wav")
+ * @returns {Promise<File | null>}
+ */
+export function pickFile(accept) {
+  return new Promise((resolve) => {
+    const input = buildElement('input', { type: 'file', accept, hidden: true });
     input.addEventListener('change', () => {
       const file = input.files?.[0];
       input.remove();
-      if (!file) resolve(null);
-      else file.text().then(resolve, reject);
+      resolve(file ?? null);
     });
     // A closed picker fires "cancel" in current browsers; older ones leave the promise open,
-    // which is harmless: nothing waits on it but this import.
+    // which is harmless: nothing waits on it but the one action that asked.
     input.addEventListener('cancel', () => {
       input.remove();
       resolve(null);

@@ -1,7 +1,8 @@
 // The form builder with its shared fields, and the main and confirm buttons.
 
 import { CONFIRM_MS } from '../config.js';
-import { scheduleSave } from '../model/state.js';
+import { entryValue, int } from '../model/fields.js';
+import { rulesOfRecord, scheduleSave } from '../model/state.js';
 import { translate } from '../texts.js';
 import { buildElement } from './element.js';
 
@@ -58,24 +59,11 @@ export function scriptHint(script, extra = '') {
 }
 
 /**
- * Clamps a committed number entry: empty or non-numeric gives min; others are clamped to
- * the range, never rounded.
- * @param {string} raw
- * @param {number | undefined} min
- * @param {number | undefined} max
- */
-export function clampEntry(raw, min, max) {
-  const n = raw.trim() === '' ? NaN : Number(raw);
-  if (!Number.isFinite(n)) return min ?? 0;
-  let v = n;
-  if (min !== undefined && v < min) v = min;
-  if (max !== undefined && v > max) v = max;
-  return v;
-}
-
-/**
  * A form bound to a record: every change stores the value in record[field.k], schedules a
- * save and then calls onChange. Check boxes gather below the other fields.
+ * save and then calls onChange. Check boxes gather below the other fields. A number field
+ * takes its range from the record's rules (a tool's form or the settings; else from the
+ * field's min and max) and keeps a whole number within it; a text field is cut to its rule's
+ * length, the length a stored copy is read to.
  * @param {Record<string, any>} record
  * @param {Field[]} fields
  * @param {() => void} [onChange]
@@ -90,7 +78,9 @@ export function buildForm(record, fields, onChange) {
     if (onChange) onChange();
   };
 
+  const rules = rulesOfRecord(record);
   for (const f of fields) {
+    const rule = rules && Object.hasOwn(rules, f.k) ? rules[f.k] : null;
     if (f.type === 'check') {
       checks.appendChild(
         buildElement(
@@ -125,15 +115,16 @@ export function buildForm(record, fields, onChange) {
         ),
       );
     } else if (f.type === 'number') {
+      const range = rule?.kind === 'int' ? rule : int(f.min ?? 0, f.min ?? -Number.MAX_SAFE_INTEGER, f.max ?? Number.MAX_SAFE_INTEGER);
       control = buildElement('input', {
         type: 'number',
-        min: f.min,
-        max: f.max,
+        min: range.min,
+        max: range.max,
         value: record[f.k] === undefined || record[f.k] === null ? '' : String(record[f.k]),
         inputmode: 'numeric',
         onchange: (/** @type {Event} */ e) => {
           const input = /** @type {HTMLInputElement} */ (e.target);
-          const v = clampEntry(input.value, f.min, f.max);
+          const v = entryValue(range, input.value);
           input.value = String(v);
           store(f.k, v);
         },
@@ -141,6 +132,7 @@ export function buildForm(record, fields, onChange) {
     } else if (f.type === 'textarea') {
       control = buildElement('textarea', {
         rows: 3,
+        maxLength: rule?.kind === 'text' ? rule.max : null,
         placeholder: f.ph ?? '',
         value: record[f.k] ?? '',
         oninput: (/** @type {Event} */ e) => store(f.k, /** @type {HTMLTextAreaElement} */ (e.target).value),
@@ -148,6 +140,7 @@ export function buildForm(record, fields, onChange) {
     } else {
       control = buildElement('input', {
         type: 'text',
+        maxLength: rule?.kind === 'text' ? rule.max : null,
         placeholder: f.ph ?? '',
         value: record[f.k] ?? '',
         autocomplete: 'off',

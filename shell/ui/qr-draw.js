@@ -2,6 +2,8 @@
 // at 12 pixels a module, the saved files' names, and the check that the two colours leave a
 // code that phone cameras can read. Everything but the PNG is plain text work.
 
+import { stampedFileName } from '../model/file-names.js';
+
 /** Light modules on every side, as the standard asks for the finder to be found. */
 export const QUIET_ZONE = 4;
 /** PNG pixels per module. */
@@ -113,16 +115,7 @@ export function qrPngBlob(matrix, fg, bg) {
  * @param {string} ext "png" or "svg"
  */
 export function qrFileName(now, ext) {
-  const p = (/** @type {number} */ n) => String(n).padStart(2, '0');
-  const stamp = [
-    String(now.getUTCFullYear()).padStart(4, '0'),
-    p(now.getUTCMonth() + 1),
-    p(now.getUTCDate()),
-    p(now.getUTCHours()),
-    p(now.getUTCMinutes()),
-    p(now.getUTCSeconds()),
-  ].join('-');
-  return `qr-${stamp}.${ext}`;
+  return stampedFileName('qr', now, ext);
 }
 
 /**

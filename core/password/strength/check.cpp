@@ -119,6 +119,7 @@ std::string_view kind_of(const zxcvbn::Match& m) {
                 case Dictionary::layout_passwords: return "password";
                 case Dictionary::female_names:
                 case Dictionary::male_names:
+                case Dictionary::first_names:
                 case Dictionary::surnames: return "name";
                 case Dictionary::user_inputs: return "user";
                 default: return "word";

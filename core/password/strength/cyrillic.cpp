@@ -5,9 +5,7 @@
 #include <utility>
 
 #include "cyrillic_tables.h"
-#include "password/strength/stages.h"
-#include "password/strength/word_index.h"
-#include "text/scripts.h"
+#include "password/strength/cyrillic_words.h"
 #include "text/utf8.h"
 
 namespace ravn::zxcvbn::cyrillic {
@@ -16,41 +14,9 @@ namespace {
 
 namespace data = ravn::cyrillic_data;
 
-// Latin tokens read as Russian or Ukrainian (typed in the other layout, or transliterated)
-// count from four characters: shorter ones are English as often as not (ytn = нет, "pas").
+// Latin tokens read as Russian or Ukrainian typed in the other layout count from four
+// characters: shorter ones are English as often as not (ytn = нет).
 constexpr size_t kMinLayoutLength = 4;
-constexpr size_t kMinTranslitLength = 4;
-
-// --- letters -----------------------------------------------------------------------------------
-
-// Code (1..kLetterCount) of a lower-case Cyrillic letter of the table, else 0.
-int code_of(char32_t c) {
-    static constexpr auto kCodes = [] {
-        std::array<uint8_t, 0x60> codes{};  // U+0430 .. U+048F
-        for (int k = 0; k < data::kLetterCount; ++k)
-            if (data::kLetters[k] >= 0x430 && data::kLetters[k] < 0x490) codes[data::kLetters[k] - 0x430] = uint8_t(k + 1);
-        return codes;
-    }();
-    if (c >= 0x430 && c < 0x490) return kCodes[c - 0x430];
-    if (c == U'ґ') return data::kLetterCount;  // the last letter of the table
-    return 0;
-}
-static_assert(data::kLetters[data::kLetterCount - 1] == U'ґ');
-
-char32_t letter_of(int code) { return data::kLetters[code - 1]; }
-
-bool is_cyrillic_letter(char32_t c) { return code_of(to_lower(c)) != 0; }
-
-// The Russian and Ukrainian words, keyed by letter code (word_index.h).
-const WordIndex& words() { return cyrillic_index(); }
-
-std::string word_utf8(const WordIndex& t, size_t w) {
-    std::u32string s;
-    for (size_t d = 0; d < t.length(w); ++d) s.push_back(letter_of(int(t.char_at(w, d))));
-    return utf8_encode(s);
-}
-
-Match word_match(int i, int j, size_t w) { return dictionary_match_at(i, j, words().dictionary(w), words().rank(w)); }
 
 // --- substitutes ---------------------------------------------------------------------------------
 
@@ -170,111 +136,6 @@ void plain_walk(const std::vector<int>& codes, size_t min_length, Emit emit) {
     }
 }
 
-// --- transliteration -----------------------------------------------------------------------------
-
-// The Latin spellings each letter may have in the core's transliteration (г and и differ
-// between Ukrainian and Russian text); ь and ъ have none.
-struct Spelling {
-    char32_t letter;
-    std::string_view latin;
-};
-constexpr Spelling kSpellings[] = {
-    {U'а', "a"},  {U'б', "b"},   {U'в', "v"},   {U'г', "g"},    {U'г', "h"},  {U'д', "d"},  {U'е', "e"},
-    {U'ё', "yo"}, {U'ж', "zh"},  {U'з', "z"},   {U'и', "i"},    {U'и', "y"},  {U'й', "y"},  {U'к', "k"},
-    {U'л', "l"},  {U'м', "m"},   {U'н', "n"},   {U'о', "o"},    {U'п', "p"},  {U'р', "r"},  {U'с', "s"},
-    {U'т', "t"},  {U'у', "u"},   {U'ф', "f"},   {U'х', "kh"},   {U'ц', "ts"}, {U'ч', "ch"}, {U'ш', "sh"},
-    {U'щ', "shch"}, {U'ъ', ""},  {U'ы', "y"},   {U'ь', ""},     {U'э', "e"},  {U'ю', "yu"}, {U'я', "ya"},
-    {U'і', "i"},  {U'ї', "yi"},  {U'є', "ye"},  {U'ґ', "g"},
-};
-
-// The spellings by their first Latin letter (a..z); the silent letters apart.
-struct SpellingIndex {
-    std::array<std::array<uint8_t, 8>, 26> by_first{};
-    std::array<uint8_t, 26> count{};
-    std::array<uint8_t, 4> silent{};
-    uint8_t silent_count = 0;
-};
-constexpr SpellingIndex kSpellingIndex = [] {
-    SpellingIndex x{};
-    for (uint8_t k = 0; k < std::size(kSpellings); ++k) {
-        if (kSpellings[k].latin.empty()) {
-            x.silent[x.silent_count++] = k;
-        } else {
-            const int first = kSpellings[k].latin[0] - 'a';
-            x.by_first[first][x.count[first]++] = k;
-        }
-    }
-    return x;
-}();
-
-class TranslitWalk {
-public:
-    TranslitWalk(std::u32string_view pw, std::u32string_view lower, std::vector<Match>& out)
-        : pw_(pw), lower_(lower), out_(out) {}
-
-    void run() {
-        const WordIndex& t = words();
-        // Every spelling is Latin letters, so a match from i lies within the run of Latin
-        // letters there: a start whose run is too short for a match is not walked.
-        size_t run = 0;  // Latin letters from i on
-        latin_run_.reserve(pw_.size());
-        for (size_t i = pw_.size(); i-- > 0;) {
-            run = lower_[i] >= 'a' && lower_[i] <= 'z' ? run + 1 : 0;
-            latin_run_.push_back(run);
-        }
-        for (size_t i = 0; i < pw_.size(); ++i) {
-            if (latin_run_[pw_.size() - 1 - i] < kMinTranslitLength) continue;
-            walk(i, i, 0, t.root(), false);
-        }
-    }
-
-private:
-    void walk(size_t i, size_t q, size_t d, WordRange r, bool after_silent) {
-        const WordIndex& t = words();
-        if (d > 0 && t.length(r.lo) == d && q - i >= kMinTranslitLength) check(i, q, r.lo);
-        auto try_spelling = [&](const Spelling& s) {
-            const WordRange next = t.narrow(r, d, code_of(s.letter));
-            if (!next.empty()) walk(i, q + s.latin.size(), d + 1, next, s.latin.empty());
-        };
-        if (q < lower_.size() && lower_[q] >= 'a' && lower_[q] <= 'z') {
-            const int first = int(lower_[q] - 'a');
-            for (uint8_t k = 0; k < kSpellingIndex.count[first]; ++k) {
-                const Spelling& s = kSpellings[kSpellingIndex.by_first[first][k]];
-                if (spelled_at(q, s.latin)) try_spelling(s);
-            }
-        }
-        if (d > 0 && !after_silent)
-            for (uint8_t k = 0; k < kSpellingIndex.silent_count; ++k) try_spelling(kSpellings[kSpellingIndex.silent[k]]);
-    }
-
-    bool spelled_at(size_t q, std::string_view latin) const {
-        if (q + latin.size() > lower_.size()) return false;
-        for (size_t k = 0; k < latin.size(); ++k)
-            if (lower_[q + k] != char32_t(latin[k])) return false;
-        return true;
-    }
-
-    // The core's transliteration of the word, by the rules of either language (гора: hora in
-    // Ukrainian, gora in Russian), must give back exactly the typed letters.
-    void check(size_t i, size_t q, size_t w) {
-        const std::string word = word_utf8(words(), w);
-        const auto spells = [&](const std::string& latin) {
-            if (latin.size() != q - i) return false;
-            for (size_t k = 0; k < latin.size(); ++k)
-                if (char32_t(static_cast<unsigned char>(latin[k])) != lower_[i + k]) return false;
-            return true;
-        };
-        if (!spells(transliterate_as(word, false)) && !spells(transliterate_as(word, true))) return;
-        Match m = word_match(int(i), int(q - 1), w);
-        m.transliterated = true;
-        out_.push_back(std::move(m));
-    }
-
-    std::u32string_view pw_, lower_;
-    std::vector<Match>& out_;
-    std::vector<size_t> latin_run_;  // from the end: Latin letters from each position on
-};
-
 // --- keyboards -----------------------------------------------------------------------------------
 
 const data::Keyboard& keyboard(int graph) {
@@ -357,7 +218,7 @@ void dictionary_matches(std::u32string_view pw, std::u32string_view lower, std::
         });
     }
     if (any_latin) {
-        TranslitWalk(pw, lower, out).run();
+        spelling_matches(pw, lower, out);
         // Latin keys typed with the Russian or Ukrainian layout on; the Ukrainian reading is
         // kept only where it differs from the Russian one (keys s ] ' ` \).
         bool differs = false;
@@ -390,7 +251,7 @@ void spatial_matches(std::u32string_view pw, std::vector<Match>& out) {
     spatial_on(pw, kUkrainianGraph, out);
 }
 
-bool is_layout_letter(char32_t c) { return is_cyrillic_letter(c); }
+bool is_layout_letter(char32_t c) { return code_of(to_lower(c)) != 0; }
 
 bool to_latin_keys(std::u32string_view pw, std::u32string& out) {
     // Cyrillic letter -> Latin key, from the two layouts (they agree wherever both have a

@@ -13,7 +13,12 @@
 //     one another (і for и or ы, ї for й or ъ, є for е or э, ґ for г, ё for е, and back);
 //   - a Latin spelling (privet, lyubov) whose transliteration by the core's own rules
 //     (text/scripts.h; Ukrainian or Russian: hora and gora are both гора) gives back the
-//     token, four letters at least (Match::transliterated).
+//     token, four letters at least (Match::transliterated);
+//   - any other common Latin spelling (ljubov, lubov, zaika, kohannya, maxim), priced by the
+//     choices of spelling it takes (Match::spellings; cyrillic_spelling.cpp), also with l33t
+//     characters for letters (k0tik, s@sha), priced as the package prices l33t.
+// The words are those of the two frequency lists, first names with their Ukrainian and short
+// forms (Dictionary::first_names) and pet names (Dictionary::pet_names), each at its best rank.
 // Layout matches (Pattern::layout): a Latin token of four characters or more that is a word
 // of either list typed with the English layout on (ghbdtn = привет).
 // The other direction (руддщ = hello) is found by the estimator in its own dictionaries,

@@ -61,6 +61,10 @@ enum class Dictionary : uint8_t {
     russian,
     ukrainian,
     layout_passwords,
+    // First names used in Russia and Ukraine with their Ukrainian and short forms, and pet
+    // names and words of affection (cyrillic.h).
+    first_names,
+    pet_names,
     // The passphrase lists' words that no list above holds (password/passphrase.h): English
     // ones in an index of their own (the package's figures stay the package's), Russian and
     // Ukrainian ones with the Russian and Ukrainian words.
@@ -121,6 +125,10 @@ struct Match {
     bool reversed = false;
     bool l33t = false;
     bool transliterated = false;  // a Latin spelling of a Russian or Ukrainian word
+    // With transliterated: 1 for the core's own spelling, else the spellings an attacker tries
+    // for the one typed (at least 2; more for rarer ones: ja for я 2, u for ю 3, each letter's
+    // choice multiplied).
+    double spellings = 1;
     std::vector<std::pair<char32_t, char32_t>> sub;  // substitute -> letter, in use
     // layout: dictionary and rank are those of the word the token was typed as
     // spatial

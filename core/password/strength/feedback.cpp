@@ -33,12 +33,14 @@ void dictionary_feedback(const Match& m, bool sole, Estimate& out) {
         case Dictionary::english_wikipedia:
         case Dictionary::russian:
         case Dictionary::ukrainian:
+        case Dictionary::pet_names:
         case Dictionary::passphrase_words:
             if (sole) out.warning = Warning::AWordByItselfIsEasyToGuess;
             break;
         case Dictionary::surnames:
         case Dictionary::male_names:
         case Dictionary::female_names:
+        case Dictionary::first_names:
             out.warning = sole ? Warning::NamesAndSurnamesByThemselvesAreEasyToGuess
                                : Warning::CommonNamesAndSurnamesAreEasyToGuess;
             break;
@@ -161,6 +163,8 @@ std::string_view name(Dictionary d) {
         case Dictionary::russian: return "russian";
         case Dictionary::ukrainian: return "ukrainian";
         case Dictionary::layout_passwords: return "layout_passwords";
+        case Dictionary::first_names: return "first_names";
+        case Dictionary::pet_names: return "pet_names";
         case Dictionary::passphrase_words: return "passphrase_words";
     }
     return "";

@@ -167,7 +167,7 @@ double estimate_guesses(Match& m, std::u32string_view pw, const Context& ctx) {
             if (m.dictionary >= Dictionary::russian) {
                 guesses = double(m.rank) * uppercase_variations_any(token) *
                           substitution_variations(m, token) * (m.reversed ? 2 : 1) *
-                          (m.transliterated ? 2 : 1);
+                          (m.transliterated ? 2 : 1) * m.spellings;
                 break;
             }
             guesses = double(m.rank) * uppercase_variations(token) * l33t_variations(m, token) *

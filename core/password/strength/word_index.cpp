@@ -1,6 +1,7 @@
 #include "password/strength/word_index.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "cyrillic_tables.h"
@@ -59,6 +60,31 @@ WordIndex WordIndex::build(size_t alphabet, std::initializer_list<Source> source
                       [&](const Builder::Ref& p, const Builder::Ref& q) {
                           return p.key != q.key ? p.key < q.key : tail(p) < tail(q);
                       });
+    // A word listed by several sources keeps its best rank (the lower dictionary among equals).
+    // Equal words are neighbours now; the kept ones move down, and the buckets are counted again.
+    {
+        const auto same = [&](const Builder::Ref& p, const Builder::Ref& q) {
+            return length_of(p) == length_of(q) && std::equal(pool + p.at, pool + p.at + length_of(p), pool + q.at);
+        };
+        const auto better = [](const Builder::Ref& p, const Builder::Ref& q) {
+            const uint32_t pr = p.entry & 0xFFFF, qr = q.entry & 0xFFFF;
+            return pr != qr ? pr < qr : (p.entry >> 16 & 0xFF) < (q.entry >> 16 & 0xFF);
+        };
+        size_t kept = 0;
+        for (size_t w = 0; w < refs.size(); ++w) {
+            if (kept > 0 && same(refs[kept - 1], refs[w])) {
+                if (better(refs[w], refs[kept - 1])) refs[kept - 1] = refs[w];
+                continue;
+            }
+            refs[kept++] = refs[w];
+        }
+        if (kept < refs.size()) {
+            refs.resize(kept);
+            std::fill(x.second_.begin(), x.second_.end(), 0);
+            for (const auto& r : refs) ++x.second_[bucket(r) + 1];
+            for (size_t b = 1; b < x.second_.size(); ++b) x.second_[b] += x.second_[b - 1];
+        }
+    }
     const size_t count = refs.size();
     x.keys_.resize(in.pool.size());
     x.start_.resize(count + 1);
@@ -150,6 +176,26 @@ void russian_ukrainian_words(WordIndex::Builder& in) {
     }
 }
 
+// Words as letter codes, each followed by a zero, ranked by ranks[k] or else by their place.
+void coded_words(WordIndex::Builder& in, const char* words, uint32_t count, const uint16_t* ranks, Dictionary d) {
+    const auto* p = reinterpret_cast<const uint8_t*>(words);
+    for (uint32_t k = 0; k < count; ++k) {
+        size_t length = 0;
+        while (p[length]) ++length;
+        in.add(p, length, d, ranks ? ranks[k] : k + 1);
+        p += length + 1;
+    }
+}
+
+void first_names(WordIndex::Builder& in) {
+    static_assert(std::size(cyrillic_data::kNameRanks) == cyrillic_data::kNameCount);
+    coded_words(in, cyrillic_data::kNames, cyrillic_data::kNameCount, cyrillic_data::kNameRanks, Dictionary::first_names);
+}
+
+void pet_names(WordIndex::Builder& in) {
+    coded_words(in, cyrillic_data::kAffection, cyrillic_data::kAffectionCount, nullptr, Dictionary::pet_names);
+}
+
 // The passphrase lists' words that the lists above do not hold (each list's own words, one
 // rank for all: a word of a passphrase is one of 7,776 drawn alike).
 void passphrase_english_words(WordIndex::Builder& in) {
@@ -181,7 +227,8 @@ const WordIndex& english_index() {
 }
 
 const WordIndex& cyrillic_index() {
-    static const WordIndex x = WordIndex::build(cyrillic_data::kLetterCount + 1, {russian_ukrainian_words, passphrase_cyrillic_words});
+    static const WordIndex x =
+        WordIndex::build(cyrillic_data::kLetterCount + 1, {russian_ukrainian_words, first_names, pet_names, passphrase_cyrillic_words});
     return x;
 }
 

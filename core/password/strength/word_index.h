@@ -63,7 +63,8 @@ WordRange narrow_sorted(const Table& t, WordRange r, size_t d, int64_t c) {
 // dictionary and rank. Built once and never changed after; read by any number of calls.
 class WordIndex {
 public:
-    // Receives the words of the sources, in any order (a word is listed once).
+    // Receives the words of the sources, in any order; a word listed more than once keeps its
+    // best rank (among equal ranks, the lower dictionary).
     class Builder {
     public:
         // keys: 1 .. 255 keys below the alphabet; rank: 1 .. 65535.
@@ -130,9 +131,9 @@ private:
 const WordIndex& english_index();
 // The English passphrase words the package's dictionaries do not hold; keys as above.
 const WordIndex& passphrase_index();
-// The Russian and Ukrainian words; keys are letter codes (cyrillic.h). A word of both lists
-// is listed once, with its better rank (Russian among equals); then the Russian and
-// Ukrainian passphrase words that neither list holds.
+// The Russian and Ukrainian words, first names and pet names; keys are letter codes
+// (cyrillic.h). A word of several lists is listed once, with its best rank (Russian among
+// equals); then the Russian and Ukrainian passphrase words that none of them holds.
 const WordIndex& cyrillic_index();
 
 }  // namespace ravn::zxcvbn
