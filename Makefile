@@ -1,6 +1,7 @@
 # Ravn Generator: one entry point for set-up, builds and tests.
 #   make run    install what is missing, build everything, start the desktop program
 #   make test   install what is missing, build everything, run every test suite
+#   make test-fast  the inner loop: native unit tests and the node suites, no browser
 #   make serve  the website build on http://127.0.0.1:8080/
 #   make bench  benchmarks (not tests)
 #   make deb    the Debian package of the desktop program and the command line
@@ -23,7 +24,7 @@ MAINTAINER ?= Ravn Generator developers <generator@ravn.app>
 export SITE_URL
 export DEB_MAINTAINER := $(MAINTAINER)
 
-.PHONY: all bootstrap build native wasm web run serve deb site test test-core test-js test-host window-test-program test-deb test-site bench clean
+.PHONY: all bootstrap build native wasm web run serve deb site test test-fast test-core test-js test-host window-test-program test-deb test-site bench clean
 
 all: build
 
@@ -34,22 +35,32 @@ bootstrap:
 build: bootstrap
 	@$(MAKE) --no-print-directory wasm web native
 
+# Each build folder is configured once; after that CMake itself configures again when a
+# CMakeLists.txt changes, and a build with nothing changed does nothing.
 native:
-	@cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=Release -DRAVN_BUILD_HOST=ON -DRAVN_BUILD_BENCH=ON \
+	@[ -f $(NATIVE)/CMakeCache.txt ] || cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=Release \
+	  -DRAVN_BUILD_HOST=ON -DRAVN_BUILD_BENCH=ON \
 	  -DRAVN_BIN_DIR=$(CURDIR)/$(OUT)/bin -DRAVN_WEB_DIR=$(CURDIR)/$(OUT)/web \
 	  -DRAVN_WINDOW_TEST_WEB_DIR=$(CURDIR)/$(OUT)/window-test-web >/dev/null
 	@cmake --build $(NATIVE) -j $(JOBS)
 
 # The same core sources through Emscripten; only the nlohmann headers are on its include path.
 wasm:
-	@mkdir -p $(OUT)/nlohmann-only && cp -a /usr/include/nlohmann $(OUT)/nlohmann-only/
-	@emcmake cmake -S . -B $(WASMB) -DCMAKE_BUILD_TYPE=Release \
+	@[ -d $(OUT)/nlohmann-only/nlohmann ] || { mkdir -p $(OUT)/nlohmann-only && cp -a /usr/include/nlohmann $(OUT)/nlohmann-only/; }
+	@[ -f $(WASMB)/CMakeCache.txt ] || emcmake cmake -S . -B $(WASMB) -DCMAKE_BUILD_TYPE=Release \
 	  -DRAVN_NLOHMANN_DIR=$(CURDIR)/$(OUT)/nlohmann-only -DRAVN_WASM_OUT=$(CURDIR)/$(OUT)/wasm \
 	  -DRAVN_BIN_DIR=$(CURDIR)/$(WASMB)/bin >/dev/null
 	@cmake --build $(WASMB) -j $(JOBS) --target ravn_core_wasm
 
-web:
+# The website build runs again only when the page, its build settings or the core changed
+# (the host embeds it, so an unchanged page costs the desktop program no new asset table).
+WEB_INPUTS := $(shell find shell -type f ! -path 'shell/tests/*') vite.config.js tools/icons.js package-lock.json
+web: $(OUT)/web.stamp
+$(OUT)/web.stamp: $(WEB_INPUTS) $(OUT)/wasm/ravn-core.wasm
 	@npx vite build --logLevel warn
+	@touch $@
+$(OUT)/wasm/ravn-core.wasm:
+	@$(MAKE) --no-print-directory wasm
 
 run: build
 	$(OUT)/bin/ravn-generator
@@ -67,6 +78,12 @@ site: bootstrap
 
 test: build
 	@$(MAKE) --no-print-directory test-core test-js test-host test-deb test-site test-fuzz
+
+# The inner loop (README, "The fast loop"): the native unit tests and the page's and core
+# module's node suites, without a browser, a window or the package. `make test` is the truth.
+test-fast: native wasm
+	@$(MAKE) --no-print-directory test-core
+	@RAVN_TEST_FAST=1 npx vitest run --silent
 
 test-core:
 	@cd $(NATIVE) && ctest --output-on-failure --no-tests=error -j $(JOBS)
@@ -99,9 +116,11 @@ test-fuzz:
 
 # The window tests' program (never installed nor packaged): the host's objects of the
 # native build over a page built to talk to a local stand-in of the cloud service.
-window-test-program:
-	@node tools/build-window-test-web.mjs $(OUT)/window-test-web
+window-test-program: $(OUT)/window-test-web.stamp
 	@cmake --build $(NATIVE) -j $(JOBS) --target ravn-generator-window-test
+$(OUT)/window-test-web.stamp: $(WEB_INPUTS) shell/tests/google-standin.js tools/build-window-test-web.mjs $(OUT)/wasm/ravn-core.wasm
+	@node tools/build-window-test-web.mjs $(OUT)/window-test-web
+	@touch $@
 
 test-host: window-test-program
 	@tools/test-host

@@ -32,6 +32,7 @@ export function wire() {
   onRenderRequest(render);
   onRecordsChange(refreshSideStats);
   onSaveFailure(() => showToast(translate('saveFailed')));
+  for (const screen of SCREENS) screen.connect?.();
 }
 
 async function run() {

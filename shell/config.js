@@ -42,6 +42,20 @@ export const NOTE_MAX = 500;
 export const WATCH_MAX = 1000;
 /** The JSON text of one watch entry. */
 export const WATCH_ENTRY_CHARS_MAX = 10_000;
+/**
+ * Live tools redraw at every keystroke, so each works on a bounded part of its text: the NATO
+ * screen spells the first NATO_LIVE_CHARS characters under the field, the check rates the
+ * first CHECK_CHARS characters of a password (characters counted as code points). Longer
+ * texts get a note saying so.
+ */
+export const NATO_LIVE_CHARS = 500;
+export const CHECK_CHARS = 1000;
+/**
+ * A whole text is spelled (Copy NATO spelling, history notes) in pieces of this many UTF-16
+ * units: the core's answer takes about 35 bytes per character, and the module's memory,
+ * once grown, is never given back.
+ */
+export const SPELL_PIECE = 8192;
 
 /** Strength levels: the lower bounds, in bits, of levels 1 to 4. */
 export const STRENGTH_THRESHOLDS = [20, 40, 53, 66];

@@ -8,7 +8,7 @@ import { countedTools } from './model/tools.js';
 import { trackEvent } from './platform/analytics.js';
 import { isDesktop } from './platform/build.js';
 import { coreReady } from './platform/loader.js';
-import { toolUrl, updateAddress } from './routes.js';
+import { addressNotFound, siteBase, toolUrl, updateAddress } from './routes.js';
 import { SCREENS, screenOf } from './screens/index.js';
 import { countText, formatNumber, setLanguage, translate } from './texts.js';
 import { applyTheme } from './theme.js';
@@ -49,6 +49,41 @@ function menuItem(tool, active) {
   return buildElement('a', { ...attrs, href: toolUrl(tool.key), 'aria-current': active ? 'page' : null }, content);
 }
 
+/** A path as the user typed it (percent escapes decoded where they can be). @param {string} path */
+function readablePath(path) {
+  try {
+    return decodeURI(path);
+  } catch {
+    return path;
+  }
+}
+
+/**
+ * The page of an address that names nothing on the site: what was asked for, and the way
+ * back to the site's start (the tool last used), in place.
+ */
+function notFoundView() {
+  const back = buildElement(
+    'a',
+    {
+      class: 'button primary',
+      href: siteBase() ?? '',
+      onclick: (/** @type {MouseEvent} */ e) => {
+        if (e.metaKey || e.ctrlKey || e.shiftKey || e.altKey) return;
+        e.preventDefault();
+        openTool(currentTool());
+      },
+    },
+    translate('notFoundBack'),
+  );
+  return buildElement(
+    'section',
+    { class: 'not-found' },
+    buildElement('p', null, translate('notFoundText'), ' ', buildElement('code', null, readablePath(location.pathname))),
+    buildElement('div', { class: 'row' }, back),
+  );
+}
+
 /** Rebuilds the whole frame and the active screen. */
 export function render() {
   // The language and theme follow the record on every drawing, so a settings change, an
@@ -58,11 +93,13 @@ export function render() {
   const tool = screenOf(currentTool());
   document.documentElement.lang = String(appState.settings.lang);
   if (!isDesktop) updateAddress(tool.key);
+  // Website build: an address that names nothing gets its own page, with no tool current.
+  const lost = !isDesktop && addressNotFound();
 
   const nav = buildElement(
     'nav',
     { class: 'tabs' },
-    SCREENS.map((t) => menuItem(t, t === tool)),
+    SCREENS.map((t) => menuItem(t, !lost && t === tool)),
   );
   const burger = buildElement(
     'button',
@@ -93,14 +130,14 @@ export function render() {
     ? buildElement('div', { class: 'brand' }, brandContent)
     : buildElement('a', { class: 'brand', href: '../' }, brandContent);
 
-  const title = translate(`tab_${tool.key}`);
+  const title = lost ? translate('notFound') : translate(`tab_${tool.key}`);
   const app = /** @type {HTMLElement} */ (document.getElementById('app'));
   app.replaceChildren(
     buildElement(
       'header',
       { class: 'topbar' },
       burger,
-      buildElement('span', { class: 'topbar-title' }, buildElement('span', { class: 'icon' }, tool.icon), ' ', title),
+      buildElement('span', { class: 'topbar-title' }, buildElement('span', { class: 'icon' }, lost ? '🧭' : tool.icon), ' ', title),
     ),
     buildElement('div', { class: 'backdrop', onclick: closeMenu }),
     buildElement(
@@ -133,7 +170,7 @@ export function render() {
         buildElement('span', { class: 'tab-count', id: 'tab-count' }),
       ),
       // Until the core has started the frame stands alone (start-up draws again then).
-      coreReady() ? tool.view() : buildElement('p', { class: 'muted loading' }, translate('loading')),
+      lost ? notFoundView() : coreReady() ? tool.view() : buildElement('p', { class: 'muted loading' }, translate('loading')),
     ),
   );
   refreshSideStats();

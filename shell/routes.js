@@ -2,17 +2,20 @@
 // (…/generator/pass/), the address bar follows the tool shown, and the browser's back and
 // forward buttons open the tool of the address. The desktop build has no addresses.
 
-import { currentTool, openTool } from './model/navigation.js';
+import { currentTool, onToolOpen, openTool } from './model/navigation.js';
 import { appState, scheduleSave } from './model/state.js';
 import { reportPageView } from './platform/analytics.js';
 import { toolFromWord } from './screens/index.js';
 import { translate } from './texts.js';
+import { domainsPageUrl } from './ui/copy.js';
 
 /** The site's base address, once found (null: no routing, the desktop build). */
 /** @type {string | null} */
 let baseUrl = null;
 let baseTitle = '';
 let addressUpdated = false;
+/** The address names nothing on the site: the page says so until the user opens a tool. */
+let missing = false;
 
 /** @param {string} segment */
 function decodeSegment(segment) {
@@ -37,20 +40,34 @@ export function toolUrl(key) {
 }
 
 /**
- * Website build, at start-up: finds the base address (the page's folder, less a last path
- * word that names a tool), points the base element at it, and shows the tool the address
- * names.
+ * Website build, at start-up: finds the base address, points the base element at it, and
+ * shows the tool the address names. A site built for a known base path says so in its page
+ * (meta "ravn-base"): below it, only the base itself and one word naming a tool are
+ * addresses of the site, and anything else is "not found". Without it (a build with
+ * relative addresses) the base is the page's folder, less a last word that names a tool.
  */
 export function setupRouting() {
   baseTitle = document.title;
-  const folder = new URL('.', location.href);
-  const segments = folder.pathname.split('/').filter(Boolean);
+  const declared = document.querySelector('meta[name="ravn-base"]')?.getAttribute('content');
   let tool = null;
-  if (segments.length > 0) {
-    tool = toolFromWord(decodeSegment(segments[segments.length - 1]));
-    if (tool) folder.pathname = `/${segments.slice(0, -1).map((s) => `${s}/`).join('')}`;
+  if (declared) {
+    baseUrl = location.origin + declared;
+    const inside = location.pathname.startsWith(declared);
+    const words = inside ? location.pathname.slice(declared.length).split('/').filter(Boolean) : [];
+    tool = words.length === 1 ? toolFromWord(decodeSegment(words[0])) : null;
+    missing = !inside || words.length > 1 || (words.length === 1 && tool === null);
+  } else {
+    const folder = new URL('.', location.href);
+    const segments = folder.pathname.split('/').filter(Boolean);
+    if (segments.length > 0) {
+      tool = toolFromWord(decodeSegment(segments[segments.length - 1]));
+      if (tool) folder.pathname = `/${segments.slice(0, -1).map((s) => `${s}/`).join('')}`;
+    }
+    baseUrl = folder.origin + folder.pathname;
   }
-  baseUrl = folder.origin + folder.pathname;
+  onToolOpen(() => {
+    missing = false;
+  });
 
   let base = document.querySelector('base');
   if (!base) {
@@ -69,7 +86,7 @@ export function setupRouting() {
 
 /** The browser moved through its history (popstate): shows the tool of the new address. */
 export function followAddress() {
-  if (baseUrl === null) return;
+  if (baseUrl === null || missing) return;
   const basePath = new URL(baseUrl).pathname;
   if (!location.pathname.startsWith(basePath)) return;
   const first = location.pathname.slice(basePath.length).split('/')[0] ?? '';
@@ -84,6 +101,11 @@ export function followAddress() {
  */
 export function updateAddress(key) {
   if (baseUrl === null) return;
+  updateFooter();
+  if (missing) {
+    document.title = `${translate('notFound')} — ${baseTitle}`;
+    return;
+  }
   document.title = `${translate(`tab_${key}`)} — ${baseTitle}`;
   const target = toolUrl(key);
   if (location.origin + location.pathname !== target) {
@@ -93,4 +115,33 @@ export function updateAddress(key) {
   }
   addressUpdated = true;
   reportPageView(key, target, document.title);
+}
+
+/** True while the page's address names nothing on the site (website build). */
+export function addressNotFound() {
+  return missing;
+}
+
+/** The site's base address (website build; null on the desktop). */
+export function siteBase() {
+  return baseUrl;
+}
+
+/**
+ * The website's footer in the interface language: its links as full addresses beside the
+ * site's base (so they lead to the same pages from every tool's address), and the search
+ * words of that language only.
+ */
+function updateFooter() {
+  const footer = document.getElementById('site-footer');
+  if (!footer || baseUrl === null) return;
+  const home = footer.querySelector('a.footer-home');
+  if (home) home.setAttribute('href', new URL('../', baseUrl).href);
+  const domains = footer.querySelector('a.footer-domains');
+  if (domains) {
+    domains.setAttribute('href', /** @type {string} */ (domainsPageUrl()));
+    domains.textContent = translate('domains');
+  }
+  const words = footer.querySelector('.footer-keywords');
+  if (words) words.textContent = translate('footerKeywords');
 }

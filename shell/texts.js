@@ -12,7 +12,6 @@ export const TABLES = { en, uk, ru };
 /** Time units from the longest down, with their length in seconds. */
 const YEAR = 31557600; // 365.25 days
 export const UNITS = /** @type {const} */ ([
-  ['century', 100 * YEAR],
   ['year', YEAR],
   ['month', YEAR / 12],
   ['day', 86400],
@@ -24,7 +23,6 @@ export const UNITS = /** @type {const} */ ([
 /** Unit words: English singular and plural; Ukrainian and Russian forms for 1, 2–4 and 5+. */
 const UNIT_WORDS = /** @type {Record<string, Record<string, string[]>>} */ ({
   en: {
-    century: ['century', 'centuries'],
     year: ['year', 'years'],
     month: ['month', 'months'],
     day: ['day', 'days'],
@@ -33,7 +31,6 @@ const UNIT_WORDS = /** @type {Record<string, Record<string, string[]>>} */ ({
     second: ['second', 'seconds'],
   },
   uk: {
-    century: ['століття', 'століття', 'століть'],
     year: ['рік', 'роки', 'років'],
     month: ['місяць', 'місяці', 'місяців'],
     day: ['день', 'дні', 'днів'],
@@ -42,7 +39,6 @@ const UNIT_WORDS = /** @type {Record<string, Record<string, string[]>>} */ ({
     second: ['секунда', 'секунди', 'секунд'],
   },
   ru: {
-    century: ['век', 'века', 'веков'],
     year: ['год', 'года', 'лет'],
     month: ['месяц', 'месяца', 'месяцев'],
     day: ['день', 'дня', 'дней'],
@@ -169,16 +165,50 @@ export function countText(key, count) {
 }
 
 /**
+ * The start of a text, at most `limit` characters (code points, so no character is cut in
+ * half), and the text's whole length in characters.
+ * @param {string} text
+ * @param {number} limit
+ */
+export function headOf(text, limit) {
+  let chars = 0;
+  let cut = text.length;
+  for (let i = 0; i < text.length; i++) {
+    // A low surrogate after a high one is the second half of the same character.
+    const c = text.charCodeAt(i);
+    if ((c & 0xfc00) === 0xdc00 && i > 0 && (text.charCodeAt(i - 1) & 0xfc00) === 0xd800) continue;
+    if (chars === limit) cut = i;
+    chars++;
+  }
+  return { head: text.slice(0, cut), chars };
+}
+
+/** Years from which a time is written in thousands, millions… of years, and from which as a power of ten. */
+const WORDS_FROM_YEARS = 1000;
+const POWER_FROM_YEARS = 1e15;
+
+/**
  * A rounded duration in words; null or a non-finite value (an infinite time) reads "∞".
+ * Every time of a year or more is written in years, so long times compare at a glance:
+ * 250 years, 190 thousand years, 3 billion years (two significant digits from a thousand
+ * years), ≈10^20 years (from a thousand trillion years, past what the words name).
  * @param {number | null | undefined} seconds
  */
 export function formatDuration(seconds) {
   if (seconds === null || seconds === undefined || !Number.isFinite(seconds)) return '∞';
   if (seconds < 1) return translate('instant');
   const years = seconds / YEAR;
-  if (years >= 1e6) return `≈10^${Math.floor(Math.log10(years))} ${pluralForm(5, 'year')}`;
+  const locale = localeOf(textLang);
+  // After "thousand", "million"… the year word takes the form of many (років, лет).
+  if (years >= POWER_FROM_YEARS) return `≈10^${Math.floor(Math.log10(years))} ${pluralForm(5, 'year')}`;
+  if (years >= WORDS_FROM_YEARS) {
+    const words = new Intl.NumberFormat(locale, { notation: 'compact', compactDisplay: 'long', maximumSignificantDigits: 2 });
+    return `${words.format(years)} ${pluralForm(5, 'year')}`;
+  }
   const [unit, length] = UNITS.find(([, len]) => len <= seconds) ?? UNITS[UNITS.length - 1];
   const count = Math.floor(seconds / length + 0.5);
-  const number = new Intl.NumberFormat(localeOf(textLang)).format(count);
+  // 999.6 years round to a thousand: written as the next step writes it.
+  if (unit === 'year' && count >= WORDS_FROM_YEARS) return formatDuration(WORDS_FROM_YEARS * YEAR);
+  const number = new Intl.NumberFormat(locale).format(count);
   return `${number} ${pluralForm(count, unit)}`;
 }

@@ -45,11 +45,15 @@ rmSync(join(out, 'desktop.html'));
 const loader = await createServer({ configFile: join(root, 'vite.config.js'), logLevel: 'warn', server: { middlewareMode: true, hmr: false, ws: false } });
 const { SCREENS } = await loader.ssrLoadModule('/screens/index.js').finally(() => loader.close());
 const words = SCREENS.flatMap((/** @type {{ key: string, aliases?: string[] }} */ s) => [s.key, ...(s.aliases ?? [])]);
-// Deeper copies name the base in the page itself, so the icons and the manifest, which the
-// page links by relative address, are found before the page's script sets the same base.
-const page = readFileSync(join(out, 'index.html'), 'utf8');
+// Every copy of the page declares the site's base path, so the page can tell its own
+// addresses from unknown ones (which it answers with "not found"). Deeper copies also name
+// the base in a base element, so the icons and the manifest, which the page links by
+// relative address, are found before the page's script sets the same base.
+const built = readFileSync(join(out, 'index.html'), 'utf8');
+const page = built.replace(/<head>/, `<head>\n    <meta name="ravn-base" content="${base}" />`);
+if (page === built) throw new Error('build-site: index.html has no <head>');
+writeFileSync(join(out, 'index.html'), page);
 const based = page.replace(/<head>/, `<head>\n    <base href="${base}" />`);
-if (based === page) throw new Error('build-site: index.html has no <head>');
 for (const word of words) {
   mkdirSync(join(out, word), { recursive: true });
   writeFileSync(join(out, word, 'index.html'), based);

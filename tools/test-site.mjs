@@ -201,13 +201,15 @@ try {
   const origin = server.origin;
 
   browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox', '--disable-gpu'] });
-  // [address below BASE, tool whose menu entry is current, document status]
+  // [address below BASE, tool whose menu entry is current ('' for none: "not found"), document status]
   const cases = /** @type {const} */ ([
     ['', 'nick', 200],
     ['pass/', 'pass', 200],
     ['passwords/', 'pass', 200],
     ['Passwords/', 'pass', 404],
     ['qr/', 'qr', 200],
+    ['no-such-tool/', '', 404],
+    ['pass/more/', '', 404],
   ]);
   for (const [path, tool, status] of cases) {
     const context = await browser.newContext({ locale: 'en-GB' });
@@ -225,12 +227,36 @@ try {
       drawn = false;
     }
     // The current menu entry links to its tool's address under the base.
-    const href = drawn ? await page.locator('nav.tabs a[aria-current="page"]').first().evaluate((a) => /** @type {HTMLAnchorElement} */ (a).href) : '';
+    const currentLink = page.locator('nav.tabs a[aria-current="page"]');
+    const href = drawn && (await currentLink.count()) > 0 ? await currentLink.first().evaluate((a) => /** @type {HTMLAnchorElement} */ (a).href) : '';
     const current = href.startsWith(origin + BASE) ? href.slice((origin + BASE).length).replace(/\/$/, '') : href;
     expect(`${BASE}${path} answers ${status}`, response?.status() === status, String(response?.status()));
     expect(`${BASE}${path} draws the menu`, drawn);
-    expect(`${BASE}${path} shows ${tool} (${current})`, current === tool);
+    expect(`${BASE}${path} shows ${tool || '"not found"'} (${current})`, current === tool);
     expect(`${BASE}${path} finds every file it asks for`, missing.length === 0, missing.join(', '));
+    // The footer's links lead to the same pages from every address: the maker's site and
+    // its domain page beside the base, the same page the results' Domains button opens.
+    const footer = drawn ? await page.locator('#site-footer a').evaluateAll((as) => as.map((a) => /** @type {HTMLAnchorElement} */ (a).href)) : [];
+    const beside = new URL('..', origin + BASE).href;
+    expect(`${BASE}${path} footer links`, JSON.stringify(footer) === JSON.stringify([beside, `${beside}domains/`]), JSON.stringify(footer));
+    if (tool === '' && drawn) {
+      // "Not found" says so, and its button opens the site's start in place.
+      const heading = await page.locator('main h1').textContent();
+      expect(`${BASE}${path} says "Page not found"`, heading === 'Page not found', String(heading));
+      await page.getByRole('link', { name: 'Open Ravn Generator' }).click();
+      await page.locator('nav.tabs a[aria-current="page"]').first().waitFor({ timeout: 10_000 });
+      expect(`${BASE}${path} leads back to ${BASE}nick/`, page.url() === `${origin}${BASE}nick/`, page.url());
+    }
+    await context.close();
+  }
+  // The footer's search words follow the interface language.
+  {
+    const context = await browser.newContext({ locale: 'uk-UA' });
+    const page = await context.newPage();
+    await page.goto(`${origin}${BASE}qr/`);
+    await page.locator('nav.tabs .tab').first().waitFor({ timeout: 20_000 });
+    const words = (await page.locator('#site-footer .footer-keywords').textContent()) ?? '';
+    expect('the footer shows the Ukrainian search words only', words.startsWith('Генератор нікнеймів') && !/[a-z]{4}|никнеймов/.test(words.replace(/BIP39|NATO|QR/g, '')), words);
     await context.close();
   }
   // The screenshots the AppStream record names are in the site, at the size it states.

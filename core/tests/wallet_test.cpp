@@ -186,6 +186,40 @@ TEST(ValidateMnemonic, RejectsWrongCountsWordsAndChecksums) {
     for (const auto& s : rejected) EXPECT_FALSE(validate_mnemonic(s)) << s;
 }
 
+TEST(ExplainMnemonic, NamesUnknownWordsTheCountOrTheChecksum) {
+    const std::string p =
+        "legal winner thank year wave sausage worth useful legal winner thank yellow";
+    const std::string eleven = p.substr(0, p.rfind(' '));
+    struct Case {
+        std::string phrase;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {p, R"({"unknown":[],"words":12,"count_ok":true,"checksum_ok":true,"valid":true})"},
+        {"  LEGAL\twinner " + p.substr(13),
+         R"({"unknown":[],"words":12,"count_ok":true,"checksum_ok":true,"valid":true})"},
+        {eleven + " yellov",
+         R"({"unknown":["yellov"],"words":12,"count_ok":true,"checksum_ok":false,"valid":false})"},
+        {"Legall " + p.substr(6) + " Zoo.",
+         R"({"unknown":["legall","zoo."],"words":13,"count_ok":false,"checksum_ok":false,"valid":false})"},
+        {eleven + " year",
+         R"({"unknown":[],"words":12,"count_ok":true,"checksum_ok":false,"valid":false})"},
+        {p + " yellow",
+         R"({"unknown":[],"words":13,"count_ok":false,"checksum_ok":false,"valid":false})"},
+        {"", R"({"unknown":[],"words":0,"count_ok":false,"checksum_ok":false,"valid":false})"},
+        {"\uff4c\uff45\uff47\uff41\uff4c" + p.substr(5),
+         R"({"unknown":[],"words":12,"count_ok":true,"checksum_ok":true,"valid":true})"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(explain_mnemonic(c.phrase), c.answer) << c.phrase;
+    // The same verdict as validate_mnemonic, and at most kMaxUnknownShown words named.
+    std::string many;
+    for (int i = 0; i < 100; ++i) many += "qq" + std::to_string(i) + " ";
+    const std::string answer = explain_mnemonic(many);
+    EXPECT_NE(answer.find("\"qq23\""), std::string::npos);
+    EXPECT_EQ(answer.find("\"qq24\""), std::string::npos);
+    EXPECT_NE(answer.find("\"words\":100,"), std::string::npos);
+}
+
 TEST(ValidateMnemonic, EveryGeneratedPhraseChecksAndAlmostNoNeighbourDoes) {
     SeededRandom rng(11);
     int broken_accepted = 0;

@@ -69,10 +69,10 @@ int word_index(std::u32string_view word) {
     return index;
 }
 
-bool check_mnemonic(std::u32string_view text) {
-    // Words at runs of whitespace; leading and trailing runs make no empty words.
-    int indices[24];
-    size_t count = 0;
+// Calls f with each word of the text, the words being the runs between runs of whitespace
+// (leading and trailing runs make no empty words), until f returns false. False when it did.
+template <typename F>
+bool each_word(std::u32string_view text, F f) {
     for (size_t i = 0; i < text.size();) {
         if (is_white_space(text[i])) {
             ++i;
@@ -80,13 +80,24 @@ bool check_mnemonic(std::u32string_view text) {
         }
         size_t end = i;
         while (end < text.size() && !is_white_space(text[end])) ++end;
-        if (count == 24) return false;
-        int index = word_index(text.substr(i, end - i));
-        if (index < 0) return false;
-        indices[count++] = index;
+        if (!f(text.substr(i, end - i))) return false;
         i = end;
     }
-    if (count < 12 || count % 3 != 0) return false;
+    return true;
+}
+
+bool check_mnemonic(std::u32string_view text) {
+    int indices[24];
+    size_t count = 0;
+    const bool listed = each_word(text, [&](std::u32string_view word) {
+        const int index = count < 24 ? word_index(word) : -1;
+        if (index >= 0) indices[count++] = index;
+        return index >= 0;
+    });
+    if (!listed || count < 12 || count % 3 != 0) {
+        secure_wipe(indices, sizeof indices);
+        return false;
+    }
 
     // 11 bits per word: the entropy (count * 32 / 3 bits), then count / 3 checksum bits.
     uint8_t bits[kMaxEntropy + 1] = {};
@@ -147,6 +158,37 @@ bool validate_mnemonic(std::string_view phrase) {
     secure_wipe(text);
     secure_wipe(normal);
     return ok;
+}
+
+std::string explain_mnemonic(std::string_view phrase) {
+    std::u32string text = utf8_decode(phrase);
+    for (char32_t& c : text) c = to_lower(c);
+    std::u32string normal = nfkd(text);
+    JsonWriter w;
+    w.begin_object().key("unknown").begin_array();
+    size_t count = 0;
+    size_t unknown = 0;
+    each_word(normal, [&](std::u32string_view word) {
+        ++count;
+        if (word_index(word) < 0 && ++unknown <= kMaxUnknownShown) {
+            std::string typed = utf8_encode(word);
+            w.value(typed);
+            secure_wipe(typed);
+        }
+        return true;
+    });
+    w.end_array();
+    const bool count_ok = count >= 12 && count <= 24 && count % 3 == 0;
+    // The checksum says something only of a phrase of list words of a valid count.
+    const bool words_ok = count_ok && unknown == 0;
+    const bool valid = words_ok && check_mnemonic(normal);
+    w.key("words").value(static_cast<uint64_t>(count));
+    w.key("count_ok").value(count_ok);
+    w.key("checksum_ok").value(valid);
+    w.key("valid").value(valid).end_object();
+    secure_wipe(text);
+    secure_wipe(normal);
+    return w.take();
 }
 
 bool is_valid_private_key(std::span<const uint8_t, 32> key) {

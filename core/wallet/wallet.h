@@ -14,6 +14,8 @@
 // production). A key is redrawn whole until it is neither zero nor at or above the order
 // of the secp256k1 group.
 //
+// explain_mnemonic(text): see below.
+//
 // validate_mnemonic(text) is true when the text, trimmed, lower-cased and normalised to
 // NFKD, splits at runs of whitespace into 12, 15, 18, 21 or 24 words of the English list
 // whose checksum bits match the SHA-256 of the entropy they carry.
@@ -45,6 +47,18 @@ std::string mnemonic_from_entropy(std::span<const uint8_t> entropy);
 std::array<uint8_t, 64> mnemonic_to_seed(std::string_view phrase, std::string_view passphrase);
 
 bool validate_mnemonic(std::string_view phrase);
+
+// What is wrong with a phrase, read as validate_mnemonic reads it, for telling the user:
+//   {"unknown": the words not in the English list, in order, lower-cased and in NFKD form
+//               (at most the first kMaxUnknownShown of them),
+//    "words": how many words the text has,
+//    "count_ok": 12, 15, 18, 21 or 24 words,
+//    "checksum_ok": the words are all in the list, their count is valid and the checksum bits
+//                   match (false whenever one of the first two fails),
+//    "valid": the same as validate_mnemonic}
+// Linear in the text's length. The working copies are wiped; only the answer carries words.
+inline constexpr size_t kMaxUnknownShown = 24;
+std::string explain_mnemonic(std::string_view phrase);
 
 inline constexpr Field kWalletRequest[] = {
     Field::str("kind", "mnemonic").one_of("mnemonic|private_key"),

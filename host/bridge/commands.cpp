@@ -260,6 +260,10 @@ void run_dialog(CommandContext& ctx, const Call& call, Reply reply, FileAccess a
         for (const auto& e : *exts)
             if (e.is_string()) extensions.push_back(e.get<std::string>());
     }
+    // The page's words for the dialog, when it gives them as text.
+    options.title = text(call.args, "title");
+    options.accept = text(call.args, "accept");
+    options.cancel = text(call.args, "cancel");
     FileKind kind = file_kind(extensions);
     options.folder = ctx.dialog_folders.start_folder(kind);
     if (auto suggested = text(call.args, "defaultPath"); suggested && access == FileAccess::write) {

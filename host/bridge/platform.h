@@ -26,11 +26,13 @@ public:
 };
 
 // What a file dialog shows: its filters ([{name, extensions: [..]}]), the folder it opens
-// in, and for a save dialog the suggested file name.
+// in, for a save dialog the suggested file name, and its words in the page's language
+// (nothing: the platform's own).
 struct DialogOptions {
     nlohmann::ordered_json filters = nlohmann::ordered_json::array();
     std::string folder;
     std::optional<std::string> name;
+    std::optional<std::string> title, accept, cancel;
 };
 
 // File dialogs; `done` runs on the main thread with the chosen path, or nothing on cancel.

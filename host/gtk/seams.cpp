@@ -57,9 +57,21 @@ void GtkDialogs::save(const DialogOptions& options,
 void GtkDialogs::run(GtkFileChooserAction action, const DialogOptions& options,
                      std::function<void(std::optional<std::string>)> done) {
     bool saving = action == GTK_FILE_CHOOSER_ACTION_SAVE;
-    GtkWidget* dialog = gtk_file_chooser_dialog_new(
-        saving ? "Save" : "Open", *parent_, action, "_Cancel", GTK_RESPONSE_CANCEL,
-        saving ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+    // The page's words are shown as they are: an underscore in them is no mnemonic.
+    auto label = [](const std::optional<std::string>& given, const char* own) {
+        if (!given || given->empty()) return std::string(own);
+        std::string out;
+        for (char c : *given) out += c == '_' ? std::string("__") : std::string(1, c);
+        return out;
+    };
+    std::string title = options.title && !options.title->empty() ? *options.title
+                        : saving                                  ? "Save"
+                                                                  : "Open";
+    std::string accept = label(options.accept, saving ? "_Save" : "_Open");
+    std::string cancel = label(options.cancel, "_Cancel");
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(title.c_str(), *parent_, action,
+                                                    cancel.c_str(), GTK_RESPONSE_CANCEL,
+                                                    accept.c_str(), GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     gtk_file_chooser_set_select_multiple(chooser, FALSE);

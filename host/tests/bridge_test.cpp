@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "net_util.h"
+#include "services/files.h"
 #include "test_util.h"
 
 namespace ravn::host {
@@ -49,6 +50,12 @@ public:
         io_cv_.notify_all();
     }
     void run_thread(std::function<void()> fn) override { std::thread(std::move(fn)).detach(); }
+    // Waits until the I/O worker has run everything queued so far (before the bridge whose
+    // jobs they are goes away).
+    void flush() {
+        std::unique_lock lock(io_m_);
+        idle_cv_.wait(lock, [&] { return io_.empty() && !busy_; });
+    }
     // Runs whatever main-thread work is queued now.
     void drain() {
         for (;;) {
@@ -88,8 +95,14 @@ private:
                 if (io_.empty()) return;
                 fn = std::move(io_.front());
                 io_.pop_front();
+                busy_ = true;
             }
             fn();
+            {
+                std::lock_guard lock(io_m_);
+                busy_ = false;
+            }
+            idle_cv_.notify_all();
         }
     }
     std::mutex m_;
@@ -97,8 +110,10 @@ private:
     std::deque<std::function<void()>> q_;
     std::mutex io_m_;
     std::condition_variable io_cv_;
+    std::condition_variable idle_cv_;
     std::deque<std::function<void()>> io_;
     bool stop_ = false;
+    bool busy_ = false;
     std::thread worker_;
 };
 
@@ -134,6 +149,7 @@ public:
 class BridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        close_bridge();  // when a test starts a second run
         dirs.data = tmp / "data/app";
         dirs.config = tmp / "config/app";
         dirs.cache = tmp / "cache";
@@ -154,6 +170,14 @@ protected:
         deps.send_event = [this](std::string e) { events.push_back(json::parse(e)); };
         bridge = std::make_unique<Bridge>(
             deps, Permissions(app_permission_data()));
+    }
+
+    void TearDown() override { close_bridge(); }
+
+    // The bridge's queued I/O (a dialog folder being saved) refers to it: run it first.
+    void close_bridge() {
+        loop.flush();
+        bridge.reset();
     }
 
     // Sends one request and waits for its answers (there must be exactly one).
@@ -464,6 +488,21 @@ TEST_F(BridgeTest, PipeNeverBlocksTheFileWorker) {
     if (w >= 0) close(w);
 }
 
+// A file far larger than any export is refused before it is read (a sparse file: no
+// bytes are written, its size alone says it).
+TEST_F(BridgeTest, HugeFileIsRefusedUnread) {
+    std::string huge = tmp / "elsewhere/huge.json";
+    int fd = open(huge.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, static_cast<off_t>(kMaxReadBytes) + 1), 0);
+    close(fd);
+    dialogs.pick = huge;
+    ASSERT_EQ(call("dialog.open")["value"], huge);
+    json read = call("fs.read_text_file", {{"path", huge}});
+    EXPECT_FALSE(read["ok"]);
+    EXPECT_NE(read.value("error", "").find("larger than 32 MiB"), std::string::npos) << read.dump();
+}
+
 // The desktop reads and writes only what the user picked in a dialog during this run: no
 // Documents folder by base folder or by path, a save dialog grants one write and an open
 // dialog one read of exactly the picked file.
@@ -594,7 +633,7 @@ TEST(DialogFolders, KindByExtensions) {
 }
 
 // Dialogs open in the user's folder for their kind of file, then where the user last
-// picked one of that kind, in this run and the next.
+// picked one of that kind, in this run and the next; they show the page's words.
 TEST_F(BridgeTest, DialogsOpenWhereFilesOfTheirKindGo) {
     const json png = {{{"name", "PNG"}, {"extensions", {"png"}}}};
     const json json_files = {{{"name", "JSON"}, {"extensions", {"json"}}}};
@@ -611,6 +650,9 @@ TEST_F(BridgeTest, DialogsOpenWhereFilesOfTheirKindGo) {
         {"dialog.save", {{"defaultPath", "morse.wav"}, {"filters", wav}}, dirs.home, "morse.wav"},
         {"dialog.save", {{"defaultPath", tmp / "elsewhere/x.json"}}, tmp / "elsewhere", "x.json"},
     };
+    call("dialog.open", {{"title", "Відкрити"}, {"accept", "Відкрити"}, {"cancel", "Скасувати"}});
+    EXPECT_EQ(dialogs.shown.title, "Відкрити");
+    EXPECT_EQ(dialogs.shown.cancel, "Скасувати");
     dialogs.pick = std::nullopt;
     for (const auto& c : first) {
         call(c.cmd, c.args);

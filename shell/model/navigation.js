@@ -9,8 +9,20 @@ import { appState, scheduleSave } from './state.js';
 /** @type {Set<() => void>} */
 const renderListeners = new Set();
 
+/** @type {Set<(key: string) => void>} */
+const openListeners = new Set();
+
 /** @type {Map<string, string>} */
 const prefills = new Map();
+
+/**
+ * Calls fn with the key whenever the user opens a tool (the routes leave a "not found"
+ * address then).
+ * @param {(key: string) => void} fn
+ */
+export function onToolOpen(fn) {
+  openListeners.add(fn);
+}
 
 /**
  * Calls fn whenever a redraw is requested (the frame registers its render here).
@@ -41,6 +53,7 @@ export function openTool(key, options = {}) {
   if (options.prefill !== undefined) prefills.set(key, options.prefill);
   appState.settings.tab = key;
   scheduleSave();
+  for (const fn of [...openListeners]) fn(key);
   requestRender();
 }
 

@@ -173,20 +173,37 @@ export const store = {
   save: (handle) => invoke('store.save', { handle }).then(() => undefined),
 };
 
+/**
+ * The words a file dialog shows, in the page's language (the host's English ones otherwise).
+ * @typedef {{ title?: string, accept?: string, cancel?: string }} DialogLabels
+ */
+
 /** File dialogs. A picked path may then be read (open) or written (save) once through `fs`. */
 export const dialog = {
   /**
-   * @param {{ defaultPath?: string, filters?: DialogFilter[] }} [options]
+   * @param {{ defaultPath?: string, filters?: DialogFilter[] } & DialogLabels} [options]
    * @returns {Promise<string | null>} the chosen path, or null when cancelled
    */
   save: (options = {}) =>
-    invoke('dialog.save', { defaultPath: options.defaultPath ?? null, filters: options.filters ?? [] }),
+    invoke('dialog.save', {
+      defaultPath: options.defaultPath ?? null,
+      filters: options.filters ?? [],
+      title: options.title ?? null,
+      accept: options.accept ?? null,
+      cancel: options.cancel ?? null,
+    }),
   /**
    * Single selection.
-   * @param {{ filters?: DialogFilter[] }} [options]
+   * @param {{ filters?: DialogFilter[] } & DialogLabels} [options]
    * @returns {Promise<string | null>} the chosen path, or null when cancelled
    */
-  open: (options = {}) => invoke('dialog.open', { filters: options.filters ?? [] }),
+  open: (options = {}) =>
+    invoke('dialog.open', {
+      filters: options.filters ?? [],
+      title: options.title ?? null,
+      accept: options.accept ?? null,
+      cancel: options.cancel ?? null,
+    }),
 };
 
 /**

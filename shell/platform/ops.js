@@ -54,6 +54,11 @@ export const genWallet = (r) => json('gen_wallet', req(r));
 /** @param {string} phrase */
 export const validateMnemonic = (phrase) => Boolean(coreOps().validate_mnemonic(phrase));
 /**
+ * @param {string} phrase
+ * @returns {{ unknown: string[], words: number, count_ok: boolean, checksum_ok: boolean, valid: boolean }}
+ */
+export const explainMnemonic = (phrase) => json('explain_mnemonic', phrase);
+/**
  * @typedef {{ ch: string, word: string, kind: 'upper' | 'lower' | 'digit' | 'symbol' | 'other' }} SpelledChar
  * @typedef {{ output: string, unknown: string[], alphabet: 'latin' | 'ru' | 'uk' }} MorseAnswer
  */

@@ -2,10 +2,11 @@
 // closure and the input element: never in the state, history, statistics or the console.
 // The core rates it 120 ms after the last keystroke.
 
+import { CHECK_CHARS } from '../config.js';
 import { takeCheckPrefill } from '../model/navigation.js';
 import { appState } from '../model/state.js';
 import { checkPassword, transliterate } from '../platform/ops.js';
-import { countText, formatDuration, translate } from '../texts.js';
+import { countText, formatDuration, formatNumber, headOf, translate } from '../texts.js';
 import { debounced } from '../ui/debounce.js';
 import { buildElement } from '../ui/element.js';
 import { icon } from '../ui/icons.js';
@@ -103,7 +104,9 @@ function verdictCard(v) {
     [v.digits, '0–9'],
     [v.symbols, '!@#'],
   ];
-  const hasAdvice = Boolean(v.warning) || v.suggestions.length > 0;
+  // A password rated Strong gets no advice to strengthen it, whatever the estimator suggests
+  // (it reads only the start of a very long password).
+  const hasAdvice = score < 4 && (Boolean(v.warning) || v.suggestions.length > 0);
   const patterns = v.found.some((f) => f.kind !== 'brute');
   return buildElement(
     'div',
@@ -119,6 +122,7 @@ function verdictCard(v) {
         `${countText('bits', Math.round(v.bits))} · ≈10^${Number(v.guesses_log10).toFixed(1)} ${translate('guesses')}`,
       ),
     ),
+    buildElement('p', { class: 'muted small bits-why' }, translate('checkBitsWhy')),
     buildElement(
       'div',
       { class: 'meter', 'aria-hidden': 'true' },
@@ -179,7 +183,18 @@ function drawVerdict(area, password) {
     return;
   }
   const words = personalWords(String(appState.settings.forms.nick?.words ?? ''), transliterate);
-  area.replaceChildren(verdictCard(checkPassword(password, words)));
+  // The rating follows every keystroke, so it reads a bounded start of what was typed.
+  const { head, chars } = headOf(password, CHECK_CHARS);
+  area.replaceChildren(
+    verdictCard(checkPassword(head, words)),
+    chars > CHECK_CHARS
+      ? buildElement(
+          'p',
+          { class: 'muted small check-more' },
+          translate('checkLimit').replace('{limit}', formatNumber(CHECK_CHARS)).replace('{total}', formatNumber(chars)),
+        )
+      : '',
+  );
 }
 
 function view() {

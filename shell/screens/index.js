@@ -20,9 +20,10 @@ import word from './word.js';
  * @typedef {() => import('../ui/element.js').Child[]} ScreenView
  *   builds the elements below the title row; called on every render
  * @typedef {import('../model/tools.js').ToolFacts & {
- *   icon: string, aliases?: string[], view: ScreenView
+ *   icon: string, aliases?: string[], view: ScreenView, connect?: () => void
  * }} Screen
- *   key, menu icon, route words besides the key, counted, history place, form defaults, view
+ *   key, menu icon, route words besides the key, counted, history place, form rules, view;
+ *   connect: listeners of the screen's own, which start-up (app.js) installs once
  */
 
 /** @type {readonly Screen[]} */

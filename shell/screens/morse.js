@@ -86,10 +86,6 @@ function showSounding(button, sounding) {
   button.setAttribute('aria-pressed', sounding ? 'true' : 'false');
 }
 
-onSoundChange((sounding) => {
-  if (playButton) showSounding(playButton, sounding);
-});
-
 /**
  * Play while silent, stop while sounding. A code with nothing to sound does nothing.
  * @param {string} code
@@ -402,13 +398,19 @@ function view() {
 export default {
   key: 'morse',
   icon: '📡',
+  // The Play button follows the sound, wherever it was started or stopped.
+  connect: () =>
+    onSoundChange((sounding) => {
+      if (playButton) showSounding(playButton, sounding);
+    }),
   history: 4,
   // Forms from before the spacing speed spaced their gaps at the speed itself.
   migrate: (stored) => {
     if (!Object.hasOwn(stored, 'spacing')) stored.spacing = stored.wpm;
   },
   rules: {
-    text: text('', LONG_TEXT_MAX), mode: oneOf('auto', ['auto', 'encode', 'decode']), alphabet: oneOf('latin', ['latin', 'ru', 'uk']),
+    text: text('', LONG_TEXT_MAX), mode: oneOf('auto', ['auto', 'encode', 'decode']),
+    alphabet: oneOf('latin', ['latin', 'ru', 'uk']),
     wpm: int(15, 5, 40), spacing: int(15, 5, 40), tone: int(600, 300, 1200),
   },
   view,

@@ -2,12 +2,12 @@
 // code generator draws random codes (pronounceable ones from the word generator, the rest
 // from the password generator) and puts the first into the text.
 
-import { LONG_TEXT_MAX } from '../config.js';
+import { LONG_TEXT_MAX, NATO_LIVE_CHARS, SPELL_PIECE } from '../config.js';
 import { int, bool, text, oneOf } from '../model/fields.js';
 import { addHistory } from '../model/records.js';
 import { lastResults, scheduleSave } from '../model/state.js';
 import { genPasswords, genWords, natoSpell } from '../platform/ops.js';
-import { translate } from '../texts.js';
+import { formatNumber, headOf, translate } from '../texts.js';
 import { copyText } from '../ui/copy.js';
 import { buildElement } from '../ui/element.js';
 import { buildForm, noRepeatField, primaryButton, scriptField, scriptHint } from '../ui/form.js';
@@ -17,47 +17,104 @@ import { formOf, generate } from './generate.js';
 import { batchNote, codeCall } from './nato-codes.js';
 import { referenceLink } from './ref.js';
 
-/** The NATO words of a text, joined with single spaces. @param {string} text */
+/**
+ * The NATO words of a text, joined with single spaces. The text goes to the core in pieces
+ * (each character is spelled on its own, so the pieces spell as the whole would), which
+ * keeps the core's memory small whatever the length.
+ * @param {string} text
+ */
 export function natoWords(text) {
-  return natoSpell(text)
-    .map((it) => it.word)
-    .join(' ');
+  /** @type {string[]} */
+  const words = [];
+  for (let start = 0; start < text.length; ) {
+    let end = Math.min(text.length, start + SPELL_PIECE);
+    // Never between the two halves of a character.
+    if (end < text.length && (text.charCodeAt(end) & 0xfc00) === 0xdc00) end--;
+    for (const it of natoSpell(text.slice(start, end))) words.push(it.word);
+    start = end;
+  }
+  return words.join(' ');
 }
 
-/** The spelling of the form's text: a grid of cells with the copy row, or the help line. @param {string} text */
-function spelling(text) {
-  if (text.trim() === '') return [buildElement('p', { class: 'muted' }, translate('natoHelp'))];
-  const items = natoSpell(text);
-  return [
+/** @typedef {{ ch: string, word: string, kind: string }} SpellItem */
+
+/** @param {SpellItem} it */
+const spellCell = (it) =>
+  buildElement(
+    'div',
+    { class: `nato-cell ${it.kind}` },
+    buildElement('b', { class: 'nato-ch' }, it.ch === ' ' ? '␣' : it.ch),
+    buildElement('span', { class: 'nato-word' }, it.word),
+  );
+
+/** @param {SpellItem} a @param {SpellItem} b */
+const sameItem = (a, b) => a.ch === b.ch && a.word === b.word && a.kind === b.kind;
+
+/**
+ * The spelling area under the field: a grid of cells with the copy row, or the help line.
+ * The grid shows the first NATO_LIVE_CHARS characters, and a note says when there is more
+ * (the copy buttons take the whole text). A redraw keeps the cells that still spell the
+ * same characters and replaces only the rest, so a keystroke costs the cells it changes,
+ * not the length of the text: typing past the shown part changes no cell at all.
+ */
+function spellingArea() {
+  const area = buildElement('div', { class: 'nato-spelling' });
+  const grid = buildElement('div', { class: 'nato-grid' });
+  const more = buildElement('p', { class: 'muted small nato-more' });
+  let text = '';
+  /** The shown part and its items, as the cells show them. */
+  let head = '';
+  /** @type {SpellItem[]} */
+  let items = [];
+  const row = buildElement(
+    'div',
+    { class: 'row' },
+    buildElement('button', { type: 'button', class: 'ghost', onclick: () => void copyText(text) }, translate('copy')),
     buildElement(
-      'div',
-      { class: 'nato-grid' },
-      items.map((it) =>
-        buildElement(
-          'div',
-          { class: `nato-cell ${it.kind}` },
-          buildElement('b', { class: 'nato-ch' }, it.ch === ' ' ? '␣' : it.ch),
-          buildElement('span', { class: 'nato-word' }, it.word),
-        ),
-      ),
+      'button',
+      {
+        type: 'button',
+        class: 'ghost',
+        onclick: () => void copyText(head === text ? items.map((it) => it.word).join(' ') : natoWords(text)),
+      },
+      translate('copyNato'),
     ),
-    buildElement(
-      'div',
-      { class: 'row' },
-      buildElement('button', { type: 'button', class: 'ghost', onclick: () => void copyText(text) }, translate('copy')),
-      buildElement(
-        'button',
-        { type: 'button', class: 'ghost', onclick: () => void copyText(items.map((it) => it.word).join(' ')) },
-        translate('copyNato'),
-      ),
-    ),
-  ];
+  );
+
+  /** @param {string} next */
+  const update = (next) => {
+    text = next;
+    if (text.trim() === '') {
+      head = '';
+      items = [];
+      grid.replaceChildren();
+      area.replaceChildren(buildElement('p', { class: 'muted' }, translate('natoHelp')));
+      return;
+    }
+    const part = headOf(text, NATO_LIVE_CHARS);
+    if (part.head !== head || grid.childElementCount !== items.length) {
+      const fresh = /** @type {SpellItem[]} */ (natoSpell(part.head));
+      let same = 0;
+      while (same < items.length && same < fresh.length && sameItem(items[same], fresh[same])) same++;
+      while (grid.childElementCount > same) /** @type {Element} */ (grid.lastElementChild).remove();
+      grid.append(...fresh.slice(same).map(spellCell));
+      head = part.head;
+      items = fresh;
+    }
+    more.textContent =
+      part.chars > NATO_LIVE_CHARS
+        ? translate('natoLiveLimit').replace('{limit}', formatNumber(NATO_LIVE_CHARS)).replace('{total}', formatNumber(part.chars))
+        : '';
+    more.hidden = part.chars <= NATO_LIVE_CHARS;
+    if (area.firstChild !== grid) area.replaceChildren(grid, more, row);
+  };
+  return { area, update };
 }
 
 function fields() {
   return [
     { k: 'length', type: 'number', label: translate('length') },
-    { k: 'count', type: 'number', label: translate('countWords') },
+    { k: 'count', type: 'number', label: translate('countCodes') },
     scriptField(),
     { k: 'pronounceable', type: 'check', label: translate('pronounceableCode') },
     { k: 'upper', type: 'check', label: translate('cUpper') },
@@ -102,7 +159,9 @@ function drawCodes(form) {
 
 function view() {
   const form = formOf('nato');
-  const spelled = buildElement('div', { class: 'nato-spelling' }, spelling(form.text));
+  const spelling = spellingArea();
+  spelling.update(form.text);
+  const spelled = spelling.area;
   const input = buildElement('input', {
     type: 'text',
     class: 'nato-input',
@@ -112,7 +171,7 @@ function view() {
     oninput: () => {
       form.text = input.value;
       scheduleSave();
-      spelled.replaceChildren(...spelling(form.text));
+      spelling.update(form.text);
     },
   });
   input.spellcheck = false;
@@ -122,7 +181,7 @@ function view() {
     form.text = code;
     input.value = code;
     scheduleSave();
-    spelled.replaceChildren(...spelling(code));
+    spelling.update(code);
     window.scrollTo({ top: 0, behavior: 'smooth' });
   };
 
@@ -159,7 +218,7 @@ function view() {
           form.text = first;
           input.value = first;
           scheduleSave();
-          spelled.replaceChildren(...spelling(first));
+          spelling.update(first);
           drawResults();
         },
       },
@@ -208,7 +267,8 @@ export default {
     }
   },
   rules: {
-    text: text('', LONG_TEXT_MAX), length: int(8, 1, 64), count: int(10, 1, 100), countV: oneOf(2, [2]), pronounceable: bool(false),
+    text: text('', LONG_TEXT_MAX), length: int(8, 1, 64), count: int(10, 1, 100), countV: oneOf(2, [2]),
+    pronounceable: bool(false),
     upper: bool(true), lower: bool(false), digits: bool(true), symbols: bool(false), symbol_set: text(),
     exclude_ambiguous: bool(true), script: oneOf('any', ['any', 'no_cyr', 'cyr_look']), no_repeat: bool(false),
   },

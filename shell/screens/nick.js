@@ -56,7 +56,8 @@ export function nickNote(form) {
  */
 export function migrateNickFields(stored) {
   const fields = stored.fields;
-  if (typeof fields === 'object' && fields !== null && !Array.isArray(fields) && (stored.words === '' || stored.words === undefined || stored.words === null)) {
+  const noWords = stored.words === '' || stored.words === undefined || stored.words === null;
+  if (typeof fields === 'object' && fields !== null && !Array.isArray(fields) && noWords) {
     stored.words = Object.values(fields)
       .map((v) => (v === null || v === undefined ? '' : String(v)))
       .filter((v) => v.trim() !== '')
@@ -79,7 +80,7 @@ function fields(form) {
       ['hacker', translate('nm_hacker')],
     ),
   };
-  const count = { k: 'count', type: 'number', label: translate('countWords') };
+  const count = { k: 'count', type: 'number', label: translate('countNicks') };
   if (isInvented(form)) return [mode, count, filterField()];
   return [
     mode,
@@ -137,6 +138,11 @@ function view() {
     // The form's fields depend on the mode alone; rebuilding on other changes would take the
     // focus out of the word field at every keystroke.
     if (builtMode === form.mode) return;
+    // Results belong to the mode that made them: another mode starts with none.
+    if (builtMode !== undefined && lastResults.nick) {
+      delete lastResults.nick;
+      drawResults(results);
+    }
     builtMode = form.mode;
     lead.textContent = translate(isInvented(form) ? `nmLead_${form.mode}` : 'nickLead');
     const focused = formBlock.contains(document.activeElement);

@@ -232,11 +232,22 @@ function colourField(f, k, label, now) {
 function view() {
   const f = form();
   const out = buildElement('div', { class: 'qr-out', 'aria-live': 'polite' });
+  // The image buttons work on the drawn code: without one (nothing to encode, too long)
+  // they are disabled, and the message in the code's place says why.
+  const actions = [
+    primaryButton(translate('savePng'), () => void savePng()),
+    buildElement('button', { type: 'button', class: 'ghost', onclick: () => void copyImage() }, translate('copyImage')),
+    buildElement('button', { type: 'button', class: 'ghost', onclick: () => void saveSvg() }, 'SVG'),
+  ];
+  const draw = () => {
+    redraw(out);
+    for (const button of actions) button.disabled = current === null;
+  };
   const now = () => {
     later.cancel();
-    redraw(out);
+    draw();
   };
-  const later = debounced(() => redraw(out), REDRAW_DELAY_MS);
+  const later = debounced(draw, REDRAW_DELAY_MS);
   const block = buildElement('div', { class: 'qr-fields' });
 
   const kindForm = buildForm(
@@ -269,20 +280,14 @@ function view() {
   lookForm.append(colourField(f, 'fg', translate('qrColor'), now), colourField(f, 'bg', translate('qrBg'), now));
 
   buildFields(block, later, now);
-  redraw(out);
+  draw();
   return [
     buildElement('p', { class: 'lead' }, translate('qrLead')),
     kindForm,
     block,
     lookForm,
     out,
-    buildElement(
-      'div',
-      { class: 'row' },
-      primaryButton(translate('savePng'), () => void savePng()),
-      buildElement('button', { type: 'button', class: 'ghost', onclick: () => void copyImage() }, translate('copyImage')),
-      buildElement('button', { type: 'button', class: 'ghost', onclick: () => void saveSvg() }, 'SVG'),
-    ),
+    buildElement('div', { class: 'row' }, actions),
   ];
 }
 
@@ -292,7 +297,8 @@ export default {
   icon: '🔳',
   tallied: true,
   rules: {
-    kind: oneOf('text', ['text', 'wifi', 'contact']), text: text('', LONG_TEXT_MAX), ssid: text(), sec: oneOf('WPA', ['WPA', 'WEP', 'nopass']),
+    kind: oneOf('text', ['text', 'wifi', 'contact']), text: text('', LONG_TEXT_MAX), ssid: text(),
+    sec: oneOf('WPA', ['WPA', 'WEP', 'nopass']),
     hidden: bool(false), name: text(), phone: text(), email: text(), org: text(), url: text(),
     level: oneOf('M', ['L', 'M', 'Q', 'H']), fg: colour('#000000'), bg: colour('#ffffff'),
   },

@@ -168,7 +168,7 @@ function draw(results) {
   );
 }
 
-const buttonLabel = (/** @type {string} */ mode) => translate(mode === 'dice' ? 'roll' : 'generate');
+const buttonLabel = (/** @type {string} */ mode) => translate(mode === 'dice' ? 'roll' : mode === 'coin' ? 'toss' : 'generate');
 
 function view() {
   const f = form();

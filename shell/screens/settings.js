@@ -119,13 +119,11 @@ function settingsCard() {
   );
 }
 
+/** The cloud backup card; none in a build that has no Google client to offer it with. */
 function driveCard() {
+  if (!driveAvailable()) return null;
   const card = buildElement('section', { class: 'card drive' });
   const heading = buildElement('h3', null, 'Google Drive');
-  if (!driveAvailable()) {
-    card.append(heading, buildElement('p', { class: 'muted' }, translate('driveUnavailable')));
-    return card;
-  }
   const failure = (/** @type {unknown} */ e) =>
     navigator.onLine === false || isNetworkFailure(e) ? translate('driveOffline') : `${translate('error')}: ${errorText(e)}`;
   const backup = buildElement('button', { type: 'button', class: 'primary' }, translate('driveBackup'));
@@ -137,7 +135,7 @@ function driveCard() {
         await uploadBackup(appState);
         appState.settings.lastBackup = Date.now();
         scheduleSave();
-        card.replaceWith(driveCard());
+        card.replaceWith(driveCard() ?? '');
         showToast(translate('saved'));
       },
       failure,
@@ -162,7 +160,7 @@ function driveCard() {
       signOut,
       async () => {
         await driveSignOut();
-        showToast('OK');
+        showToast(translate('signedOut'));
       },
       failure,
     ),
@@ -203,7 +201,7 @@ function settingsScreen() {
     settingsCard(),
     driveCard(),
     fileCard(),
-    buildElement('p', { class: 'muted small version' }, `Ravn Generator · core ${coreVersion()} · ${isDesktop ? 'app' : 'web'}`),
+    buildElement('p', { class: 'muted small version' }, `Ravn Generator ${coreVersion()} · ${translate(isDesktop ? 'buildDesktop' : 'buildWeb')}`),
   ];
 }
 

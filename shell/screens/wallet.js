@@ -4,8 +4,8 @@
 
 import { oneOf } from '../model/fields.js';
 import { lastResults } from '../model/state.js';
-import { genWallet, validateMnemonic } from '../platform/ops.js';
-import { countText, translate } from '../texts.js';
+import { explainMnemonic, genWallet } from '../platform/ops.js';
+import { countText, formatNumber, translate } from '../texts.js';
 import { copyText } from '../ui/copy.js';
 import { buildElement } from '../ui/element.js';
 import { buildForm, optionList, primaryButton } from '../ui/form.js';
@@ -20,6 +20,17 @@ const PHRASE_EXAMPLE = 'abandon abandon … about';
 
 /** @typedef {{ value: string, entropy: string, seed: string, bits: number }} WalletAnswer */
 
+/**
+ * A private key as two halves of 32 digits that each stay on one line: the key reads as one
+ * line where it fits and as two equal lines where it does not, never with a few digits
+ * alone on a line of their own.
+ * @param {string} key
+ */
+export function keyHalves(key) {
+  const half = Math.ceil(key.length / 2);
+  return [key.slice(0, half), key.slice(half)].map((part) => buildElement('span', null, part));
+}
+
 /** The answer of a press, drawn blurred. @param {WalletAnswer} w @param {() => void} clear */
 function walletResult(w, clear) {
   const phrase = w.seed !== '';
@@ -33,7 +44,7 @@ function walletResult(w, clear) {
             { class: 'mnemonic' },
             w.value.split(' ').map((word) => buildElement('li', null, word)),
           )
-        : buildElement('code', { class: 'value break' }, w.value),
+        : buildElement('code', { class: 'value key' }, keyHalves(w.value)),
     ),
     buildElement(
       'div',
@@ -46,9 +57,22 @@ function walletResult(w, clear) {
       { class: 'technical' },
       buildElement('summary', null, translate('technical')),
       buildElement('p', null, buildElement('b', null, `${translate('entropy')} (${countText('bits', w.bits)}): `), buildElement('code', { class: 'break' }, w.entropy)),
-      phrase ? buildElement('p', null, buildElement('b', null, 'BIP39 seed: '), buildElement('code', { class: 'break' }, w.seed)) : null,
+      phrase ? buildElement('p', null, buildElement('b', null, `${translate('bip39Seed')}: `), buildElement('code', { class: 'break' }, w.seed)) : null,
     ),
   );
+}
+
+/**
+ * What the check says of a phrase: valid, or the first thing wrong with it: the words that
+ * are not in the list, else a word count that no phrase has, else the checksum.
+ * @param {ReturnType<typeof explainMnemonic>} e
+ */
+export function phraseVerdict(e) {
+  if (e.valid) return buildElement('span', { class: 'ok' }, translate('phraseValid'));
+  let text = translate('phraseChecksum');
+  if (e.unknown.length > 0) text = translate('phraseUnknown').replace('{words}', e.unknown.join(', '));
+  else if (!e.count_ok) text = translate('phraseCount').replace('{n}', formatNumber(e.words));
+  return buildElement('span', { class: 'bad' }, text);
 }
 
 /** The phrase check: trims, says nothing for an empty text. */
@@ -63,8 +87,7 @@ function phraseCheck() {
     oninput: () => {
       const text = area.value.trim();
       if (text === '') verdict.replaceChildren();
-      else if (validateMnemonic(text)) verdict.replaceChildren(buildElement('span', { class: 'ok' }, translate('phraseValid')));
-      else verdict.replaceChildren(buildElement('span', { class: 'bad' }, translate('phraseInvalid')));
+      else verdict.replaceChildren(phraseVerdict(explainMnemonic(text)));
     },
   });
   area.spellcheck = false;
@@ -114,7 +137,14 @@ function view() {
         options: optionList(['mnemonic', translate('wk_mnemonic')], ['private_key', translate('wk_private')]),
       },
     ],
-    () => below.replaceChildren(...part()),
+    () => {
+      below.replaceChildren(...part());
+      // The answer belongs to the type that made it: a phrase is not shown under "Private key".
+      if (lastResults.wallet) {
+        delete lastResults.wallet;
+        draw();
+      }
+    },
   );
 
   const result = buildElement('div', { class: 'wallet-answer' });

@@ -28,15 +28,16 @@ export function launchBrowser() {
 }
 
 /**
- * Serves the website build on a free port.
+ * Serves a website build (this tree's by default) on a free port.
+ * @param {string} [dir]
  * @returns {Promise<{ url: string, origin: string, close: () => Promise<void> }>}
  */
-export async function serveWebsite() {
-  if (!existsSync(resolve(WEB_DIR, 'index.html'))) throw new Error(`no website build in ${WEB_DIR}`);
+export async function serveWebsite(dir = WEB_DIR) {
+  if (!existsSync(resolve(dir, 'index.html'))) throw new Error(`no website build in ${dir}`);
   const server = await preview({
     configFile: CONFIG,
     logLevel: 'warn',
-    build: { outDir: WEB_DIR },
+    build: { outDir: dir },
     preview: { host: '127.0.0.1', port: 0, strictPort: false, open: false },
   });
   const url = /** @type {string} */ (server.resolvedUrls?.local[0]);

@@ -174,7 +174,7 @@ describe('cloud backup on the desktop build', () => {
     expect(host.opened).toHaveLength(1);
     expect(google.log.slice(6)).toEqual(['token refresh_token', 'find', 'replace']);
 
-    expect(await press(page, 'Sign out')).toBe('OK');
+    expect(await press(page, 'Sign out')).toBe('Signed out');
     expect(host.file.has('secret:google_refresh')).toBe(false);
     expect(await press(page, 'Back up')).toBe('Saved');
     expect(host.opened).toHaveLength(2);

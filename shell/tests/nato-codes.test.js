@@ -136,8 +136,8 @@ describe('pronunciations', () => {
     for (const list of Object.values(PRONUNCIATIONS)) expect(list).toHaveLength(table.length);
     expect(pronunciationsFor('en')[23]).toBe('ECKS-RAY');
     expect(table[23][1]).toBe('X-ray');
-    expect(pronunciationsFor('uk')[7]).toBe('Готель');
-    expect(pronunciationsFor('ru')[7]).toBe('Отель');
+    expect(pronunciationsFor('uk')[7]).toBe('Хотел');
+    expect(pronunciationsFor('ru')[7]).toBe('Хотел');
   });
 
   it.each(['de', '', 'EN'])('falls back to English for %j', (lang) => {

@@ -365,7 +365,8 @@ describe('narrow window', () => {
   it('hides the side menu behind a burger at 360 pixels', async () => {
     const { page } = await openSite({ viewport: { width: 360, height: 740 } });
     await page.goto(`${site.url}history/`);
-    await page.locator('.topbar').waitFor();
+    // The frame is drawn again once the core has started: the menu is tried on that one.
+    await page.locator('#app main.content:not([aria-busy])').waitFor({ state: 'attached' });
     expect(await page.locator('.topbar-title').textContent()).toBe('🕘 History');
     expect(await page.locator('main h1').isVisible()).toBe(false);
     const side = page.locator('aside.side');

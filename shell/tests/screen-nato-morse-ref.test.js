@@ -168,6 +168,36 @@ describe('NATO screen', () => {
     await poll(() => clipboard(page)).toBe('Ab1 Ж!\\');
   });
 
+  it('a long text: the first 500 characters are spelled live with a note, typing keeps the cells, copying spells it all', async () => {
+    // An emoji across the 8192-unit piece boundary of the whole spelling, and a Cyrillic
+    // letter inside the shown part.
+    const text = `Ж${'a'.repeat(8189)}🙂${'Bc9 '.repeat(10_450)}`;
+    const page = await open('nato', { storage: { v: 1, settings: { forms: { nato: { text } } } } });
+    const cells = page.locator('main .nato-cell');
+    // Ж spells as two cells (Z, h), then 499 a's.
+    await poll(() => cells.count()).toBe(501);
+    const chars = [...text].length;
+    const note = page.locator('main .nato-more');
+    expect(await note.textContent()).toBe(
+      `Only the first 500 characters are spelled here, of ${chars.toLocaleString('en-GB')}. “Copy NATO spelling” copies the whole text.`,
+    );
+    // Typing at the end changes no cell: the same elements stay, only the note's total moves.
+    await cells.first().evaluate((el) => Object.assign(el, { kept: true }));
+    const input = page.getByLabel('Text', { exact: true });
+    await input.focus();
+    await input.press('End');
+    await page.keyboard.type('Qq');
+    await poll(() => note.textContent()).toContain(`of ${(chars + 2).toLocaleString('en-GB')}.`);
+    expect(await cells.first().evaluate((el) => /** @type {any} */ (el).kept)).toBe(true);
+    expect(await cells.count()).toBe(501);
+    await page.getByRole('button', { name: 'Copy NATO spelling' }).click();
+    await poll(() => clipboard(page)).toBe(spelled(`${text}Qq`));
+    // A short text has no note.
+    await input.fill('Ravn');
+    await poll(() => cells.count()).toBe(4);
+    expect(await note.isVisible()).toBe(false);
+  });
+
   it('five codes: the text becomes the first, all five are listed, one history entry with the classes note', async () => {
     const page = await open('nato', { storage: withForms({ nato: { count: 5, countV: 2 } }) });
     await page.locator('main .primary').click();
@@ -177,7 +207,7 @@ describe('NATO screen', () => {
     for (const v of entry.values) expect(v).toMatch(/^[A-Z2-9]{8}$/);
     expect(await page.getByLabel('Text', { exact: true }).inputValue()).toBe(entry.values[0]);
     expect(await page.locator('main .nato-cell').count()).toBe(8);
-    expect(await page.locator('main .nato-results h3').textContent()).toBe('Generated words: 5');
+    expect(await page.locator('main .nato-results h3').textContent()).toBe('Generated codes: 5');
     expect(await page.locator('main .nato-results .result .value').allTextContents()).toEqual(entry.values);
     const s = await stored(page);
     expect(s.settings.stats.items.nato).toBe(5);
@@ -432,7 +462,7 @@ describe('reference screen', () => {
 
   it('in Russian shows Russian pronunciations and the Russian table has 60 cards', async () => {
     const page = await open('ref', { storage: withForms({ ref: { alphabet: 'ru' } }, 'ru') });
-    expect(await page.locator('main .ref-grid:not(.morse) .ref-say').nth(7).textContent()).toBe('Отель');
+    expect(await page.locator('main .ref-grid:not(.morse) .ref-say').nth(7).textContent()).toBe('Хотел');
     expect(await page.locator('main .ref-grid.morse .ref-card').count()).toBe(60);
   });
 });

@@ -98,8 +98,8 @@ describe('nickname screen', () => {
     // "luna" without mixed-in words has 35 nicknames: two presses of 11 show 22 of them.
     const words = page.getByLabel('Words: name, surname, then any words');
     await page.getByLabel('Mix in English words').uncheck();
-    await page.getByLabel('Words per generation').fill('11');
-    await page.getByLabel('Words per generation').blur();
+    await page.getByLabel('Nicknames per generation').fill('11');
+    await page.getByLabel('Nicknames per generation').blur();
     await words.fill('luna');
     await press(page);
     await press(page);
@@ -120,18 +120,21 @@ describe('nickname screen', () => {
     await expect(page.locator('main p.lead').textContent()).resolves.toMatch(/^Like Classic, but letters become digits/);
     expect(await page.getByLabel('Words: name, surname, then any words').count()).toBe(0);
     expect(await page.getByLabel('Add numbers').count()).toBe(0);
-    await page.getByLabel('Words per generation').fill('1');
-    await page.getByLabel('Words per generation').blur();
+    await page.getByLabel('Nicknames per generation').fill('1');
+    await page.getByLabel('Nicknames per generation').blur();
     await press(page);
     await poll(() => page.locator('main h3.group-title').allTextContents()).toEqual(['Hacker · 1']);
     expect(await chips(page)).toHaveLength(1);
     expect(await page.getByRole('button', { name: 'Copy all' }).count()).toBe(0);
     const [entry] = await historyOf(page, 1);
     expect(entry.note).toBe('Hacker');
-    // Back to words: the word field returns with its text kept.
+    // Back to words: the word field returns with its text kept, and the hacker nickname,
+    // which belongs to the mode that made it, is gone.
     await field(page, 'Type').selectOption('words');
     await expect(page.locator('main p.lead').textContent()).resolves.toMatch(/^List your words separated by commas/);
     expect(await page.getByLabel('Words: name, surname, then any words').count()).toBe(1);
+    expect(await chips(page)).toHaveLength(0);
+    expect(await page.locator('main .nick-results').textContent()).toMatch(/^Type your name/);
   });
 
   it('typing in the word field keeps the focus and the field in place', async () => {
@@ -154,7 +157,7 @@ describe('word screen', () => {
     await field(page, 'Characters').selectOption('custom');
     expect(await page.getByLabel('Your characters').getAttribute('placeholder')).toBe('abcxyz0123');
     await page.getByLabel('Your characters').fill('abc');
-    await field(page, 'Letters').selectOption('no_cyr');
+    await field(page, 'Look of the letters').selectOption('no_cyr');
     // The own-characters field stays (with its text) and the letters hint follows it.
     expect(await page.getByLabel('Your characters').inputValue()).toBe('abc');
     expect(await extra.locator('p.hint').textContent()).toMatch(/Most vowels \(a e i o\) have Cyrillic twins/);
@@ -206,12 +209,12 @@ describe('brand screen', () => {
       const step = 10 ** Math.max(0, String(e.count).length - 2);
       shown = Math.round(e.count / step) * step;
     }
-    const level = e.count < 50 ? 'few' : e.count <= 300 ? 'medium' : 'many';
+    const level = e.count < 50 ? 'few' : e.count <= 300 ? 'enough' : 'plenty';
     return (
-      `Variants: ${e.more ? '> ' : e.exact ? '' : '≈ '}${group(shown)}` +
+      `Names these settings can give: ${e.more ? '> ' : e.exact ? '' : '≈ '}${group(shown)}` +
       (e.distinct ? ` · sound different: ${group(e.distinct)}` : '') +
       ` · ${level}` +
-      (level !== 'many' && form.words === 0 ? ' — add another word' : '')
+      (level !== 'plenty' && form.words === 0 ? ' — add another word' : '')
     );
   }
 
@@ -253,11 +256,11 @@ describe('brand screen', () => {
     }
     // The cases cover every prefix and level.
     expect(lines.map(([, l]) => l)).toEqual([
-      expect.stringMatching(/^Variants: \d+\u00a0\d{3} · many$/),
-      expect.stringMatching(/^Variants: \d+ · sound different: \d+ · medium — add another word$/),
-      expect.stringMatching(/^Variants: ≈ \d+ · medium$/),
-      `Variants: > 100${NBSP}000 · many`,
-      'Variants: 0 · few',
+      expect.stringMatching(/^Names these settings can give: \d+\u00a0\d{3} · plenty$/),
+      expect.stringMatching(/^Names these settings can give: \d+ · sound different: \d+ · enough — add another word$/),
+      expect.stringMatching(/^Names these settings can give: ≈ \d+ · enough$/),
+      `Names these settings can give: > 100${NBSP}000 · plenty`,
+      'Names these settings can give: 0 · few',
     ]);
     expect(await line.locator('b').textContent()).toBe('0');
     expect(await line.locator('span.est-few').textContent()).toBe('few');
@@ -271,14 +274,14 @@ describe('brand screen', () => {
     expect(await page.getByLabel('Hide rude words').count()).toBe(1);
     await field(page, 'Words').selectOption('1');
     expect(await field(page, 'Style').inputValue()).toBe('mixed');
-    const letters = await field(page, 'Letters').locator('option').evaluateAll((os) => os.map((o) => /** @type {HTMLOptionElement} */ (o).value));
+    const letters = await field(page, 'Look of the letters').locator('option').evaluateAll((os) => os.map((o) => /** @type {HTMLOptionElement} */ (o).value));
     expect(letters).toEqual(['any', 'cyr_look']);
     expect(await page.locator('main .brand-hint').textContent()).toBe('');
-    await field(page, 'Letters').selectOption('cyr_look');
+    await field(page, 'Look of the letters').selectOption('cyr_look');
     expect(await page.locator('main .brand-hint p.hint').count()).toBe(1);
     await field(page, 'Words').selectOption('2');
     expect(await field(page, 'Style').count()).toBe(0);
-    expect(await field(page, 'Letters').count()).toBe(0);
+    expect(await field(page, 'Look of the letters').count()).toBe(0);
     expect(await page.locator('main .brand-hint').textContent()).toBe('');
     expect(await page.getByLabel('Write as one word (BlackLotus)').count()).toBe(1);
     await field(page, 'Language of words').selectOption('uk');

@@ -107,7 +107,7 @@ describe('password screen', () => {
     expect(await page.locator('main .result .strength').first().textContent()).toBe('Weak · 24 bits');
 
     await page.getByLabel('Mode').selectOption('random');
-    await page.getByLabel('Letters').selectOption('cyr_look');
+    await page.getByLabel('Look of the letters').selectOption('cyr_look');
     await page.locator('main .primary').click();
     await poll(async () => (await stored(page))?.history?.length).toBe(2);
     [entry] = (await stored(page)).history;
@@ -136,7 +136,7 @@ describe('password screen', () => {
 
   it('readable words with the no_cyr letters show both hints; random characters only the first', async () => {
     const page = await open('pass', { storage: withSettings({}) });
-    await page.getByLabel('Letters').selectOption('no_cyr');
+    await page.getByLabel('Look of the letters').selectOption('no_cyr');
     const hint = page.locator('main .hint');
     await expect(hint.textContent()).resolves.toMatch(/^Without A B C E H I K M O P T X .* Readable English words can not avoid these letters, so passwords are made of random characters\.$/);
     await page.getByLabel('Mode').selectOption('random');
@@ -188,6 +188,25 @@ describe('check screen', () => {
     await poll(() => page.locator('main .check-result').textContent()).toBe('The check updates as you type.');
     await page.waitForTimeout(300);
     expect(await coreCalls(page)).toBe(1);
+  });
+
+  it('gives no advice to strengthen a password it rates Strong, and says why its bits differ from the list', async () => {
+    const page = await open('check');
+    // The core rates this Strong and still sends a warning and suggestions.
+    const strong = 'abcdefghij'.repeat(20);
+    const v = JSON.parse(core.ops.check_password(strong, '[]'));
+    expect([v.score, Boolean(v.warning), v.suggestions.length > 0]).toEqual([4, true, true]);
+    await page.getByLabel('Your password').fill(strong);
+    await poll(() => page.locator('main .check-card .strength-text').textContent()).toBe('Strong');
+    expect(await page.locator('main .check-card .advice').count()).toBe(0);
+    expect(await page.locator('main .check-card .bits-why').textContent()).toMatch(/^Why these bits differ from the password list/);
+    // One level lower, the same kind of advice is shown.
+    await page.getByLabel('Your password').fill('abcabcabc1');
+    await poll(() => page.locator('main .check-card .advice').count()).toBe(1);
+    // A very long password: the live check rates its first 1,000 characters and says so.
+    await page.getByLabel('Your password').fill('Kx9#mQ2vLp'.repeat(150));
+    await poll(() => page.locator('main .check-more').textContent()).toBe('Only the first 1,000 characters of 1,500 are checked.');
+    expect(await page.locator('main .check-card .pill').first().textContent()).toBe('Length: 1000');
   });
 
   it('draws the whole card from the core’s answer, with the nickname words as personal info', async () => {
@@ -286,6 +305,17 @@ describe('wallet screen', () => {
     await page.getByText('Technical details').click();
     await expect(page.locator('main details.technical p').allTextContents()).resolves.toEqual([`Entropy (256 bits): ${key}`]);
     await poll(async () => (await stored(page))?.settings.stats.items.wallet).toBe(1);
+
+    // The key wraps only between its two halves: one line, or two lines of 32 digits.
+    for (const width of [360, 420, 560, 760, 1280]) {
+      await page.setViewportSize({ width, height: 800 });
+      const lines = await code.evaluate((el) => [...el.children].map((s) => s.getClientRects().length));
+      expect(lines, `${width} px`).toEqual([1, 1]);
+      expect(await code.evaluate((el) => el.scrollWidth <= el.clientWidth + 1), `${width} px`).toBe(true);
+    }
+    // The answer belongs to its type: choosing a phrase drops the key.
+    await page.getByLabel('Type').selectOption('mnemonic');
+    expect(await page.locator('main .secret').count()).toBe(0);
   });
 
   it('a phrase comes back blurred after a tab switch, and Clear drops it', async () => {
@@ -308,7 +338,7 @@ describe('wallet screen', () => {
     expect(await page.locator('main .secret').count()).toBe(0);
   });
 
-  it('checks a pasted phrase after trimming; an empty field shows nothing', async () => {
+  it('checks a pasted phrase after trimming and says what is wrong with it; an empty field shows nothing', async () => {
     const page = await open('wallet', { storage: withSettings({}) });
     const area = page.getByLabel('Check a recovery phrase');
     await expect(area.getAttribute('placeholder')).resolves.toBe('abandon abandon … about');
@@ -317,7 +347,9 @@ describe('wallet screen', () => {
     /** @type {[string, string, string][]} */
     const cases = [
       [`  \n ${phrase}  \t`, '✓ Valid BIP39 phrase', 'ok'],
-      [phrase.replace(/yellow$/, 'year'), '✗ Invalid phrase (word or checksum)', 'bad'],
+      [phrase.replace(/yellow$/, 'year'), '✗ Every word is in the list, but the checksum does not match: a word is mistyped or out of place.', 'bad'],
+      [phrase.replace('winner', 'winer').replace(/yellow$/, 'Yelow'), '✗ Not in the BIP39 word list: winer, yelow', 'bad'],
+      [`${phrase} yellow`, '✗ A recovery phrase has 12, 15, 18, 21 or 24 words; this one has 13.', 'bad'],
       ['   ', '', ''],
       ['', '', ''],
     ];

@@ -91,8 +91,10 @@ describe('QR screen', () => {
   it('draws a text as typed, saves a 348 × 348 PNG that decodes to it, and counts the save', async () => {
     const page = await open('qr/');
     expect(await page.locator('.qr-out').textContent()).toBe('Fill in the fields above — the code appears here.');
+    expect(await page.getByRole('button', { name: 'Save PNG', exact: true }).isDisabled()).toBe(true);
     await field(page, 'Link or text').fill(' HELLO ');
     await poll(() => page.locator('.qr-size').textContent()).toBe('21×21 · 7 characters');
+    expect(await page.getByRole('button', { name: 'Save PNG', exact: true }).isDisabled()).toBe(false);
     expect(await page.locator('.qr-box svg').getAttribute('viewBox')).toBe('0 0 29 29');
 
     const { file, name } = await download(page, 'Save PNG');
@@ -205,7 +207,13 @@ describe('QR screen', () => {
     await poll(() => page.locator('.qr-out .bad').textContent()).toBe(
       'Too much text for one QR code. Shorten it or lower error correction.',
     );
-    for (const name of ['Save PNG', 'SVG', 'Copy image']) await page.getByRole('button', { name, exact: true }).click();
+    // The buttons are disabled and look it; a forced press still does nothing.
+    for (const name of ['Save PNG', 'SVG', 'Copy image']) {
+      const button = page.getByRole('button', { name, exact: true });
+      expect(await button.isDisabled(), name).toBe(true);
+      expect(Number(await button.evaluate((b) => getComputedStyle(b).opacity)), name).toBeLessThan(0.6);
+      await button.click({ force: true });
+    }
     await field(page, 'Error correction').selectOption('L');
     const size = JSON.parse(String(core.qr_matrix('a'.repeat(2000), 'L'))).size;
     await poll(() => page.locator('.qr-size').textContent()).toBe(`${size}×${size} · 2,000 characters`);
@@ -359,6 +367,8 @@ describe('random tools screen', () => {
     expect(numbers.every((n) => n >= 1 && n <= 20)).toBe(true);
     expect(await page.locator('.rand-results b').textContent()).toBe(String(numbers[0] + numbers[1]));
     await set(page, { Mode: 'coin' });
+    expect(await page.locator('main .primary').textContent()).toBe('Toss');
+    await set(page, { Mode: 'number' });
     expect(await page.locator('main .primary').textContent()).toBe('Generate');
   });
 
@@ -368,7 +378,7 @@ describe('random tools screen', () => {
     await press(page);
     expect(['Орел', 'Решка']).toContain(await big(page));
     expect(await page.locator('.rand-results p.muted').count()).toBe(0);
-    await set(page, { Монет: '10' });
+    await set(page, { 'Скільки монет': '10' });
     await press(page);
     const words = (await big(page))?.split(' · ') ?? [];
     expect(words).toHaveLength(10);

@@ -34,8 +34,9 @@ describe('settings screen', () => {
     expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe('dark');
     await poll(async () => (await stored(page))?.settings.theme).toBe('dark');
     expect((await stored(page)).settings.lang).toBe('ru');
-    await expect.poll(() => page.locator('.version').textContent()).toMatch(/^Ravn Generator · core \d+\.\d+\.\d+ · web$/);
-    expect(await page.locator('.content').textContent()).toContain('Google Drive');
+    await expect.poll(() => page.locator('.version').textContent()).toMatch(/^Ravn Generator \d+\.\d+\.\d+ · веб-версия$/);
+    // A build without a Google client offers no backup, so it shows no card for it.
+    expect(await page.locator('.content').textContent()).not.toContain('Google Drive');
     expect(await page.locator('.drive button').count()).toBe(0);
   });
 

@@ -7,6 +7,7 @@ import {
   countText,
   formatDuration,
   formatNumber,
+  headOf,
   localeOf,
   pluralForm,
   setLanguage,
@@ -32,7 +33,7 @@ describe('text tables', () => {
     const en = Object.keys(TABLES.en).sort();
     expect(Object.keys(TABLES.uk).sort()).toEqual(en);
     expect(Object.keys(TABLES.ru).sort()).toEqual(en);
-    expect(en.length).toBe(366);
+    expect(en.length).toBe(383);
   });
 
   it('hold every key the page looks up by name', () => {
@@ -119,7 +120,7 @@ describe('pluralForm', () => {
   const cases = [
     ['en', 1, 'day', 'day'],
     ['en', 0, 'day', 'days'],
-    ['en', 2, 'century', 'centuries'],
+    ['en', 2, 'year', 'years'],
     ['en', 21, 'year', 'years'],
     ['uk', 1, 'day', 'день'],
     ['uk', 21, 'day', 'день'],
@@ -133,12 +134,28 @@ describe('pluralForm', () => {
     ['ru', 22, 'year', 'года'],
     ['ru', 12, 'year', 'лет'],
     ['ru', 0, 'month', 'месяцев'],
-    ['ru', 1001, 'century', 'век'],
+    ['ru', 1001, 'year', 'год'],
     ['ru', 14, 'day', 'дней'],
   ];
   it.each(cases)('%s %i %s → %s', (lang, n, unit, expected) => {
     setLanguage(lang);
     expect(pluralForm(n, unit)).toBe(expected);
+  });
+});
+
+describe('headOf', () => {
+  it('cuts at a character count without splitting a character, and counts the whole text', () => {
+    /** @type {[string, number, string, number][]} */
+    const cases = [
+      ['', 3, '', 0],
+      ['abc', 3, 'abc', 3],
+      ['abcd', 3, 'abc', 4],
+      ['a🙂b', 2, 'a🙂', 3],
+      ['🙂🙂🙂', 1, '🙂', 3],
+      ['ab\ud800', 2, 'ab', 3],
+      ['\udc00ab', 1, '\udc00', 3],
+    ];
+    for (const [text, limit, head, chars] of cases) expect(headOf(text, limit), JSON.stringify(text)).toEqual({ head, chars });
   });
 });
 
@@ -202,9 +219,13 @@ describe('formatDuration', () => {
     ['en', 3599, '60 minutes'],
     ['en', 86400, '1 day'],
     ['en', 31000000, '12 months'],
-    ['en', 31557600 * 250, '3 centuries'],
-    ['en', 4e13, '≈10^6 years'],
-    ['en', 31557600 * 999_999, '10,000 centuries'],
+    ['en', 31557600 * 250, '250 years'],
+    ['en', 31557600 * 999.7, '1 thousand years'],
+    ['en', 31557600 * 185_000, '190 thousand years'],
+    ['en', 31557600 * 3e9, '3 billion years'],
+    ['en', 31557600 * 2e15, '≈10^15 years'],
+    ['en', 4e13, '1.3 million years'],
+    ['en', 31557600 * 999_999, '1 million years'],
     ['en', null, '∞'],
     ['en', Infinity, '∞'],
     ['en', NaN, '∞'],
@@ -213,11 +234,15 @@ describe('formatDuration', () => {
     ['uk', 22 * 86400, '22 дні'],
     ['uk', 25 * 86400, '25 днів'],
     ['uk', 11 * 86400, '11 днів'],
-    ['uk', 4e13, '≈10^6 років'],
+    ['uk', 4e13, '1,3 мільйона років'],
+    ['uk', 31557600 * 185_000, '190 тисяч років'],
+    ['uk', 31557600 * 3e9, '3 мільярди років'],
+    ['uk', 31557600 * 21, '21 рік'],
     ['ru', 21 * 31557600, '21 год'],
     ['ru', 22 * 31557600, '22 года'],
     ['ru', 12 * 31557600, '12 лет'],
-    ['ru', 3.6e6 * 31557600, '≈10^6 лет'],
+    ['ru', 3.6e6 * 31557600, '3,6 миллиона лет'],
+    ['ru', 31557600 * 1200, '1,2 тысячи лет'],
     ['ru', 1e100, '≈10^92 лет'],
   ];
   it.each(cases)('%s %s s → %s', (lang, seconds, expected) => {
@@ -225,9 +250,14 @@ describe('formatDuration', () => {
     expect(formatDuration(seconds)).toBe(expected);
   });
 
-  it('groups large counts for the language', () => {
-    setLanguage('uk');
-    // 9 999 centuries, with the no-break space Ukrainian uses between groups.
-    expect(formatDuration(9999 * 3155760000)).toBe('9\u00a0999 століть');
+  it('writes every time of a year or more in years, with no other long unit', () => {
+    for (const lang of ['en', 'uk', 'ru']) {
+      setLanguage(lang);
+      const yearWords = new Set([pluralForm(1, 'year'), pluralForm(2, 'year'), pluralForm(5, 'year')]);
+      for (let seconds = 31557600; seconds < 1e40; seconds *= 7.3) {
+        const words = formatDuration(seconds).split(' ');
+        expect(yearWords.has(/** @type {string} */ (words.at(-1))), `${lang} ${seconds}`).toBe(true);
+      }
+    }
   });
 });

@@ -59,9 +59,17 @@ export function openExternal(url) {
  * @param {string} value
  */
 export function domainsUrl(value) {
-  const fragment = `#q=${encodeURIComponent(value)}&lang=${currentLanguage()}`;
-  if (isDesktop) return SITE_URL ? SITE_URL + DOMAINS_PATH + fragment : null;
-  return new URL(`../domains/${fragment}`, document.baseURI).href;
+  const page = domainsPageUrl();
+  return page === null ? null : `${page}#q=${encodeURIComponent(value)}&lang=${currentLanguage()}`;
+}
+
+/**
+ * The maker's domain-lookup page: on the website beside the site's base address (the
+ * footer links there too), on the desktop under the configured site; null when none is.
+ */
+export function domainsPageUrl() {
+  if (isDesktop) return SITE_URL ? SITE_URL + DOMAINS_PATH : null;
+  return new URL('../domains/', document.baseURI).href;
 }
 
 /** @param {string} value */

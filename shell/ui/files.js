@@ -4,6 +4,7 @@
 
 import { isDesktop, isMobile } from '../platform/build.js';
 import * as host from '../platform/host.js';
+import { translate } from '../texts.js';
 import { buildElement } from './element.js';
 
 /** How long a download's object address is kept before it is released. */
@@ -65,6 +66,15 @@ export async function base64Of(blob) {
 }
 
 /**
+ * The words of a desktop file dialog in the interface's language: its title and main button
+ * (`key`) and its cancel button.
+ * @param {'fileSave' | 'fileOpen'} key
+ */
+function dialogLabels(key) {
+  return { title: translate(key), accept: translate(key), cancel: translate('cancel') };
+}
+
+/**
  * @param {string} name
  * @param {Blob} blob the contents, for the share sheet and the download
  * @param {FileType} type
@@ -86,7 +96,7 @@ async function saveBy(name, blob, type, write) {
     return 'documents';
   }
   if (isDesktop) {
-    const path = await host.dialog.save({ defaultPath: name, filters: [type.filter] });
+    const path = await host.dialog.save({ defaultPath: name, filters: [type.filter], ...dialogLabels('fileSave') });
     if (path === null) return 'cancelled';
     await write(path);
     return 'saved';
@@ -103,7 +113,7 @@ async function saveBy(name, blob, type, write) {
  */
 export async function pickTextFile(type) {
   if (isDesktop && !isMobile) {
-    const path = await host.dialog.open({ filters: [type.filter] });
+    const path = await host.dialog.open({ filters: [type.filter], ...dialogLabels('fileOpen') });
     return path === null ? null : host.fs.readTextFile(path);
   }
   const file = await pickFile(type.accept);

@@ -27,25 +27,16 @@ struct Spelling {
     char32_t next = 0;
 };
 
-// The spellings the core's transliteration (text/scripts.h) may give each letter (г and и
-// differ between Ukrainian and Russian text); ь and ъ have none.
-constexpr Spelling kOwnSpellings[] = {
-    {U'а', "a"},  {U'б', "b"},   {U'в', "v"},   {U'г', "g"},    {U'г', "h"},  {U'д', "d"},  {U'е', "e"},
-    {U'ё', "yo"}, {U'ж', "zh"},  {U'з', "z"},   {U'и', "i"},    {U'и', "y"},  {U'й', "y"},  {U'к', "k"},
-    {U'л', "l"},  {U'м', "m"},   {U'н', "n"},   {U'о', "o"},    {U'п', "p"},  {U'р', "r"},  {U'с', "s"},
-    {U'т', "t"},  {U'у', "u"},   {U'ф', "f"},   {U'х', "kh"},   {U'ц', "ts"}, {U'ч', "ch"}, {U'ш', "sh"},
-    {U'щ', "shch"}, {U'ъ', ""},  {U'ы', "y"},   {U'ь', ""},     {U'э', "e"},  {U'ю', "yu"}, {U'я', "ya"},
-    {U'і', "i"},  {U'ї', "yi"},  {U'є', "ye"},  {U'ґ', "g"},
-};
-
-// Every common spelling: the core's own, the other systems' (scientific, passport, German and
+// Every common spelling: the core's own (text/scripts.h: г and и differ between Ukrainian and
+// Russian text; ь and ъ have none), the other systems' (scientific, passport, German and
 // Polish-influenced) and the everyday ones of chats and e-mail addresses. Weights: 1 for the
-// usual ones, 2 for a well-known alternative (ja, ju, h for х, c for ц), 3 for a rare one.
+// core's own and the usual ones, 2 for a well-known alternative (ja, ju, h for х, c for ц), 3
+// for a rare one.
 constexpr Spelling kSpellings[] = {
     {U'а', "a"},    {U'б', "b"},     {U'в', "v"},     {U'в', "w", 3},   {U'г', "g"},     {U'г', "h"},
     {U'д', "d"},    {U'е', "e"},     {U'е', "ye", 2}, {U'е', "je", 3},  {U'ё', "yo"},    {U'ё', "e"},
     {U'ё', "jo", 2}, {U'ё', "io", 2}, {U'ж', "zh"},   {U'ж', "j", 2},   {U'ж', "g", 3},  {U'з', "z"},
-    {U'и', "i"},    {U'и', "y"},     {U'й', "y"},     {U'й', "j", 2},   {U'й', "i", 2},  {U'й', "", 3},
+    {U'и', "i"},    {U'и', "y"},     {U'й', "y"},     {U'й', "j", 2},   {U'й', "i", 2},
     {U'к', "k"},    {U'л', "l"},     {U'м', "m"},     {U'н', "n"},      {U'о', "o"},     {U'п', "p"},
     {U'р', "r"},    {U'с', "s"},     {U'т', "t"},     {U'у', "u"},      {U'ф', "f"},     {U'ф', "ph", 3},
     {U'х', "kh"},   {U'х', "h", 2},  {U'х', "x", 2},  {U'ц', "ts"},     {U'ц', "c", 2},  {U'ц', "tz", 2},
@@ -53,7 +44,7 @@ constexpr Spelling kSpellings[] = {
     {U'щ', "sh", 3}, {U'щ', "shh", 3}, {U'ъ', ""},    {U'ы', "y"},      {U'ы', "i", 2},  {U'ь', ""},
     {U'э', "e"},    {U'ю', "yu"},    {U'ю', "ju", 2}, {U'ю', "iu", 2},  {U'ю', "u", 3},  {U'я', "ya"},
     {U'я', "ja", 2}, {U'я', "ia", 2}, {U'і', "i"},    {U'ї', "yi"},     {U'ї', "i", 2},  {U'ї', "ji", 2},
-    {U'є', "ye"},   {U'є', "ie", 2}, {U'є', "je", 2}, {U'є', "e", 3},
+    {U'є', "ye"},   {U'є', "ie", 2}, {U'є', "je", 2}, {U'є', "e", 3},    {U'ґ', "g"},
     // Two letters in one: кс as x (maxim), ия as ia (maria), ий as y or i (dmitry, dmitri).
     {U'к', "x", 2, U'с'}, {U'и', "ia", 2, U'я'}, {U'и', "y", 2, U'й'}, {U'и', "i", 3, U'й'},
 };
@@ -78,7 +69,6 @@ constexpr SpellingIndex index_of(const Spelling (&table)[N]) {
     }
     return x;
 }
-constexpr SpellingIndex kOwnIndex = index_of(kOwnSpellings);
 constexpr SpellingIndex kIndex = index_of(kSpellings);
 
 // A word the walk reached: pw[i .. j] spelled word w, with these choices of spelling.
@@ -179,25 +169,22 @@ char32_t l33t_letter(char32_t c) {
 }  // namespace
 
 void spelling_matches(std::u32string_view, std::u32string_view lower, std::vector<Match>& out) {
-    // The core's own spelling, in the order the walk finds them.
-    walk_spellings(lower, kOwnSpellings, kOwnIndex, [&](size_t i, size_t q, size_t w, double) {
-        if (!own_spelling(lower, i, q, w)) return;
-        Match m = word_match(int(i), int(q - 1), w);
-        m.transliterated = true;
-        out.push_back(std::move(m));
-    });
-    // The other spellings, read with l33t characters as the letters they stand for (k0tik):
-    // each word once per span, by its likeliest spelling (an attacker tries at least two: the
-    // core's own and this one). A token holds more letters than l33t characters.
+    // The password as the walk reads it: a l33t character as the letter it stands for, but
+    // only next to a letter (k0tik, s@sha; not the digits of 1990).
     std::u32string read(lower);
     bool any_l33t = false;
-    for (char32_t& c : read)
-        if (const char32_t letter = l33t_letter(c)) c = letter, any_l33t = true;
+    const auto latin = [&](size_t k) { return k < lower.size() && lower[k] >= 'a' && lower[k] <= 'z'; };
+    for (size_t k = 0; k < read.size(); ++k) {
+        const char32_t letter = l33t_letter(lower[k]);
+        if (letter && ((k > 0 && latin(k - 1)) || latin(k + 1))) read[k] = letter, any_l33t = true;
+    }
     const auto substitutes = [&](int i, int j) {
         int n = 0;
         for (int k = i; k <= j; ++k) n += read[size_t(k)] != lower[size_t(k)];
         return n;
     };
+    // Every word reached, once per span by its likeliest spelling; a token holds more letters
+    // than l33t characters.
     std::vector<Spelled> spelled;
     walk_spellings(read, kSpellings, kIndex, [&](size_t i, size_t q, size_t w, double weight) {
         if (any_l33t && 2 * substitutes(int(i), int(q - 1)) >= int(q - i)) return;
@@ -212,16 +199,15 @@ void spelling_matches(std::u32string_view, std::u32string_view lower, std::vecto
     for (size_t k = 0; k < spelled.size(); ++k) {
         const Spelled& s = spelled[k];
         if (k > 0 && spelled[k - 1].i == s.i && spelled[k - 1].j == s.j && spelled[k - 1].w == s.w) continue;
-        const bool l33t = any_l33t && substitutes(s.i, s.j) > 0;
-        if (!l33t && own_spelling(lower, size_t(s.i), size_t(s.j) + 1, s.w)) continue;
+        // The core's own spelling (read through l33t or not) takes only its own weights.
+        const bool own = s.weight == 1 && own_spelling(read, size_t(s.i), size_t(s.j) + 1, s.w);
         Match m = word_match(s.i, s.j, s.w);
         m.transliterated = true;
-        // The core's own spelling in l33t costs its l33t variations alone.
-        m.spellings = l33t && own_spelling(read, size_t(s.i), size_t(s.j) + 1, s.w) ? 1 : std::max(s.weight, 2.0);
-        if (l33t) {
+        m.spellings = own ? 1 : std::max(s.weight, 2.0);
+        if (any_l33t && substitutes(s.i, s.j) > 0) {
             m.l33t = true;
-            for (int k = s.i; k <= s.j; ++k) {
-                const std::pair<char32_t, char32_t> sub{lower[size_t(k)], read[size_t(k)]};
+            for (int c = s.i; c <= s.j; ++c) {
+                const std::pair<char32_t, char32_t> sub{lower[size_t(c)], read[size_t(c)]};
                 if (sub.first != sub.second && std::find(m.sub.begin(), m.sub.end(), sub) == m.sub.end())
                     m.sub.push_back(sub);
             }

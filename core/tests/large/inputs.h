@@ -49,7 +49,7 @@ inline std::vector<std::string> inputs_of(std::string_view op, size_t arity, siz
     const std::string morse = repeat(".- -... -.-. / ...-- ", n);
     if (op == "morse_decode") return {morse, "latin"};
     if (op == "looks_like_morse") return {morse};
-    if (op == "validate_mnemonic") return {repeat("abandon ", n)};
+    if (op == "validate_mnemonic" || op == "explain_mnemonic") return {repeat("abandon ", n)};
     if (op == "check_password") return {mixed(n / 2), word_list(n / 2)};
     if (op.rfind("gen_", 0) == 0 || op == "estimate_brands") return {big_request(n)};
     std::vector<std::string> args;
