@@ -417,6 +417,6 @@ export default {
   ppLatin: 'In Latin letters',
   ppHelp:
     'Each word is drawn at random from a list of 7,776 words. That is 6⁵, so five dice can pick a word too: throws of 1-1-1-1-1 give the first word of the list, 6-6-6-6-6 the last. Six words give about 78 bits. Adding words makes a passphrase stronger; capitals and separators hardly do.',
-  ppNudge: 'None of these passwords reaches “Good”. A passphrase is just as easy to remember, and strong.',
+  ppNudge: 'None of these passwords reaches “{level}”. A passphrase is just as easy to remember, and strong.',
   ppNudgeButton: 'Make a strong passphrase',
 };

@@ -263,7 +263,7 @@ function drawResults(box, toPassphrase) {
     ? buildElement(
         'div',
         { class: 'pp-nudge row' },
-        buildElement('p', null, translate('ppNudge')),
+        buildElement('p', null, translate('ppNudge').replace('{level}', translate(`lvl${GOOD_LEVEL}`))),
         buildElement('button', { type: 'button', class: 'ghost', onclick: toPassphrase }, translate('ppNudgeButton')),
       )
     : null;

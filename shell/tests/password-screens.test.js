@@ -126,7 +126,7 @@ describe('passphrase mode', () => {
     ['en', { pp_words: 6, pp_digit: false }, '≈ 78 bits · Strong'],
     ['en', { pp_words: 3, pp_digit: false }, '≈ 39 bits · Weak'],
     ['uk', { pp_words: 6, pp_digit: false }, '≈ 78 бітів · Надійний'],
-    ['uk', { pp_words: 4, pp_digit: true }, '≈ 57 бітів · Добрий'],
+    ['uk', { pp_words: 4, pp_digit: true }, '≈ 57 бітів · Хороший'],
     ['uk', { pp_words: 12, pp_digit: true }, '≈ 162 біти · Надійний'],
     ['ru', { pp_words: 6, pp_digit: true }, '≈ 83 бита · Надёжный'],
     ['ru', { pp_words: 5, pp_digit: false }, '≈ 65 бит · Хороший'],

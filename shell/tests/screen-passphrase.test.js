@@ -29,7 +29,7 @@ const shownValues = (page) => page.locator('main .results code.value').allTextCo
  */
 const TEXTS = {
   en: { mode: 'Passphrase', line: '≈ 78 bits · Strong', strong: 'Strong', nudge: /reaches “Good”/, button: 'Make a strong passphrase', weak: /^(Very weak|Weak|Fair) · \d+ bits$/, bits: '78 bits' },
-  uk: { mode: 'Парольна фраза', line: '≈ 78 бітів · Надійний', strong: 'Надійний', nudge: /рівня «Добрий»/, button: 'Створити надійну фразу', weak: /^(Дуже слабкий|Слабкий|Середній) · \d+ біт(и|ів)?$/, bits: '78 бітів' },
+  uk: { mode: 'Парольна фраза', line: '≈ 78 бітів · Надійний', strong: 'Надійний', nudge: /рівня «Хороший»/, button: 'Створити надійну фразу', weak: /^(Дуже слабкий|Слабкий|Середній) · \d+ біт(и|ів)?$/, bits: '78 бітів' },
   ru: { mode: 'Парольная фраза', line: '≈ 78 бит · Надёжный', strong: 'Надёжный', nudge: /уровня «Хороший»/, button: 'Создать надёжную фразу', weak: /^(Очень слабый|Слабый|Средний) · \d+ бита?$/, bits: '78 бит' },
 };
 
