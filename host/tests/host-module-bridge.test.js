@@ -88,4 +88,13 @@ describe('host module with a bridge', () => {
     expect([r.ok, r.status, r.statusText, r.headers.a]).toEqual([false, 404, 'Not Found', 'b']);
     await expect(r.json()).resolves.toEqual({ e: 1 });
   });
+
+  it('refuses a call made before start-up takes the answers (connectHost), at once', async () => {
+    vi.resetModules();
+    /** @type {typeof import('../../shell/platform/host.js')} */
+    const unconnected = await import('../../shell/platform/host.js');
+    const count = posted.length;
+    await expect(unconnected.invoke('app.version')).rejects.toThrow(/^app\.version: .*connectHost/);
+    expect(posted.length).toBe(count);
+  });
 });
