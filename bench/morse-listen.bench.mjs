@@ -3,8 +3,9 @@
 //
 // Table: character error rate (edit distance over the text's length, summed over 3 noise
 // draws) for Morse made by ebook2cw (Latin, Russian and Ukrainian text, 10-40 wpm, and
-// Farnsworth spacing) and by our own player with every element and gap jittered by ±20 %,
-// clean and with white noise at 20, 10, 8 and 6 dB signal-to-noise in a 500 Hz band. Goals:
+// Farnsworth spacing) and by our own player with every element and gap jittered by ±20 %
+// (once also with the speed drifting from 15 to 30 wpm), clean and with noise at 20, 10, 8
+// and 6 dB signal-to-noise in a 500 Hz band around the tone. Goals:
 // at most 2 % at 10 dB or better, at most 5 % at 6 dB, and below multimon-ng in every cell.
 // multimon-ng prints Latin letters: for Cyrillic rows its letters are turned back into their
 // codes and read in the row's alphabet, so both decoders are scored on the codes they heard.
@@ -82,6 +83,12 @@ const ROWS = [
     tone: 600,
     make: () => jittered(JSON.parse(String(core.ops.morse_encode(TEXT.latin))).output, { wpm, jitter: 0.2, seed: wpm }),
   })),
+  {
+    name: '15→30 wpm drift, ±20 %',
+    alphabet: 'latin',
+    tone: 600,
+    make: () => jittered(JSON.parse(String(core.ops.morse_encode(`${TEXT.latin} ${TEXT.latin}`))).output, { wpm: 15, drift: 30, jitter: 0.2, seed: 4 }),
+  },
 ];
 
 const pct = (/** @type {number} */ x) => `${(100 * x).toFixed(1)} %`.padStart(7);
@@ -91,7 +98,8 @@ console.log(`${header[0].padEnd(24)}${header.slice(1).map((h) => h.padStart(19))
 let misses = 0;
 for (const row of ROWS) {
   const clean = row.make();
-  const reference = asKeyed(TEXT[/** @type {'latin' | 'ru' | 'uk'} */ (row.alphabet)], row.alphabet);
+  const text = TEXT[/** @type {'latin' | 'ru' | 'uk'} */ (row.alphabet)];
+  const reference = asKeyed(row.name.includes('drift') ? `${text} ${text}` : text, row.alphabet);
   const cells = [];
   for (const snr of SNRS) {
     let a = 0;

@@ -143,17 +143,6 @@ void MorseListener::feed(const float* samples, size_t n) {
     }
 }
 
-void MorseListener::feed(const int16_t* samples, size_t n) {
-    float block[256];
-    while (n > 0) {
-        const size_t k = std::min<size_t>(n, 256);
-        for (size_t i = 0; i < k; ++i) block[i] = samples[i];
-        feed(block, k);
-        samples += k;
-        n -= k;
-    }
-}
-
 void MorseListener::decimated(float x) {
     if (tone_hz_ > 0) {
         demodulate(x);

@@ -24,7 +24,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,9 +34,8 @@ public:
     // sample_rate in Hz; values outside 4000..384000 are clamped into that range.
     explicit MorseListener(double sample_rate);
 
-    // Hands over the next samples (any scale; a 16-bit source may pass its values as is).
+    // Hands over the next samples (any scale: the threshold follows the levels heard).
     void feed(const float* samples, size_t n);
-    void feed(const int16_t* samples, size_t n);
     // The sound has ended: decides the last elements with what is known.
     void finish();
 

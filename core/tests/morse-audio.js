@@ -49,21 +49,25 @@ export function ebook2cw(text, { wpm, eff, tone = 600 }) {
 
 /**
  * Our player's sound of a code with uneven timing: each element and each gap stretched or
- * shrunk by a uniform random factor within ±jitter, as a hand on a straight key would.
+ * shrunk by a uniform random factor within ±jitter, as a hand on a straight key would; with
+ * `drift`, the speed also moves steadily from `wpm` at the start to `drift` at the end.
  * @param {string} code
- * @param {{ wpm: number, tone?: number, jitter: number, seed: number }} o
+ * @param {{ wpm: number, drift?: number, tone?: number, jitter: number, seed: number }} o
  */
-export function jittered(code, { wpm, tone = 600, jitter, seed }) {
+export function jittered(code, { wpm, drift = wpm, tone = 600, jitter, seed }) {
   const plain = morseSchedule(code, wpm);
   if (!plain) return new Float32Array(0);
   const random = seeded(seed);
-  const stretch = () => 1 + jitter * (2 * random() - 1);
+  const n = plain.tones.length;
+  let i = 0;
+  const stretch = () => (1 + jitter * (2 * random() - 1)) * (wpm / (wpm + ((drift - wpm) * i) / n));
   const tones = [];
   let t = LEAD_S;
   let last = LEAD_S;
-  for (const [i, { start, end }] of plain.tones.entries()) {
+  for (const { start, end } of plain.tones) {
     if (i > 0) t += (start - last) * stretch();
     const length = (end - start) * stretch();
+    i++;
     tones.push({ start: t, end: t + length });
     t += length;
     last = end;

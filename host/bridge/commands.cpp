@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <iostream>
 #include <memory>
@@ -353,6 +354,11 @@ void oauth_listen_command(CommandContext& ctx, const Call& call, Reply reply) {
     reply.answer(result, prefix(call), [](uint16_t port) { return json(port); });
 }
 
+void media_request_microphone(CommandContext& ctx, const Call&, Reply reply) {
+    ctx.permissions.expect_microphone(std::chrono::steady_clock::now());
+    reply.ok(nullptr);
+}
+
 void app_name(CommandContext&, const Call&, Reply reply) { reply.ok(kProductName); }
 void app_version(CommandContext&, const Call&, Reply reply) { reply.ok(kVersion); }
 void app_identifier(CommandContext&, const Call&, Reply reply) { reply.ok(kAppId); }
@@ -421,6 +427,7 @@ constexpr Command kCommands[] = {
     {"fs.write_text_file", "fs:allow-write-text-file", fs_write, fs_write_text_file},
     {"fs.write_file", "fs:allow-write-file", fs_write, fs_write_file},
     {"window_state.filename", "window_state:allow-filename", none, window_state_filename},
+    {"media.request_microphone", "media:allow-request-microphone", none, media_request_microphone},
     {"oauth_listen", "allow-oauth-listen", none, oauth_listen_command},
     {"app.name", "app:allow-name", none, app_name},
     {"app.version", "app:allow-version", none, app_version},

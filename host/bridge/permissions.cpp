@@ -47,12 +47,15 @@ PermissionData app_permission_data() {
         "window:allow-is-visible",
         "window:allow-scale-factor",
         "window:allow-toggle-maximize",
+        // Capture: the page may ask for the microphone (granted per request, see below).
+        "media:allow-request-microphone",
     };
     d.http_urls = {"https://*.googleapis.com/*", "https://oauth2.googleapis.com/*"};
     d.opener_open_url_urls = {
         "https://accounts.google.com/*", "https://ravn.example/generator/domains/*",
         "http://ravn.example/generator/domains/*", "https://www.google.com/search*"};
     d.opener_urls = {"mailto:*", "tel:*", "http://*:*/*", "https://*:*/*"};
+    d.microphone = true;
     return d;
 }
 
@@ -60,7 +63,8 @@ Permissions::Permissions(const PermissionData& data)
     : http_scope_(data.http_urls),
       opener_open_url_scope_(data.opener_open_url_urls),
       opener_scope_(data.opener_urls),
-      documents_(data.documents_route) {
+      documents_(data.documents_route),
+      microphone_(data.microphone) {
     for (const auto& [label, rights] : data.rights)
         rights_[label].insert(rights.begin(), rights.end());
     if (!documents_.empty()) {
@@ -161,6 +165,17 @@ std::vector<std::string> Permissions::granted() const {
 
 void Permissions::grant_picked_path(const std::string& canonical_path, FileAccess access) {
     picked_.insert({access, canonical_path});
+}
+
+void Permissions::expect_microphone(std::chrono::steady_clock::time_point now) {
+    microphone_asked_ = now;
+}
+
+bool Permissions::take_capture(bool audio, bool video, std::chrono::steady_clock::time_point now) {
+    const bool asked = microphone_asked_ && now >= *microphone_asked_ &&
+                       now - *microphone_asked_ <= kCaptureWindow;
+    microphone_asked_.reset();
+    return microphone_ && asked && audio && !video;
 }
 
 }  // namespace ravn::host

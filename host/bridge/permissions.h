@@ -9,7 +9,9 @@
 // Files: on the desktop the page reads and writes only files the user picked in a dialog
 // during this run, each pick good for one read (open dialog) or one write (save dialog).
 #pragma once
+#include <chrono>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -41,6 +43,9 @@ struct PermissionData {
     // by the base folder "Document". Empty on the desktop, where only the files the user
     // picks in a dialog are reachable.
     std::string documents_route;
+    // Capture devices the web view may open (getUserMedia), each only right after the page
+    // asked for it through the bridge: the microphone, never the camera or the screen.
+    bool microphone = false;
 };
 
 // This application's table on the desktop: no Documents route.
@@ -72,6 +77,16 @@ public:
     // `access`, during this run. Each pick grants one use.
     void grant_picked_path(const std::string& canonical_path, FileAccess access);
 
+    // The page is about to open the microphone (the command media.request_microphone, sent
+    // when the user presses the control that listens): the web view's next capture request
+    // within kCaptureWindow is answered by take_capture. Main thread.
+    static constexpr std::chrono::seconds kCaptureWindow{30};
+    void expect_microphone(std::chrono::steady_clock::time_point now);
+    // Whether a capture request of the web view may go ahead: the table allows the
+    // microphone, the request wants sound and nothing else, and the page asked for it within
+    // the window; each ask allows one request. Main thread.
+    bool take_capture(bool audio, bool video, std::chrono::steady_clock::time_point now);
+
     // The HTTP client's scope, checked again on every redirect.
     bool http_allows(std::string_view url) const { return http_scope_.allows(url); }
 
@@ -83,6 +98,8 @@ private:
     PathScope documents_scope_;  // the Documents route, when there is one
     std::string documents_;
     std::multiset<std::pair<FileAccess, std::string>> picked_;  // unused picks
+    bool microphone_ = false;
+    std::optional<std::chrono::steady_clock::time_point> microphone_asked_;
 };
 
 }  // namespace ravn::host

@@ -5,6 +5,7 @@
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -199,6 +200,25 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
 
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
+// Capture (getUserMedia) and every other permission the page's engine asks for: the
+// microphone only as the permission table and the page's ask allow it, nothing else.
+gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest* request, gpointer data) {
+    auto* app = static_cast<App*>(data);
+    bool allow = false;
+    if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
+        auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
+        const bool audio = webkit_user_media_permission_is_for_audio_device(media);
+        const bool video = webkit_user_media_permission_is_for_video_device(media);
+        allow = app->bridge &&
+                app->bridge->permissions().take_capture(audio, video, std::chrono::steady_clock::now());
+    }
+    if (allow)
+        webkit_permission_request_allow(request);
+    else
+        webkit_permission_request_deny(request);
+    return TRUE;
+}
+
 void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer p) {
     auto* app = static_cast<App*>(p);
     if (!app->view || !is_app_address(webkit_web_view_get_uri(app->view))) return;
@@ -289,16 +309,23 @@ int run_app(const AppContext& context, const RunOptions& options, int argc, char
     app.view = WEBKIT_WEB_VIEW(view);
     WebKitSettings* settings = webkit_web_view_get_settings(app.view);
     webkit_settings_set_enable_developer_extras(settings, FALSE);
+    // getUserMedia exists only with this on; each capture still needs on_permission_request.
+    webkit_settings_set_enable_media_stream(settings, TRUE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     // The page is forms and text, which the CPU draws at once; compositing through GL cost
     // about 90 MB more of idle memory (PSS) across the processes, measured under Xvfb, for
     // nothing the page shows.
     webkit_settings_set_hardware_acceleration_policy(settings,
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    if (!options.test_script.empty())
+    if (!options.test_script.empty()) {
         webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
+        // Test scripts capture from WebKit's stand-in devices (there is no microphone
+        // under Xvfb); the permission request is decided as for a real one.
+        webkit_settings_set_enable_mock_capture_devices(settings, TRUE);
+    }
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &app);
     g_signal_connect(view, "create", G_CALLBACK(on_create), &app);
+    g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), &app);
     g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &app);
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &app);
 

@@ -1,6 +1,7 @@
 // The permission table and its scopes, as allowed and refused calls.
 #include "bridge/permissions.h"
 
+#include <chrono>
 #include <filesystem>
 #include <set>
 
@@ -561,6 +562,44 @@ TEST_F(PermissionsTest, DocumentsFolderReachedThroughALink) {
     EXPECT_FALSE(
         check_call(p, "main", "fs.read_text_file", {{"path", link + "/escape/secret.json"}})
             .allowed);
+}
+
+// The microphone: only sound, only right after the page asked, once per ask, and only
+// where the table allows it at all.
+TEST(Capture, MicrophoneOnlyRightAfterTheAsk) {
+    using clock = std::chrono::steady_clock;
+    const clock::time_point t0{};
+    const auto later = [&](int s) { return t0 + std::chrono::seconds(s); };
+    struct Row {
+        const char* what;
+        bool table, asked, audio, video;
+        int after_s;
+        bool allowed;
+    };
+    const Row rows[] = {
+        {"sound, just asked", true, true, true, false, 1, true},
+        {"sound, at the end of the window", true, true, true, false, 30, true},
+        {"sound, asked too long ago", true, true, true, false, 31, false},
+        {"sound, never asked", true, false, true, false, 1, false},
+        {"camera", true, true, false, true, 1, false},
+        {"sound and camera", true, true, true, true, 1, false},
+        {"a table without the microphone", false, true, true, false, 1, false},
+    };
+    for (const Row& r : rows) {
+        PermissionData data;
+        data.microphone = r.table;
+        Permissions p(data);
+        if (r.asked) p.expect_microphone(t0);
+        EXPECT_EQ(p.take_capture(r.audio, r.video, later(r.after_s)), r.allowed) << r.what;
+    }
+    // One ask, one capture; a refused request uses the ask up too.
+    Permissions p(app_permission_data());
+    p.expect_microphone(t0);
+    EXPECT_TRUE(p.take_capture(true, false, later(1)));
+    EXPECT_FALSE(p.take_capture(true, false, later(2)));
+    p.expect_microphone(t0);
+    EXPECT_FALSE(p.take_capture(true, true, later(1)));
+    EXPECT_FALSE(p.take_capture(true, false, later(1)));
 }
 
 TEST(RightNames, FollowServiceAndOperation) {

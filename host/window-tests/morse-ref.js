@@ -36,7 +36,8 @@ check('Enter on Play starts the sound', started, play?.getAttribute('aria-label'
 // "E E" at 15 words per minute lasts 0.1 s + 16 units of 0.08 s.
 const ended = await until(() => play?.getAttribute('aria-pressed') === 'false', 400);
 await until(() => states.at(-1) === 'closed', 200);
-check('the sound ends by itself and the button reads Play again', ended && play?.textContent === 'Play', play?.textContent ?? '');
+// The button holds both labels (one hidden, so its width stays): its name is the one shown.
+check('the sound ends by itself and the button reads Play again', ended && play?.getAttribute('aria-label') === 'Play', play?.getAttribute('aria-label') ?? '');
 check('the audio context ran and was closed', states.includes('running') && states.at(-1) === 'closed', states.join(' > '));
 check('no error while playing', errors.length === 0, errors.join(' | '));
 

@@ -236,6 +236,16 @@ export const fs = {
   readTextFile: (path) => invoke('fs.read_text_file', { path }),
 };
 
+/** Capture devices of the web view. */
+export const media = {
+  /**
+   * Tells the host that the page is about to open the microphone at the user's request: the
+   * web view's next capture request (sound only) is then allowed; without it, refused.
+   * @returns {Promise<void>}
+   */
+  requestMicrophone: () => invoke('media.request_microphone', {}).then(() => undefined),
+};
+
 /** Opens addresses in the system's default browser. */
 export const opener = {
   /**

@@ -2,6 +2,8 @@
 // (whatever formats it reads: WAV, OGG, MP3, FLAC…), and the microphone. Both hand over mono
 // samples as floats; what they are for is the caller's business.
 
+import * as host from './host.js';
+
 /** Files are decoded at this rate: Morse tones lie below 1.2 kHz, and fewer samples decode faster. */
 export const FILE_RATE = 8000;
 
@@ -40,6 +42,8 @@ export async function decodeSoundFile(bytes) {
  * @returns {Promise<{ rate: number, stop: () => void }>}
  */
 export async function listenToMicrophone(onSamples) {
+  // The desktop program's web view opens the microphone only when the page has just asked.
+  if (host.isDesktopHost) await host.media.requestMicrophone();
   const stream = await navigator.mediaDevices.getUserMedia({
     // A tone is what is listened for: the voice processing would treat it as echo or noise.
     audio: { echoCancellation: false, noiseSuppression: false, autoGainControl: false },
@@ -49,7 +53,9 @@ export async function listenToMicrophone(onSamples) {
   const source = context.createMediaStreamSource(stream);
   // A script processor rather than an audio worklet: it needs no module of its own, which
   // the desktop program's asset table and the website's content policy would have to serve.
-  const tap = context.createScriptProcessor(4096, 1, 1);
+  // Its largest block (about a third of a second): a main thread that is busy for a moment
+  // then loses no sound, and the decoder lags that little behind.
+  const tap = context.createScriptProcessor(16384, 1, 1);
   const mute = context.createGain();
   mute.gain.value = 0;
   tap.onaudioprocess = (e) => onSamples(e.inputBuffer.getChannelData(0));

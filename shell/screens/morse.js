@@ -342,6 +342,23 @@ function view() {
     redraw();
   };
 
+  // The spacing speed follows the speed while the two are equal (its default), so raising
+  // the speed does not quietly turn on Farnsworth spacing; once set apart, it stays.
+  let followed = Number(form.wpm);
+  const settings = buildForm(form, fields(), () => {
+    const wpm = Number(form.wpm);
+    if (wpm !== followed) {
+      if (Number(form.spacing) === followed) {
+        form.spacing = wpm;
+        // The number fields in order: speed, spacing speed, tone.
+        const spacing = /** @type {HTMLInputElement | undefined} */ (settings.querySelectorAll('input[type=number]')[1]);
+        if (spacing) spacing.value = String(wpm);
+      }
+      followed = wpm;
+    }
+    redraw();
+  });
+
   const listen = buildElement(
     'button',
     { type: 'button', class: 'ghost listen', onclick: () => void toggleListening() },
@@ -373,7 +390,7 @@ function view() {
   return [
     buildElement('p', { class: 'lead' }, translate('morseLead')),
     area,
-    buildForm(form, fields(), redraw),
+    settings,
     out,
     buildElement(
       'div',

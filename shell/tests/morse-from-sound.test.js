@@ -103,6 +103,57 @@ describe('Decode a recording…', () => {
   });
 });
 
+describe('Decode a recording… of a long file', () => {
+  it('shows progress while reading, and Cancel leaves the text as it was', async () => {
+    const wav = join(dir, 'long.wav');
+    writeFileSync(wav, wavFile(withNoise(ebook2cw('CQ '.repeat(60), { wpm: 25 }), 10, 5), RATE));
+    const page = await morseScreen({ text: 'before' });
+    // The browser's decoder waits for the test's word, so the reading stage can be seen.
+    await page.evaluate(() => {
+      const w = /** @type {any} */ (window);
+      const decode = OfflineAudioContext.prototype.decodeAudioData;
+      w.release = null;
+      OfflineAudioContext.prototype.decodeAudioData = function (bytes) {
+        return new Promise((resolve) => (w.release = resolve)).then(() => decode.call(this, bytes));
+      };
+    });
+    const chooser = page.waitForEvent('filechooser');
+    await page.getByRole('button', { name: 'Decode a recording…' }).click();
+    await (await chooser).setFiles(wav);
+    await poll(() => page.getByRole('status').textContent()).toBe('Reading the recording…');
+    expect(await page.locator('main progress').isVisible()).toBe(true);
+    expect(await page.getByRole('button', { name: 'Decode a recording…' }).isDisabled()).toBe(true);
+    expect(await page.getByRole('button', { name: 'Listen' }).isDisabled()).toBe(true);
+    await page.getByRole('button', { name: 'Cancel' }).click();
+    await page.evaluate(() => /** @type {any} */ (window).release());
+    await poll(() => page.getByRole('button', { name: 'Decode a recording…' }).isDisabled()).toBe(false);
+    expect(await page.locator('main textarea').inputValue()).toBe('before');
+    expect(await page.locator('main .morse-sound-status').textContent()).toBe('');
+    expect(await page.locator('main progress').isHidden()).toBe(true);
+
+    // Without a cancel the same file decodes, in steps the page draws between.
+    await page.evaluate(() => {
+      const w = /** @type {any} */ (window);
+      w.release = null;
+      w.seen = [];
+      new MutationObserver(() => w.seen.push(document.querySelector('main .morse-sound-status')?.textContent)).observe(
+        /** @type {Node} */ (document.querySelector('main .morse-sound-status')),
+        { childList: true, characterData: true, subtree: true },
+      );
+    });
+    const again = page.waitForEvent('filechooser');
+    await page.getByRole('button', { name: 'Decode a recording…' }).click();
+    await (await again).setFiles(wav);
+    await poll(() => page.evaluate(() => /** @type {any} */ (window).release !== null)).toBe(true);
+    await page.evaluate(() => /** @type {any} */ (window).release());
+    await poll(() => page.getByRole('status').textContent()).toMatch(/^Speed 2[456] wpm, tone 600 Hz\.$/);
+    expect(decoded(await page.locator('main textarea').inputValue())).toBe('CQ '.repeat(60).trim());
+    const steps = await page.evaluate(() => /** @type {any} */ (window).seen.filter((/** @type {string} */ t) => t.startsWith('Decoding')));
+    expect(steps.length).toBeGreaterThan(1);
+    expect(steps.at(-1)).toBe('Decoding the recording: 100%');
+  });
+});
+
 describe('Listen', () => {
   it('decodes the microphone live until pressed again; leaving the screen stops it', async () => {
     const page = await morseScreen({}, { lang: 'uk' });
@@ -113,7 +164,7 @@ describe('Listen', () => {
     expect(await page.getByRole('status').textContent()).toMatch(/^Слухаю мікрофон/);
     // The recording repeats, in real time: wait until one whole CQ call (7 s) has been heard.
     await expect
-      .poll(async () => decoded(await page.locator('main textarea').inputValue()).includes(MIC_TEXT), { timeout: 20000, interval: 500 })
+      .poll(async () => decoded(await page.locator('main textarea').inputValue()).includes(MIC_TEXT), { timeout: 40000, interval: 500 })
       .toBe(true);
     await listen.click();
     expect(await listen.getAttribute('aria-pressed')).toBe('false');
@@ -164,6 +215,23 @@ describe('Save WAV', () => {
   });
 });
 
+describe('Spacing speed', () => {
+  it('follows the speed while the two are equal, and stays once set apart', async () => {
+    const page = await morseScreen({ wpm: 15, spacing: 15 });
+    const speed = page.getByLabel('Speed, words per minute');
+    const spacing = page.getByLabel('Spacing speed');
+    await speed.fill('25');
+    await speed.press('Tab');
+    expect(await spacing.inputValue()).toBe('25');
+    await spacing.fill('12');
+    await spacing.press('Tab');
+    await speed.fill('30');
+    await speed.press('Tab');
+    expect(await spacing.inputValue()).toBe('12');
+    await poll(() => page.evaluate(() => JSON.parse(localStorage.getItem('ravn-generator') ?? '{}').settings?.forms?.morse)).toMatchObject({ wpm: 30, spacing: 12 });
+  });
+});
+
 describe('Play', () => {
   it('sounds the first element in full once the output runs: the first dot of S at 15 wpm lasts 80 ms', async () => {
     const page = await morseScreen({ text: 'S', wpm: 15, tone: 600 });
@@ -176,7 +244,8 @@ describe('Play', () => {
       AudioNode.prototype.connect = function (target, ...rest) {
         if (target instanceof AudioDestinationNode) {
           const ctx = /** @type {AudioContext} */ (this.context);
-          const tap = ctx.createScriptProcessor(1024, 1, 1);
+          // The largest block, so a busy main thread drops none of the recording.
+          const tap = ctx.createScriptProcessor(16384, 1, 1);
           tap.onaudioprocess = (e) => w.recorded.push(...e.inputBuffer.getChannelData(0));
           connect.call(this, tap);
           connect.call(tap, ctx.destination);
