@@ -55,6 +55,7 @@ function toolPaths() {
  * The desktop program starts on desktop.html, the same page without that link: its web
  * view (WebKitGTK) never hands a preloaded "fetch" to the loader's fetch, so the link made
  * it carry the 1.6 MB file twice, the first copy while the page's scripts were waiting.
+ * Its root element has the class "desktop" (style.css: the desktop's fonts).
  * @returns {import('vite').Plugin}
  */
 function preloadCore() {
@@ -83,8 +84,10 @@ function preloadCore() {
       const page = bundle['index.html'];
       if (!page || page.type !== 'asset') throw new Error('ravn-preload-core: the build has no index.html');
       const html = String(page.source);
-      const desktop = tag === null ? html : html.replace(/[ \t]*<link rel="preload"[^>]*>\n?/, '');
-      if (tag !== null && (desktop === html || desktop.includes(tag.slice(2) + '"')))
+      const unlinked = tag === null ? html : html.replace(/[ \t]*<link rel="preload"[^>]*>\n?/, '');
+      const desktop = unlinked.replace(/<html lang="(\w+)">/, '<html lang="$1" class="desktop">');
+      if (desktop === unlinked) throw new Error('ravn-preload-core: the root element of index.html was not found');
+      if (tag !== null && (unlinked === html || unlinked.includes(tag.slice(2) + '"')))
         throw new Error('ravn-preload-core: the preload link of the core was not found in index.html');
       this.emitFile({ type: 'asset', fileName: 'desktop.html', source: desktop });
     },

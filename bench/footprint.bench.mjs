@@ -6,9 +6,15 @@
 //   - the median time ratio (zxcvbn / check_password) over the seeded reference corpus;
 //   - estimate_brands on its slowest forms (every style, phrase length and language, the
 //     keyword sets the brand screen sees), the median of a few calls per form;
+//   - the first password rating after start: a fresh module whose tables were built when idle
+//     (prepare(), as the page does after start), against a fresh module's first call without;
+//   - a QR code of 1000 bytes against the npm qrcode package and native libqrencode;
+//   - a recovery phrase's seed (24 words with a passphrase) against node's PBKDF2 (OpenSSL)
+//     and @scure/bip39;
 //   - the desktop program: launch to first render against the same program showing an empty
-//     page, and the proportional memory (PSS) of the program and its web processes when idle
-//     (host/window-tests/measure.sh under Xvfb; skipped when the program is not built).
+//     page, and the proportional memory (PSS) of the program and its web processes when idle,
+//     above the empty page's (host/window-tests/measure.sh under Xvfb; skipped when the
+//     program is not built).
 //
 // The core's times are the process's CPU time, not the wall clock: on a machine busy with
 // other work the wall clock of a call stretches several times over, its CPU time does not.
@@ -27,6 +33,7 @@ import { join, resolve } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
 import { instantiateCore } from '../shell/platform/core.js';
 import { makeCorpus } from '../core/tests/strength_corpus.js';
+import { alternate, cpuMs, libqrencodeTimes, median, qrText, seedContenders } from './peers.js';
 
 const require = createRequire(import.meta.url);
 const zxcvbn = require('zxcvbn');
@@ -58,16 +65,16 @@ async function firstCalls(bytes, load = instantiateCore) {
   return `${ms[0].toFixed(1)} ms, then ${ms[1].toFixed(2)} ms`;
 }
 const firstOurs = await firstCalls(wasm);
+// The page builds the tables when idle after start; the first rating then costs what any does.
+const firstPrepared = await firstCalls(wasm, async (bytes) => {
+  const fresh = await instantiateCore(bytes);
+  fresh.prepare();
+  return fresh;
+});
 const firstBase = baseRuns && baseWasm ? `before: ${await firstCalls(baseWasm, baseLoader)}` : '';
 const core = await instantiateCore(wasm);
 const baseCore = baseRuns && baseWasm ? await baseLoader(baseWasm) : null;
 
-/** CPU time of this process so far, in milliseconds. */
-const cpuMs = () => {
-  const u = process.cpuUsage();
-  return (u.user + u.system) / 1000;
-};
-const median = (/** @type {number[]} */ xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 /** @type {{measure: string, value: string, reference: string, goal: string}[]} */
 const rows = [];
 const row = (measure, value, reference, goal) => rows.push({ measure, value, reference, goal });
@@ -79,7 +86,7 @@ const brotli = (/** @type {Buffer} */ bytes) =>
   }).length;
 const kB = (/** @type {number} */ n) => `${(n / 1000).toFixed(1)} kB`;
 const baseline = baseWasm ? `before: ${kB(brotli(baseWasm))} (${kB(baseWasm.length)} raw)` : '';
-row('core module, Brotli q11', `${kB(brotli(wasm))} (${kB(wasm.length)} raw)`, baseline, '≤ 600 kB');
+row('core module, Brotli q11', `${kB(brotli(wasm))} (${kB(wasm.length)} raw)`, baseline, '≤ 700 kB');
 /** The module's sections by id (10 code, 11 data), read from their headers. */
 function sections(/** @type {Buffer} */ bytes) {
   /** @type {Map<number, Buffer>} */
@@ -137,6 +144,7 @@ for (let k = 0; k < 9; k++) {
 }
 const fixed = median(oursUs);
 row('check_password first call (fresh module)', firstOurs, firstBase, '');
+row('first rating after start (tables built when idle)', firstPrepared, `without: ${firstOurs}`, '≤ 5 ms');
 row('check_password fixed cost (one letter)', `${fixed.toFixed(1)} µs`, `zxcvbn ${median(refUs).toFixed(1)} µs`, '≤ 5 µs');
 if (baseCore) row('  before', `${median(baseUs).toFixed(1)} µs`, '', '');
 
@@ -192,6 +200,25 @@ const short = (/** @type {Record<string, unknown>} */ f) =>
 row('estimate_brands, slowest form', `${brandTimes[0].ms.toFixed(1)} ms (${short(brandTimes[0].form)})`, '', '< 25 ms');
 for (const b of brandTimes.slice(1, 3)) row('  next slowest', `${b.ms.toFixed(1)} ms (${short(b.form)})`, '', '');
 
+// --- QR code and recovery phrase -------------------------------------------------------
+{
+  const QRCode = require('qrcode');
+  const text = qrText(1000);
+  const qr = alternate({
+    ours: () => core.ops.qr_matrix(text, 'L'),
+    npm: () => QRCode.create(text, { errorCorrectionLevel: 'L' }),
+  }, { rounds: 9, calls: 20 });
+  const ours = median(qr.ours);
+  const lib = libqrencodeTimes(out)[1000];
+  row('QR code, 1000 bytes: npm qrcode ÷ ours', `${(median(qr.npm) / ours).toFixed(1)}× (ours ${ours.toFixed(3)} ms)`, `npm qrcode ${median(qr.npm).toFixed(3)} ms`, '≥ 15×');
+  row('  ours (WebAssembly) ÷ libqrencode (native C)', lib ? `${(ours / lib).toFixed(2)}` : 'bench_qr not built', lib ? `libqrencode ${lib.toFixed(3)} ms` : '', '≤ 0.3');
+  const { contenders, agree } = await seedContenders(core);
+  const seed = alternate(contenders, { rounds: 9, calls: 10 });
+  const w = median(seed.ours);
+  row('recovery phrase seed: ours ÷ node PBKDF2', `${(w / median(seed.node)).toFixed(2)} (ours ${w.toFixed(2)} ms)${agree ? '' : ' SEEDS DIFFER'}`, `node ${median(seed.node).toFixed(2)} ms`, '≤ 1.1');
+  row('  @scure/bip39 ÷ ours', `${(median(seed.scure) / w).toFixed(1)}×`, `@scure/bip39 ${median(seed.scure).toFixed(2)} ms`, '≥ 7×');
+}
+
 // --- desktop -----------------------------------------------------------------------------
 const program = join(out, 'bin/ravn-generator');
 let desktopNote = '';
@@ -207,15 +234,18 @@ else {
   process.stdout.write(text.replace(/^(?=.)/gm, '  | '));
   const launch = text.match(/median launch to first render: page (\S+) ms, empty page (\S+) ms, ratio (\S+)/);
   const cold = text.match(/cold launch to first render: page (\S+) ms, empty page (\S+) ms/);
-  const pss = text.match(/idle memory: RSS (\d+) MB, PSS (\d+) MB/);
+  const pss = text.match(/^idle memory: RSS (\d+) MB, PSS (\d+) MB/m);
+  const emptyPss = text.match(/empty page idle memory: RSS (\d+) MB, PSS (\d+) MB/);
   if (launch) {
-    row('desktop launch to first render (warm median)', `${launch[1]} ms, ${launch[3]}× the empty page`, `empty page ${launch[2]} ms`, '≤ 1.2×');
+    row('desktop launch to first render (warm median)', `${launch[1]} ms, ${launch[3]}× the empty page`, `empty page ${launch[2]} ms`, '≤ 1.15×');
   }
   if (cold) {
     const r = Number(cold[1]) / Number(cold[2]);
-    row('  cold (first launch of the run)', `${cold[1]} ms, ${Number.isFinite(r) ? r.toFixed(2) : '?'}×`, `empty page ${cold[2]} ms`, '≤ 1.2×');
+    row('  cold (first launch of the run)', `${cold[1]} ms, ${Number.isFinite(r) ? r.toFixed(2) : '?'}×`, `empty page ${cold[2]} ms`, '≤ 1.15×');
   }
-  if (pss) row('desktop idle memory, PSS in all', `${pss[2]} MB`, `RSS ${pss[1]} MB`, '≤ 170 MB');
+  if (pss && emptyPss) {
+    row('desktop idle memory above the empty page (PSS in all)', `${Number(pss[2]) - Number(emptyPss[2])} MB (${pss[2]} MB)`, `empty page ${emptyPss[2]} MB`, '≤ 15 MB');
+  } else if (pss) row('desktop idle memory, PSS in all', `${pss[2]} MB`, `RSS ${pss[1]} MB`, '');
   if (!launch && !pss) desktopNote = 'measure.sh gave no figures';
 }
 if (desktopNote) row('desktop rows', desktopNote, '', '');

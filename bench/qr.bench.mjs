@@ -8,12 +8,12 @@
 // 3x faster than npm qrcode, and within 2x of native libqrencode.
 //
 //   RAVN_OUT=build node bench/qr.bench.mjs [batches]
-import { execFileSync } from 'node:child_process';
-import { existsSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { performance } from 'node:perf_hooks';
 import { instantiateCore } from '../shell/platform/core.js';
+import { cpuMs, libqrencodeTimes, qrText } from './peers.js';
 
 const root = join(import.meta.dirname, '..');
 const out = process.env.RAVN_OUT ?? 'build';
@@ -22,18 +22,6 @@ const core = await instantiateCore(readFileSync(join(root, out, 'wasm/ravn-core.
 const QRCode = createRequire(import.meta.url)('qrcode');
 
 const SIZES = [5, 100, 1000, 2900];
-// The same text as bench/qr.cpp: lower-case prose with digits, mostly byte mode.
-const PROSE =
-  'the quick brown fox jumps over the lazy dog; order 20261213 ships to kyiv, ' +
-  'call +380441234567 or write to hello@example.com before friday. ';
-const textOf = (/** @type {number} */ n) => PROSE.repeat(Math.ceil(n / PROSE.length)).slice(0, n);
-
-/** CPU milliseconds of this process so far. */
-const cpuMs = () => {
-  const u = process.cpuUsage();
-  return (u.user + u.system) / 1000;
-};
-
 /** Median CPU milliseconds per call over `batches` batches of at least 50 ms each. */
 function measure(/** @type {() => unknown} */ fn) {
   fn();
@@ -49,41 +37,20 @@ function measure(/** @type {() => unknown} */ fn) {
   return times[times.length >> 1];
 }
 
-/** libqrencode's median CPU time per symbol in ms, by text size, from bench_qr. */
-function nativeTimes() {
-  const bin = join(root, out, 'bin/bench_qr');
-  if (!existsSync(bin)) return {};
-  const json = execFileSync(bin, [
-    '--benchmark_filter=libqrencode',
-    '--benchmark_format=json',
-    '--benchmark_min_time=0.1',
-    `--benchmark_repetitions=${batches}`,
-    '--benchmark_report_aggregates_only=true',
-  ], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
-  /** @type {Record<number, number>} */
-  const times = {};
-  for (const b of JSON.parse(json).benchmarks) {
-    if (b.aggregate_name !== 'median') continue;
-    const size = Number(b.run_name.split('/')[1]);
-    times[size] = b.cpu_time / (b.time_unit === 'us' ? 1000 : b.time_unit === 'ns' ? 1e6 : 1);
-  }
-  return times;
-}
-
-const native = nativeTimes();
+const native = libqrencodeTimes(join(root, out), batches);
 
 // Warm up first: V8 compiles the hot WebAssembly and JavaScript functions again in
 // background threads, whose CPU time would otherwise land on the first measurements.
 for (const t0 = performance.now(); performance.now() - t0 < 1000; ) {
   for (const size of SIZES) {
-    core.ops.qr_matrix(textOf(size), 'L');
-    QRCode.create(textOf(size), { errorCorrectionLevel: 'L' });
+    core.ops.qr_matrix(qrText(size), 'L');
+    QRCode.create(qrText(size), { errorCorrectionLevel: 'L' });
   }
 }
 
 const rows = [];
 for (const size of SIZES) {
-  const text = textOf(size);
+  const text = qrText(size);
   // Same symbol size from both: a wrong version would make the comparison meaningless.
   const ours = JSON.parse(/** @type {string} */ (core.ops.qr_matrix(text, 'L')));
   const theirs = QRCode.create(text, { errorCorrectionLevel: 'L' });
@@ -101,4 +68,4 @@ for (const size of SIZES) {
   });
 }
 console.table(rows);
-console.log('goals: npm / wasm >= 3, wasm / libqrencode <= 2 (versions shown as ours/npm)');
+console.log('goals at 1000 bytes: npm / wasm >= 15, wasm / libqrencode <= 0.3 (versions shown as ours/npm)');

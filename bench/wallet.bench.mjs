@@ -2,74 +2,34 @@
 // node's own PBKDF2 (OpenSSL, native code) and the pure-JavaScript @scure/bip39, measured
 // in the same run on the same phrase and passphrase.
 //
-// The seed's 2048 rounds of PBKDF2-HMAC-SHA512 are nearly all of the work. Goals: within
-// 1.5x of node's pbkdf2Sync, and at least 5x faster than @scure/bip39.
+// The seed's 2048 rounds of PBKDF2-HMAC-SHA512 are nearly all of the work. CPU time of the
+// process (a busy shared machine stretches the wall clock of one contender more than
+// another's), the three taking turns in every round; each round's ratios are shown, since
+// the goals hold for every run. Goals: at most 1.1x node's pbkdf2Sync, and @scure/bip39 at
+// least 7x slower than ours.
 //
 //   RAVN_OUT=build node bench/wallet.bench.mjs [rounds]
-import { pbkdf2Sync } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { performance } from 'node:perf_hooks';
-import { mnemonicToSeedSync } from '@scure/bip39';
 import { instantiateCore } from '../shell/platform/core.js';
+import { alternate, median, seedContenders } from './peers.js';
 
 const root = join(import.meta.dirname, '..');
 const out = process.env.RAVN_OUT ?? 'build';
-const rounds = Number(process.argv[2] ?? 5);
+const rounds = Number(process.argv[2] ?? 9);
 const core = await instantiateCore(readFileSync(join(root, out, 'wasm/ravn-core.wasm')));
 
-const passphrase = 'correct horse battery staple café';
-const request = JSON.stringify({ kind: 'mnemonic', words: 24, passphrase });
-const answer = JSON.parse(/** @type {string} */ (core.ops.gen_wallet(request)));
-const phrase = answer.value;
-
-/** @type {Record<string, () => string>} */
-const contenders = {
-  'gen_wallet (WebAssembly)': () => /** @type {string} */ (core.ops.gen_wallet(request)),
-  'node pbkdf2Sync (OpenSSL)': () =>
-    pbkdf2Sync(phrase.normalize('NFKD'), `mnemonic${passphrase.normalize('NFKD')}`, 2048, 64, 'sha512').toString('hex'),
-  '@scure/bip39 (JavaScript)': () => Buffer.from(mnemonicToSeedSync(phrase, passphrase)).toString('hex'),
-};
-
-// The three agree on the seed of this phrase (gen_wallet draws a new phrase per call, so
-// only its first answer is compared).
-const peerSeed = contenders['node pbkdf2Sync (OpenSSL)']();
-if (peerSeed !== answer.seed || contenders['@scure/bip39 (JavaScript)']() !== answer.seed) {
+const { contenders, agree } = await seedContenders(core);
+if (!agree) {
   console.error('seed mismatch between the core and its peers');
   process.exitCode = 1;
 }
-
-/** Milliseconds per call: as many calls as fit in about 300 ms. */
-function measure(/** @type {() => string} */ fn) {
-  fn();
-  let calls = 0;
-  const start = performance.now();
-  let now = start;
-  while (now - start < 300) {
-    fn();
-    calls++;
-    now = performance.now();
-  }
-  return (now - start) / calls;
+const times = alternate(contenders, { rounds, calls: 10 });
+const names = { ours: 'gen_wallet (WebAssembly)', node: 'node pbkdf2Sync (OpenSSL)', scure: '@scure/bip39 (JavaScript)' };
+for (const [k, name] of Object.entries(names)) {
+  const v = times[/** @type {keyof typeof times} */ (k)];
+  console.log(`${name.padEnd(28)} median ${median(v).toFixed(3)} ms CPU  (rounds: ${v.map((t) => t.toFixed(3)).join(', ')})`);
 }
-
-/** @type {Record<string, number[]>} */
-const times = Object.fromEntries(Object.keys(contenders).map((k) => [k, []]));
-// Interleaved rounds, so that a busy moment of the shared machine hits all three alike.
-for (let r = 0; r < rounds; r++) {
-  for (const [name, fn] of Object.entries(contenders)) times[name].push(measure(fn));
-}
-const median = (/** @type {number[]} */ v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
-const best = (/** @type {number[]} */ v) => Math.min(...v);
-
-for (const [name, v] of Object.entries(times)) {
-  console.log(
-    `${name.padEnd(28)} best ${best(v).toFixed(3)} ms  median ${median(v).toFixed(3)} ms  (rounds: ${v.map((t) => t.toFixed(3)).join(', ')})`,
-  );
-}
-// On a shared machine the best round is the least disturbed one; both ratios are shown.
-const ratio = (/** @type {string} */ a, /** @type {string} */ b, /** @type {(v: number[]) => number} */ f) =>
-  (f(times[a]) / f(times[b])).toFixed(2);
-const W = 'gen_wallet (WebAssembly)', N = 'node pbkdf2Sync (OpenSSL)', S = '@scure/bip39 (JavaScript)';
-console.log(`gen_wallet / node pbkdf2Sync: ${ratio(W, N, best)}x best, ${ratio(W, N, median)}x median   (goal: at most 1.5x)`);
-console.log(`@scure/bip39 / gen_wallet:    ${ratio(S, W, best)}x best, ${ratio(S, W, median)}x median   (goal: at least 5x)`);
+const perRound = (/** @type {(r: number) => number} */ f) => times.ours.map((_, r) => f(r).toFixed(2)).join(', ');
+console.log(`gen_wallet / node pbkdf2Sync: ${(median(times.ours) / median(times.node)).toFixed(2)}x median; rounds ${perRound((r) => times.ours[r] / times.node[r])}   (goal: at most 1.1x)`);
+console.log(`@scure/bip39 / gen_wallet:    ${(median(times.scure) / median(times.ours)).toFixed(2)}x median; rounds ${perRound((r) => times.scure[r] / times.ours[r])}   (goal: at least 7x)`);

@@ -18,6 +18,21 @@ describe('core module', () => {
     expect(core.ops.read_as_cyrillic('x\ud800')).toBe('х\ufffd');
   });
 
+  it('answers the same after prepare() as without it, and prepare() may run again', async () => {
+    // The page builds the password check's tables when idle after start; the first check
+    // then finds them built. Words of the package's lists, Cyrillic words, keyboard walks,
+    // l33t, names and the caller's own words.
+    const passwords = ['correcthorse1', 'p@ssw0rd', 'qwertyuiop', 'пароль2024', 'ghbdtn', 'Олександр', 'zxcvbn!', 'monkey_river_7', 'a'];
+    const own = '["own-word", "river"]';
+    const cold = await instantiateCore(wasm);
+    const expected = passwords.map((pw) => cold.ops.check_password(pw, own));
+    const prepared = await instantiateCore(wasm);
+    prepared.prepare();
+    prepared.prepare();
+    expect(passwords.map((pw) => prepared.ops.check_password(pw, own))).toEqual(expected);
+    expect(JSON.parse(/** @type {string} */ (expected[0])).score).toBeLessThan(3);
+  });
+
   it('throws a clear error for an unknown operation', async () => {
     const core = await instantiateCore(wasm);
     expect(() => core.call('gen_everything', '{}')).toThrow('unknown core operation: gen_everything');

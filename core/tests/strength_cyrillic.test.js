@@ -129,7 +129,7 @@ describe('names, pet names and the spellings people type', () => {
   });
 
   // A first name in Cyrillic, in its Latin spellings and in the other layout, with its
-  // Ukrainian and short forms.
+  // Ukrainian and short forms: a name each time.
   it.each([
     ['Олена', 'Olena', 'elena', otherLayout('олена')],
     ['Лена', 'lena', 'Lenochka', otherLayout('леночка')],
@@ -139,7 +139,7 @@ describe('names, pet names and the spellings people type', () => {
   ])('finds the name %s in every spelling and layout', (...spellings) => {
     for (const p of spellings) {
       const r = check(p);
-      expect(brief(r.found), p).toEqual([[p, r.found[0].kind === 'layout' ? 'layout' : 'name', false, false]]);
+      expect(brief(r.found), p).toEqual([[p, 'name', false, false]]);
       expect(r.guesses_log10, p).toBeLessThan(6);
     }
   });

@@ -23,6 +23,10 @@
 //   ravn_listen_read(d)              the answer as JSON text, released like any other
 //   ravn_listen_free(d)
 // so every sample is copied once, from the page's buffer into module memory.
+//
+// ravn_prepare() builds the tables the password check otherwise builds on its first call
+// (tens of milliseconds): the page calls it once after start, when it is idle, so that the
+// first typed password is rated as fast as the hundredth. It changes no answer.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +37,7 @@
 
 #include "morse/listen.h"
 #include "ops/operations.h"
+#include "password/strength/estimator.h"
 #include "crypto/wipe.h"
 
 namespace {
@@ -145,6 +150,8 @@ __attribute__((export_name("ravn_operations"))) Answer* ravn_operations() {
     }
     return answer(0, std::move(names));
 }
+
+__attribute__((export_name("ravn_prepare"))) void ravn_prepare() { ravn::zxcvbn::prepare_tables(); }
 
 struct Listening {
     ravn::MorseListener listener;

@@ -6,6 +6,7 @@
 # The last lines are read by bench/footprint.bench.mjs:
 #   median launch to first render: page N ms, empty page N ms, ratio R
 #   idle memory: RSS N MB, PSS N MB in all
+#   empty page idle memory: RSS N MB, PSS N MB in all
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
 BIN=${1:-$HERE/../../build/bin/ravn-generator}
@@ -54,21 +55,27 @@ ME=$(median "${EMPTY[@]}")
 RATIO=$(awk -v p="$MP" -v e="$ME" 'BEGIN{ if (e > 0 && p > 0) printf "%.2f", p / e; else print "fail" }')
 echo "median launch to first render: page $MP ms, empty page $ME ms, ratio $RATIO"
 
-"$BIN" >/dev/null 2>&1 &
-PID=$!
-sleep 6
 descendants() { local p; for p in $(pgrep -P "$1"); do echo "$p"; descendants "$p"; done; }
-# RSS counts shared libraries once per process; PSS shares them out, so its sum is fair.
-TOTAL=0
-TOTAL_PSS=0
-for p in $PID $(descendants $PID); do
-  name=$(ps -o comm= -p "$p" 2>/dev/null) || continue
-  rss=$(awk '/^Rss:/{print $2}' "/proc/$p/smaps_rollup" 2>/dev/null)
-  pss=$(awk '/^Pss:/{print $2}' "/proc/$p/smaps_rollup" 2>/dev/null)
-  [ -z "$rss" ] && continue
-  TOTAL=$((TOTAL + rss))
-  TOTAL_PSS=$((TOTAL_PSS + pss))
-  printf '  %-18s RSS %4d MB  PSS %4d MB\n' "$name" $((rss / 1024)) $((pss / 1024))
-done
-echo "idle memory: RSS $((TOTAL / 1024)) MB, PSS $((TOTAL_PSS / 1024)) MB in all"
-kill -TERM $PID; wait $PID 2>/dev/null
+# Idle memory of the page and of the empty page, each launched the same way (test mode, a
+# script that only waits) and read 6 s after launch. RSS counts shared libraries once per
+# process; PSS shares them out, so its sum is fair.
+idle_memory() {
+  local label=$1 pid total=0 total_pss=0 p name rss pss
+  shift
+  "$BIN" --test-script "$HERE/idle-wait.js" "$@" >/dev/null 2>&1 &
+  pid=$!
+  sleep 6
+  for p in $pid $(descendants $pid); do
+    name=$(ps -o comm= -p "$p" 2>/dev/null) || continue
+    rss=$(awk '/^Rss:/{print $2}' "/proc/$p/smaps_rollup" 2>/dev/null)
+    pss=$(awk '/^Pss:/{print $2}' "/proc/$p/smaps_rollup" 2>/dev/null)
+    [ -z "$rss" ] && continue
+    total=$((total + rss))
+    total_pss=$((total_pss + pss))
+    printf '  %-18s RSS %4d MB  PSS %4d MB\n' "$name" $((rss / 1024)) $((pss / 1024))
+  done
+  echo "${label}idle memory: RSS $((total / 1024)) MB, PSS $((total_pss / 1024)) MB in all"
+  kill -TERM "$pid"; wait "$pid" 2>/dev/null
+}
+idle_memory "empty page " --test-start /empty
+idle_memory ""

@@ -15,6 +15,9 @@
  * @property {Record<string, (...args: string[]) => (string | boolean)>} ops
  *   one function per operation, e.g. core.ops.gen_words('{"count":3}')
  * @property {WebAssembly.Memory} memory the module's memory (tests check that secrets are scrubbed)
+ * @property {() => void} prepare
+ *   builds the tables the password check otherwise builds on its first call (the page calls it
+ *   once when idle after start); changes no answer
  * @property {(sampleRate: number) => MorseListener} listen
  *   a Morse decoder for sound at sampleRate Hz (the one core call that takes samples, not text)
  */
@@ -239,7 +242,8 @@ export async function instantiateCore(source, options = {}) {
     };
   };
 
-  return { operations, call, callSeeded, ops, listen, memory: /** @type {WebAssembly.Memory} */ (memory) };
+  const prepare = () => void exp.ravn_prepare?.();
+  return { operations, call, callSeeded, ops, prepare, listen, memory: /** @type {WebAssembly.Memory} */ (memory) };
 }
 
 /**

@@ -19,7 +19,10 @@ let loading = null;
 export function loadCore() {
   if (!loading) {
     loading = instantiateCore(fetch(coreUrl).then(unpackCore)).then(
-      (c) => (core = c),
+      (c) => {
+        whenIdle(c.prepare);
+        return (core = c);
+      },
       (e) => {
         loading = null;
         throw e;
@@ -27,6 +30,17 @@ export function loadCore() {
     );
   }
   return loading;
+}
+
+/**
+ * Runs fn once the page is idle after start: the password check's tables (tens of
+ * milliseconds to build) are ready before the first password is typed, and never delay the
+ * first screen.
+ * @param {() => void} fn
+ */
+function whenIdle(fn) {
+  if (typeof requestIdleCallback === 'function') requestIdleCallback(() => fn(), { timeout: 1000 });
+  else setTimeout(fn, 200);
 }
 
 /**

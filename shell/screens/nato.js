@@ -167,6 +167,8 @@ function view() {
     class: 'nato-input',
     placeholder: 'Ravn42',
     autocomplete: 'off',
+    // As long a text as the state keeps: spelling it all (Copy NATO spelling) stays quick.
+    maxLength: LONG_TEXT_MAX,
     value: form.text,
     oninput: () => {
       form.text = input.value;

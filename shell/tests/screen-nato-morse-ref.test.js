@@ -184,6 +184,8 @@ describe('NATO screen', () => {
     // Typing at the end changes no cell: the same elements stay, only the note's total moves.
     await cells.first().evaluate((el) => Object.assign(el, { kept: true }));
     const input = page.getByLabel('Text', { exact: true });
+    // The field takes as much as the state keeps, and no more.
+    expect(await input.evaluate((el) => /** @type {HTMLInputElement} */ (el).maxLength)).toBe(100_000);
     await input.focus();
     await input.press('End');
     await page.keyboard.type('Qq');

@@ -130,7 +130,8 @@ std::string_view kind_of(const zxcvbn::Match& m) {
         case Pattern::regex: return "year";  // the only expression is the recent-year one
         case Pattern::date: return "date";
         case Pattern::bruteforce: return "brute";
-        case Pattern::layout: return "layout";
+        // A first name typed in the other layout is still a name (a word there is a layout match).
+        case Pattern::layout: return m.dictionary == Dictionary::first_names ? "name" : "layout";
     }
     return "brute";
 }
