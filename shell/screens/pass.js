@@ -166,12 +166,12 @@ function passphraseFields() {
   const words = [];
   for (let n = PASSPHRASE_WORDS.min; n <= PASSPHRASE_WORDS.max; n++) words.push(n);
   return [
-    { k: 'pp_words', type: 'select', label: translate('wordsCount'), options: optionList(...words.map((n) => [n, String(n)])) },
+    { k: 'pp_words', type: 'select', label: translate('wordsCount'), options: optionList(...words.map((n) => /** @type {import("../ui/form.js").Option} */ ([n, String(n)]))) },
     {
       k: 'pp_lang',
       type: 'select',
       label: translate('ppLang'),
-      options: optionList(...LANGUAGES.map(([code, name]) => [code, name])),
+      options: optionList(...LANGUAGES.map(([code, name]) => /** @type {import("../ui/form.js").Option} */ ([code, name]))),
     },
     { k: 'pp_separator', label: translate('ppSeparator'), ph: '-' },
     { k: 'pp_capitalize', type: 'check', label: translate('ppCapitalize') },
