@@ -86,7 +86,7 @@ const brotli = (/** @type {Buffer} */ bytes) =>
   }).length;
 const kB = (/** @type {number} */ n) => `${(n / 1000).toFixed(1)} kB`;
 const baseline = baseWasm ? `before: ${kB(brotli(baseWasm))} (${kB(baseWasm.length)} raw)` : '';
-row('core module, Brotli q11', `${kB(brotli(wasm))} (${kB(wasm.length)} raw)`, baseline, '≤ 600 kB');
+row('core module, Brotli q11', `${kB(brotli(wasm))} (${kB(wasm.length)} raw)`, baseline, '≤ 700 kB');
 /** The module's sections by id (10 code, 11 data), read from their headers. */
 function sections(/** @type {Buffer} */ bytes) {
   /** @type {Map<number, Buffer>} */

@@ -8,6 +8,7 @@
 #include "nato/nato.h"
 #include "nick/nick.h"
 #include "password/generator.h"
+#include "password/passphrase.h"
 #include "password/strength/check.h"
 #include "qr/qr.h"
 #include "randnick/randnick.h"
@@ -73,7 +74,7 @@ constexpr Operation request_op(std::string_view name, std::span<const Field> rec
 
 // ---- The table ----------------------------------------------------------------------
 
-// The 21 operations, one row each: the row names its arguments or its request record and
+// The 22 operations, one row each: the row names its arguments or its request record and
 // adapts them to the tool's typed function. Tools know nothing of Args and Env.
 constexpr Operation kOperations[] = {
     request_op("gen_nicknames", kNicknameRequest,
@@ -93,6 +94,10 @@ constexpr Operation kOperations[] = {
     request_op("gen_passwords", kPasswordRequest,
                "Passwords, readable or random, with their entropy in bits.",
                [](Args, Request& r, Env& e) { return text(gen_passwords(r, e.random)); }),
+    request_op("gen_passphrases", kPassphraseRequest,
+               "Passphrases: words drawn from a list of 7,776 (English, Ukrainian or Russian), "
+               "with their entropy in bits.",
+               [](Args, Request& r, Env& e) { return text(gen_passphrases(r, e.random)); }),
     text_op("check_password", "PASSWORD [USER_WORDS_JSON]",
             "The strength of a password: score, guesses, crack times, advice.",
             [](Args a, Request&, Env& e) {

@@ -48,6 +48,7 @@ const inputsOf = (op, arity) => {
 const probe = await instantiateCore(wasm);
 const arity = /** @type {Record<string, number>} */ ({
   gen_nicknames: 1, gen_random_nicks: 1, gen_words: 1, gen_brands: 1, estimate_brands: 1, gen_passwords: 1,
+  gen_passphrases: 1,
   check_password: 2, gen_wallet: 1, validate_mnemonic: 1, explain_mnemonic: 1, nato_spell: 1, morse_encode: 1, morse_decode: 2,
   morse_table: 1, looks_like_morse: 1, read_as_cyrillic: 1, transliterate: 1, qr_matrix: 2, qr_wifi: 4, qr_vcard: 5,
 });

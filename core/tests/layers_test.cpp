@@ -42,7 +42,7 @@ const std::set<std::pair<std::string, std::string>> kSideEdges = {
 const std::map<std::string, std::string> kGeneratedOwner = {
     {"ravn_version.h", "base"},  {"unicode_props.h", "text"}, {"nfkd_tables.h", "text"},
     {"bip39_english.h", "text"}, {"case_props.h", "password"}, {"zxcvbn_tables.h", "password"},
-    {"cyrillic_tables.h", "password"},
+    {"cyrillic_tables.h", "password"}, {"passphrase_lists.h", "password"},
 };
 
 // The room of a path relative to core/ ("password/strength/search.cpp" -> "password").

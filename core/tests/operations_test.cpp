@@ -17,7 +17,7 @@ TEST(Operations, TheTableHoldsEveryOperationInOrder) {
     for (const auto& op : operations()) names.emplace_back(op.name);
     EXPECT_EQ(names, (std::vector<std::string>{
                          "gen_nicknames", "gen_random_nicks", "gen_words", "gen_brands",
-                         "estimate_brands", "gen_passwords", "check_password", "gen_wallet",
+                         "estimate_brands", "gen_passwords", "gen_passphrases", "check_password", "gen_wallet",
                          "validate_mnemonic", "explain_mnemonic", "nato_spell", "nato_table", "morse_encode",
                          "morse_decode", "morse_table", "looks_like_morse", "read_as_cyrillic",
                          "transliterate", "qr_matrix", "qr_wifi", "qr_vcard", "core_version"}));

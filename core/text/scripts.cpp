@@ -99,6 +99,10 @@ std::string transliterate(std::string_view text) {
         ukrainian = c == U'і' || c == U'ї' || c == U'є' || c == U'ґ' || c == U'І' || c == U'Ї' ||
                     c == U'Є' || c == U'Ґ';
     }
+    return transliterate_as(text, ukrainian);
+}
+
+std::string transliterate_as(std::string_view text, bool ukrainian) {
     // Written through a pointer into room for the longest result (the generators test tens
     // of thousands of names per call): every letter with a Latin spelling is a two-byte
     // Cyrillic letter spelled in at most four letters (щ: shch), anything else keeps at most

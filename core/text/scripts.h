@@ -38,4 +38,8 @@ std::string read_as_cyrillic(std::string_view text);
 // punctuation, ь, ъ, apostrophes, other alphabets) is dropped.
 std::string transliterate(std::string_view text);
 
+// The same with the language given: Ukrainian rules (г h, и y) or Russian (г g, и i), for a
+// text known to be in one language whatever letters it holds (a Ukrainian word without і ї є ґ).
+std::string transliterate_as(std::string_view text, bool ukrainian);
+
 }  // namespace ravn

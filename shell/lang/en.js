@@ -408,4 +408,15 @@ export default {
   notFoundBack: 'Open Ravn Generator',
   footerKeywords:
     'Nickname generator · Company name generator · Random words · Password generator · Password strength check · BIP39 seed phrase · NATO phonetic alphabet · Morse code translator · QR code generator · Random number, dice, coin, draw',
+  // Password screen: the passphrase mode and the nudge towards it.
+  pm_passphrase: 'Passphrase',
+  ppLang: 'Language of the words',
+  ppSeparator: 'Between words',
+  ppCapitalize: 'Capitalise each word',
+  ppDigit: 'Add a digit',
+  ppLatin: 'In Latin letters',
+  ppHelp:
+    'Each word is drawn at random from a list of 7,776 words. That is 6⁵, so five dice can pick a word too: throws of 1-1-1-1-1 give the first word of the list, 6-6-6-6-6 the last. Six words give about 78 bits. Adding words makes a passphrase stronger; capitals and separators hardly do.',
+  ppNudge: 'None of these passwords reaches “{level}”. A passphrase is just as easy to remember, and strong.',
+  ppNudgeButton: 'Make a strong passphrase',
 };

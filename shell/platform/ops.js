@@ -41,6 +41,8 @@ export const genBrands = (r) => json('gen_brands', req(r));
 export const estimateBrands = (r) => json('estimate_brands', req(r));
 /** @param {Request} r @returns {{ value: string, entropy: number }[]} */
 export const genPasswords = (r) => json('gen_passwords', req(r));
+/** @param {Request} r @returns {{ value: string, entropy: number, words: string[] }[]} */
+export const genPassphrases = (r) => json('gen_passphrases', req(r));
 /**
  * @param {string} password
  * @param {string[]} userWords the user's own words (names, nicknames) to test against

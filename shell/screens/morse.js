@@ -309,6 +309,8 @@ function view() {
     rows: 4,
     placeholder: translate('morsePlaceholder'),
     'aria-label': translate('morsePlaceholder'),
+    // As long a text as the state keeps (the NATO field has the same limit).
+    maxLength: LONG_TEXT_MAX,
     value: form.text,
     oninput: () => {
       form.text = area.value;

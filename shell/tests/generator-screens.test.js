@@ -99,7 +99,7 @@ describe('history notes', () => {
     ['en', 'word', { length: 8, charset: 'custom', custom: 'abc012' }, '8 · abc012'],
     ['en', 'brand', { keywords: 'coffee, cloud', words: 0, style: 'mixed' }, 'coffee, cloud'],
     ['en', 'brand', { keywords: '', words: 1, style: 'compound' }, 'Compound (BlueForge)'],
-    ['uk', 'brand', { keywords: '  ', words: 1, style: 'mixed' }, 'Змішаний'],
+    ['uk', 'brand', { keywords: '  ', words: 1, style: 'mixed' }, 'Змішані'],
     ['en', 'brand', { keywords: '', words: 0, style: 'mixed' }, 'Parts of your words · Plakora'],
     ['en', 'brand', { keywords: '', words: 2, style: 'mixed' }, '2 · Black Lotus'],
     ['en', 'brand', { keywords: '', words: 3, style: 'keyword' }, '3 · Quiet White Lighthouse'],

@@ -6,16 +6,29 @@ import { resolve } from 'node:path';
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { instantiateCore } from '../platform/core.js';
 import { kindText, personalWords, scenarioClass } from '../screens/check.js';
+import { defaultsOf } from '../model/fields.js';
 import { noteText } from '../model/records.js';
-import { buildsRandom, passNote, passRequest } from '../screens/pass.js';
+import passScreen, {
+  buildsRandom,
+  needsNudge,
+  passNote,
+  passphraseBits,
+  passphraseLine,
+  passphraseRequest,
+  passRequest,
+  strongPassphraseForm,
+} from '../screens/pass.js';
+import { strengthLevel } from '../ui/results.js';
 import { setLanguage } from '../texts.js';
 
 const WASM = resolve(import.meta.dirname, '..', '..', process.env.RAVN_OUT || 'build', 'wasm', 'ravn-core.wasm');
 
 /** @type {(s: string) => string} */
 let latin;
+/** @type {any} */
+let core;
 beforeAll(async () => {
-  const core = await instantiateCore(readFileSync(WASM));
+  core = await instantiateCore(readFileSync(WASM));
   latin = (s) => String(core.ops.transliterate(s));
 });
 afterEach(() => setLanguage('en'));
@@ -101,5 +114,75 @@ describe('password batch', () => {
     const form = { mode: 'random', count: 8.4, length: 12.5, words: 2, digit_count: 2, lower: true, symbol_set: '#' };
     expect(passRequest(form)).toEqual({ ...form, count: 8, length: 13 });
     expect(form.length).toBe(12.5);
+  });
+});
+
+describe('passphrase mode', () => {
+  /** The page's default password form. */
+  const defaults = () => /** @type {Record<string, any>} */ (defaultsOf(passScreen.rules ?? {}));
+
+  /** @type {[string, Record<string, any>, string][]} */
+  const lines = [
+    ['en', { pp_words: 6, pp_digit: false }, '≈ 78 bits · Strong'],
+    ['en', { pp_words: 3, pp_digit: false }, '≈ 39 bits · Weak'],
+    ['uk', { pp_words: 6, pp_digit: false }, '≈ 78 бітів · Надійний'],
+    ['uk', { pp_words: 4, pp_digit: true }, '≈ 57 бітів · Хороший'],
+    ['uk', { pp_words: 12, pp_digit: true }, '≈ 162 біти · Надійний'],
+    ['ru', { pp_words: 6, pp_digit: true }, '≈ 83 бита · Надёжный'],
+    ['ru', { pp_words: 5, pp_digit: false }, '≈ 65 бит · Хороший'],
+  ];
+  it.each(lines)('the line under the form (%s, %j)', (lang, form, line) => {
+    setLanguage(lang);
+    expect(passphraseLine(form)).toBe(line);
+  });
+
+  it("gives the core's own entropy, and a default passphrase is Strong at 77 bits or more", () => {
+    for (const form of [{ ...defaults(), pp_lang: 'uk' }, { ...defaults(), pp_words: 3, pp_digit: true, pp_lang: 'ru', pp_latin: true }]) {
+      const answer = JSON.parse(core.ops.gen_passphrases(JSON.stringify(passphraseRequest(form))));
+      expect(answer).toHaveLength(form.count);
+      for (const p of answer) expect(p.entropy).toBeCloseTo(passphraseBits(form), 10);
+    }
+    expect(passphraseBits(defaults())).toBeGreaterThanOrEqual(77);
+    expect(strengthLevel(passphraseBits(defaults()))).toBe(4);
+  });
+
+  it('sends the core its request, the list following the interface language unless chosen', () => {
+    setLanguage('ru');
+    expect(passphraseRequest({ ...defaults(), count: 7.6 })).toEqual({
+      count: 8, words: 6, lang: 'ru', separator: '-', capitalize: false, digit: false, latin: false,
+    });
+    expect(passphraseRequest({ ...defaults(), pp_lang: 'en', pp_latin: true }).latin).toBe(false);
+    expect(passphraseRequest({ ...defaults(), pp_lang: 'uk', pp_latin: true }).latin).toBe(true);
+    expect(passphraseRequest({ ...defaults(), pp_lang: 'de' }).lang).toBe('ru');
+    setLanguage('en');
+    expect(passphraseRequest(defaults()).lang).toBe('en');
+    expect(noteText(passNote({ ...defaults(), mode: 'passphrase' }))).toBe('Passphrase');
+  });
+
+  it("nudges after the default readable batch, never after passphrases or strong passwords", () => {
+    const batch = (/** @type {Record<string, any>} */ form, /** @type {boolean} */ passphrase) => {
+      const list = JSON.parse(passphrase ? core.ops.gen_passphrases(JSON.stringify(passphraseRequest(form))) : core.ops.gen_passwords(JSON.stringify(passRequest(form))));
+      return { passphrase, items: list.map((/** @type {any} */ p) => ({ value: p.value, bits: p.entropy })) };
+    };
+    expect(needsNudge(batch(defaults(), false))).toBe(true);
+    expect(needsNudge(batch({ ...defaults(), words: 4, digit_count: 4 }, false))).toBe(true);
+    expect(needsNudge(batch({ ...defaults(), mode: 'random' }, false))).toBe(false);
+    // Even a weak passphrase (three words) is not nudged towards a passphrase.
+    expect(needsNudge(batch({ ...defaults(), mode: 'passphrase', pp_words: 3 }, true))).toBe(false);
+    expect(needsNudge({ passphrase: false, items: [] })).toBe(false);
+  });
+
+  /** @type {[Record<string, any>, number][]} */
+  const strong = [
+    [{ pp_words: 3, pp_digit: false }, 6],
+    [{ pp_words: 3, pp_digit: true }, 5],
+    [{ pp_words: 8, pp_digit: false }, 8],
+    [{ pp_words: 'x', pp_digit: false }, 6],
+  ];
+  it.each(strong)('the nudge switches to Strong passphrases (%j → %i words)', (own, words) => {
+    const form = strongPassphraseForm({ ...defaults(), ...own });
+    expect(form.mode).toBe('passphrase');
+    expect(form.pp_words).toBe(words);
+    expect(strengthLevel(passphraseBits(form))).toBe(4);
   });
 });

@@ -33,7 +33,7 @@ describe('text tables', () => {
     const en = Object.keys(TABLES.en).sort();
     expect(Object.keys(TABLES.uk).sort()).toEqual(en);
     expect(Object.keys(TABLES.ru).sort()).toEqual(en);
-    expect(en.length).toBe(374);
+    expect(en.length).toBe(383);
   });
 
   it('hold every key the page looks up by name', () => {

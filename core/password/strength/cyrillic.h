@@ -12,7 +12,8 @@
 //     (a c e i o p x y and A B C E H I K M O P T X), and Ukrainian and Russian letters for
 //     one another (і for и or ы, ї for й or ъ, є for е or э, ґ for г, ё for е, and back);
 //   - a Latin spelling (privet, lyubov) whose transliteration by the core's own rules
-//     (text/scripts.h) gives back the token, four letters at least (Match::transliterated);
+//     (text/scripts.h; Ukrainian or Russian: hora and gora are both гора) gives back the
+//     token, four letters at least (Match::transliterated);
 //   - any other common Latin spelling (ljubov, lubov, zaika, kohannya, maxim), priced by the
 //     choices of spelling it takes (Match::spellings; cyrillic_spelling.cpp), also with l33t
 //     characters for letters (k0tik, s@sha), priced as the package prices l33t.

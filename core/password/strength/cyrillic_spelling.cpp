@@ -136,13 +136,17 @@ void walk_spellings(std::u32string_view lower, const Spelling (&table)[N], const
     SpellingWalk<Found>(lower, table, index, found).run();
 }
 
-// Whether the core's transliteration of word w is exactly lower[i .. q).
+// Whether the core's transliteration of word w, by the rules of either language (гора: hora
+// in Ukrainian, gora in Russian), is exactly lower[i .. q).
 bool own_spelling(std::u32string_view lower, size_t i, size_t q, size_t w) {
-    const std::string latin = transliterate(word_utf8(w));
-    if (latin.size() != q - i) return false;
-    for (size_t k = 0; k < latin.size(); ++k)
-        if (char32_t(static_cast<unsigned char>(latin[k])) != lower[i + k]) return false;
-    return true;
+    const std::string word = word_utf8(w);
+    const auto spells = [&](const std::string& latin) {
+        if (latin.size() != q - i) return false;
+        for (size_t k = 0; k < latin.size(); ++k)
+            if (char32_t(static_cast<unsigned char>(latin[k])) != lower[i + k]) return false;
+        return true;
+    };
+    return spells(transliterate_as(word, false)) || spells(transliterate_as(word, true));
 }
 
 // The Latin letter a l33t character stands for in a spelling (the package's substitutions

@@ -56,6 +56,10 @@ void dictionary_match(std::u32string_view, std::u32string_view lower, const Cont
     dictionary_scan(lower, ctx.user, out);
 }
 
+void passphrase_match(std::u32string_view, std::u32string_view lower, const Context&, std::vector<Match>& out) {
+    dictionary_scan(lower, passphrase_index(), out);
+}
+
 void reverse_dictionary_match(std::u32string_view pw, std::u32string_view lower, const Context& ctx, std::vector<Match>& out) {
     const std::u32string rev(lower.rbegin(), lower.rend());
     const size_t start = out.size();

@@ -65,6 +65,10 @@ enum class Dictionary : uint8_t {
     // names and words of affection (cyrillic.h).
     first_names,
     pet_names,
+    // The passphrase lists' words that no list above holds (password/passphrase.h): English
+    // ones in an index of their own (the package's figures stay the package's), Russian and
+    // Ukrainian ones with the Russian and Ukrainian words.
+    passphrase_words,
 };
 
 // Keyboards: 0 qwerty, 1 dvorak, 2 keypad, 3 mac_keypad (the package's), then these two.

@@ -34,6 +34,7 @@ void dictionary_feedback(const Match& m, bool sole, Estimate& out) {
         case Dictionary::russian:
         case Dictionary::ukrainian:
         case Dictionary::pet_names:
+        case Dictionary::passphrase_words:
             if (sole) out.warning = Warning::AWordByItselfIsEasyToGuess;
             break;
         case Dictionary::surnames:
@@ -164,6 +165,7 @@ std::string_view name(Dictionary d) {
         case Dictionary::layout_passwords: return "layout_passwords";
         case Dictionary::first_names: return "first_names";
         case Dictionary::pet_names: return "pet_names";
+        case Dictionary::passphrase_words: return "passphrase_words";
     }
     return "";
 }

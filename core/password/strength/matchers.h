@@ -18,6 +18,8 @@ void dictionary_match(std::u32string_view pw, std::u32string_view lower, const C
 void reverse_dictionary_match(std::u32string_view pw, std::u32string_view lower, const Context& ctx,
                               std::vector<Match>& out);
 void layout_match(std::u32string_view pw, std::u32string_view lower, const Context& ctx, std::vector<Match>& out);
+// The English passphrase words the package's dictionaries do not hold (passphrase_index).
+void passphrase_match(std::u32string_view pw, std::u32string_view lower, const Context& ctx, std::vector<Match>& out);
 void l33t_match(std::u32string_view pw, std::u32string_view lower, const Context& ctx, std::vector<Match>& out);
 void spatial_match(std::u32string_view pw, std::u32string_view lower, const Context& ctx, std::vector<Match>& out);
 void repeat_match(std::u32string_view pw, std::u32string_view lower, const Context& ctx, std::vector<Match>& out);

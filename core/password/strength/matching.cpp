@@ -27,10 +27,10 @@ constexpr MatcherRow kMatchers[] = {
     {dictionary_match, 0}, {reverse_dictionary_match, 1}, {l33t_match, -1}, {spatial_match, -1},
     {repeat_match, -1},    {sequence_match, -1},          {regex_match, -1}, {date_match, -1},
 };
-// The Russian and Ukrainian matchers come after the package's: among matches of equal
-// figures over the same span, the package's keep their place.
+// The Russian and Ukrainian matchers, and the passphrase words', come after the package's:
+// among matches of equal figures over the same span, the package's keep their place.
 constexpr MatcherRow kCyrillicMatchers[] = {
-    {cyrillic_dictionary_match, 2}, {cyrillic_spatial_match, -1}, {layout_match, 3},
+    {cyrillic_dictionary_match, 2}, {cyrillic_spatial_match, -1}, {layout_match, 3}, {passphrase_match, -1},
 };
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "cyrillic_tables.h"
+#include "password/passphrase.h"
+#include "text/utf8.h"
 #include "zxcvbn_tables.h"
 
 namespace ravn::zxcvbn {
@@ -194,7 +196,30 @@ void pet_names(WordIndex::Builder& in) {
     coded_words(in, cyrillic_data::kAffection, cyrillic_data::kAffectionCount, nullptr, Dictionary::pet_names);
 }
 
+// The passphrase lists' words that the lists above do not hold (each list's own words, one
+// rank for all: a word of a passphrase is one of 7,776 drawn alike).
+void passphrase_english_words(WordIndex::Builder& in) {
+    for (const std::string& w : passphrase_unlisted_words(false))
+        in.add(reinterpret_cast<const uint8_t*>(w.data()), w.size(), Dictionary::passphrase_words,
+               passphrase_list_size());
+}
+
+void passphrase_cyrillic_words(WordIndex::Builder& in) {
+    const std::u32string_view letters(cyrillic_data::kLetters, cyrillic_data::kLetterCount);
+    std::vector<uint8_t> keys;
+    for (const std::string& w : passphrase_unlisted_words(true)) {
+        keys.clear();
+        for (char32_t c : utf8_decode(w)) keys.push_back(static_cast<uint8_t>(letters.find(c) + 1));
+        in.add(keys.data(), keys.size(), Dictionary::passphrase_words, passphrase_list_size());
+    }
+}
+
 }  // namespace
+
+const WordIndex& passphrase_index() {
+    static const WordIndex x = WordIndex::build(128, {passphrase_english_words});
+    return x;
+}
 
 const WordIndex& english_index() {
     static const WordIndex x = WordIndex::build(128, {package_words});
@@ -203,7 +228,7 @@ const WordIndex& english_index() {
 
 const WordIndex& cyrillic_index() {
     static const WordIndex x =
-        WordIndex::build(cyrillic_data::kLetterCount + 1, {russian_ukrainian_words, first_names, pet_names});
+        WordIndex::build(cyrillic_data::kLetterCount + 1, {russian_ukrainian_words, first_names, pet_names, passphrase_cyrillic_words});
     return x;
 }
 

@@ -129,9 +129,11 @@ private:
 
 // The package's dictionaries; keys are ASCII characters.
 const WordIndex& english_index();
+// The English passphrase words the package's dictionaries do not hold; keys as above.
+const WordIndex& passphrase_index();
 // The Russian and Ukrainian words, first names and pet names; keys are letter codes
 // (cyrillic.h). A word of several lists is listed once, with its best rank (Russian among
-// equals).
+// equals); then the Russian and Ukrainian passphrase words that none of them holds.
 const WordIndex& cyrillic_index();
 
 }  // namespace ravn::zxcvbn
