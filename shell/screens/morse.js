@@ -8,7 +8,7 @@
 import { LONG_TEXT_MAX } from '../config.js';
 import { int, text, oneOf } from '../model/fields.js';
 import { stampedFileName } from '../model/file-names.js';
-import { currentTool } from '../model/navigation.js';
+import { currentTool, onRenderRequest } from '../model/navigation.js';
 import { addHistory } from '../model/records.js';
 import { scheduleSave } from '../model/state.js';
 import { looksLikeMorse, morseDecode, morseEncode, morseListener } from '../platform/ops.js';
@@ -417,11 +417,16 @@ function view() {
 export default {
   key: 'morse',
   icon: '📡',
-  // The Play button follows the sound, wherever it was started or stopped.
-  connect: () =>
+  connect: () => {
+    // The Play button follows the sound, wherever it was started or stopped.
     onSoundChange((sounding) => {
       if (playButton) showSounding(playButton, sounding);
-    }),
+    });
+    // Leaving the screen lets the microphone go at once, before another screen is drawn.
+    onRenderRequest(() => {
+      if (job?.kind === 'mic' && currentTool() !== 'morse') job.stop();
+    });
+  },
   history: 4,
   // Forms from before the spacing speed spaced their gaps at the speed itself.
   migrate: (stored) => {
