@@ -1,10 +1,7 @@
 // The password, check and wallet screens' own rules, without a page: the personal words sent
 // to the check (with the real core's transliteration), the scenario cell classes, the
 // history note and the request of a password batch.
-import { readFileSync } from 'node:fs';
-import { resolve } from 'node:path';
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { instantiateCore } from '../platform/core.js';
 import { kindText, personalWords, scenarioClass } from '../screens/check.js';
 import { defaultsOf } from '../model/fields.js';
 import { noteText } from '../model/records.js';
@@ -20,15 +17,14 @@ import passScreen, {
 } from '../screens/pass.js';
 import { strengthLevel } from '../ui/results.js';
 import { setLanguage } from '../texts.js';
-
-const WASM = resolve(import.meta.dirname, '..', '..', process.env.RAVN_OUT || 'build', 'wasm', 'ravn-core.wasm');
+import { testCore } from './test-core.js';
 
 /** @type {(s: string) => string} */
 let latin;
 /** @type {any} */
 let core;
 beforeAll(async () => {
-  core = await instantiateCore(readFileSync(WASM));
+  core = await testCore();
   latin = (s) => String(core.ops.transliterate(s));
 });
 afterEach(() => setLanguage('en'));
