@@ -71,7 +71,7 @@ if (PHASE === 'restart') {
   check('token refreshed from the secret service, no browser',
     same(google.log.slice(seen), ['token refresh_token', 'find', 'replace']) && google.authorizations === 1, google.log.slice(seen).join(', '));
   toast = await press('Sign out');
-  check('Sign out', toast === 'OK', toast);
+  check('Sign out', toast === 'Signed out', toast);
   const gone = await call('store.get', { handle: (await call('store.load', { path: 'ravn.json' })).value, key: 'secret:google_refresh' });
   check('signed out: no refresh token kept', gone.ok && gone.value[0] === false, JSON.stringify(gone));
   toast = await press('Back up');
@@ -92,7 +92,7 @@ if (PHASE === 'restart') {
 
 if (PHASE === 'failures') {
   // A sign-in through the browser is needed for the first two: forget the stored token.
-  check('Sign out', (await press('Sign out')) === 'OK');
+  check('Sign out', (await press('Sign out')) === 'Signed out');
   const before = await stored(() => true);
   await standin('set', { forgeState: true });
   let toast = await press('Back up');
