@@ -30,7 +30,8 @@ bool line_break_at(std::string_view s, size_t& i) {
     return true;
 }
 
-std::string wifi_escape(std::string_view s) {
+// A field with a backslash before each of `specials` and every line break turned to one space.
+std::string escape_field(std::string_view s, std::string_view specials) {
     std::string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
@@ -39,26 +40,15 @@ std::string wifi_escape(std::string_view s) {
             out += ' ';
             continue;
         }
-        if (c == '\\' || c == ';' || c == ',' || c == ':' || c == '"') out += '\\';
+        if (specials.find(c) != std::string_view::npos) out += '\\';
         out += c;
     }
     return out;
 }
 
-std::string vcard_escape(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (line_break_at(s, i)) {
-            out += ' ';
-            continue;
-        }
-        if (c == '\\' || c == ';' || c == ',') out += '\\';
-        out += c;
-    }
-    return out;
-}
+// Wi-Fi payload fields escape \ ; , : and the double quote; vCard values \ ; and ,.
+std::string wifi_escape(std::string_view s) { return escape_field(s, "\\;,:\""); }
+std::string vcard_escape(std::string_view s) { return escape_field(s, "\\;,"); }
 
 }  // namespace
 
