@@ -50,8 +50,9 @@ export async function importState() {
   let value;
   try {
     value = JSON.parse(text);
-  } catch (e) {
-    console.warn('import: not JSON', e);
+  } catch {
+    // The parser's message quotes the file, which may hold passwords: it is not logged.
+    console.warn('import: not JSON');
     showToast(translate('importNotState'));
     return;
   }
