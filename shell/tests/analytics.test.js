@@ -1,49 +1,26 @@
 // Website analytics when a build configures them: what is loaded and what is recorded.
 // (A build without configuration loads nothing; the page tests check that no request ever
 // leaves the page's origin.)
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser, poll, serveModules } from './browser.js';
+import { describe, expect, it } from 'vitest';
+import { modulesSuite, poll } from './browser.js';
 
 /* global load */
 
-const CONFIG = { VITE_RAVN_MEASUREMENT_ID: 'G-TEST123', VITE_RAVN_STATS_URL: 'https://stats.example.org/' };
-
-/** @type {Awaited<ReturnType<typeof serveModules>>} */
-let server;
-/** @type {import('playwright-core').Browser} */
-let browser;
-
-beforeAll(async () => {
-  Object.assign(process.env, CONFIG);
-  try {
-    server = await serveModules();
-  } finally {
-    for (const k of Object.keys(CONFIG)) delete process.env[k];
-  }
-  browser = await launchBrowser();
-});
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const suite = modulesSuite({ env: { VITE_RAVN_MEASUREMENT_ID: 'G-TEST123', VITE_RAVN_STATS_URL: 'https://stats.example.org/' } });
 
 describe('configured analytics', () => {
   it('loads the tag library and the page-view tracker, and records events and page views', async () => {
-    const context = await browser.newContext();
+    const { context, page, foreign } = await suite.open();
     /** @type {string[]} */
     const outside = [];
     // Nothing may reach the network: addresses off the page's origin are answered here.
     await context.route(
-      (url) => url.origin !== server.origin,
+      (url) => url.origin !== suite.site.origin,
       (route) => {
         outside.push(route.request().url());
         return route.fulfill({ status: 204, body: '' });
       },
     );
-    const page = await context.newPage();
-    await page.route(`${server.url}blank`, (r) => r.fulfill({ contentType: 'text/html', body: '<!doctype html><div id="app"></div>' }));
-    await page.addInitScript('window.load = (path) => import(path);');
-    await page.goto(`${server.url}blank`);
     const r = await page.evaluate(async () => {
       const a = await load('/platform/analytics.js');
       const { setLanguage } = await load('/texts.js');
@@ -84,6 +61,7 @@ describe('configured analytics', () => {
     ]);
     await poll(() => outside.length).toBe(2);
     expect(outside.sort()).toEqual(['https://stats.example.org/stats/matomo.js', 'https://www.googletagmanager.com/gtag/js?id=G-TEST123']);
-    await context.close();
+    // These two, answered here, are the only requests off the origin.
+    expect(foreign.splice(0).sort()).toEqual(outside);
   });
 });

@@ -1,11 +1,12 @@
 // Shared set-up of the page's browser tests: Debian's chromium through playwright-core, the
 // website build served by `vite preview`, the page's modules served by the Vite dev server,
-// and a record of every request that leaves the page's origin.
+// a record of every request that leaves the page's origin, and the suites built on them.
 import { existsSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 import { createServer, preview } from 'vite';
 import { afterAll, afterEach, beforeAll, expect } from 'vitest';
+import { connectHost } from './fake-host.js';
 
 const ROOT = resolve(import.meta.dirname, '..', '..');
 const CONFIG = resolve(ROOT, 'vite.config.js');
@@ -22,9 +23,12 @@ export const CHROMIUM_FLAGS = [
   '--no-first-run',
 ];
 
-/** Headless chromium; every launch gets its own fresh profile folder. */
-export function launchBrowser() {
-  return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_FLAGS });
+/**
+ * Headless chromium; every launch gets its own fresh profile folder.
+ * @param {string[]} [extraFlags] chromium flags besides CHROMIUM_FLAGS
+ */
+export function launchBrowser(extraFlags = []) {
+  return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: [...CHROMIUM_FLAGS, ...extraFlags] });
 }
 
 /**
@@ -45,18 +49,30 @@ export async function serveWebsite(dir = WEB_DIR) {
 }
 
 /**
- * Serves the page's source modules (for tests that import them in the browser).
+ * Serves the page's source modules by the Vite dev server (for tests that import them in the
+ * browser, or open the page as a build with other settings would show it).
+ * @param {Record<string, string>} [env] build variables (VITE_…) of this server only: set while
+ *   it starts, when Vite reads them, and restored after
  * @returns {Promise<{ url: string, origin: string, close: () => Promise<void> }>}
  */
-export async function serveModules() {
-  const server = await createServer({
-    configFile: CONFIG,
-    logLevel: 'warn',
-    server: { host: '127.0.0.1', port: 0, strictPort: false, hmr: false, ws: false },
-  });
-  await server.listen();
-  const url = /** @type {string} */ (server.resolvedUrls?.local[0]);
-  return { url, origin: new URL(url).origin, close: () => server.close() };
+export async function serveModules(env = {}) {
+  const before = Object.fromEntries(Object.keys(env).map((k) => [k, process.env[k]]));
+  Object.assign(process.env, env);
+  try {
+    const server = await createServer({
+      configFile: CONFIG,
+      logLevel: 'warn',
+      server: { host: '127.0.0.1', port: 0, strictPort: false, hmr: false, ws: false },
+    });
+    await server.listen();
+    const url = /** @type {string} */ (server.resolvedUrls?.local[0]);
+    return { url, origin: new URL(url).origin, close: () => server.close() };
+  } finally {
+    for (const [k, v] of Object.entries(before)) {
+      if (v === undefined) delete process.env[k];
+      else process.env[k] = v;
+    }
+  }
 }
 
 /**
@@ -92,15 +108,18 @@ export function poll(fn) {
  * @param {import('playwright-core').Browser} browser
  * @param {{ url: string, origin: string }} site
  * @param {{ locale?: string | null, storage?: unknown, viewport?: { width: number, height: number },
- *   colorScheme?: 'light' | 'dark', path?: string, navigate?: boolean }} [options] locale null: a
- *   browser without a language; storage: a state record stored before the page's first script;
- *   path: the address below the site (a tool route, say); navigate false: the profile and its
- *   blank page only, for a test that routes requests before it goes to the site itself
+ *   colorScheme?: 'light' | 'dark', path?: string, navigate?: boolean,
+ *   host?: import('./fake-host.js').FakeHost }} [options] locale null: a browser without a
+ *   language; storage: a state record stored before the page's first script; path: the address
+ *   below the site (a tool route, say); navigate false: the profile and its blank page only, for
+ *   a test that routes requests before it goes to the site itself; host: a scripted desktop host
+ *   behind the page's bridge
  */
 export async function openSite(browser, site, options = {}) {
-  const { locale = 'en-GB', storage, viewport = { width: 1100, height: 800 }, colorScheme = 'light', path = '', navigate = true } = options;
+  const { locale = 'en-GB', storage, viewport = { width: 1100, height: 800 }, colorScheme = 'light', path = '', navigate = true, host } = options;
   const context = await browser.newContext({ locale: locale ?? undefined, viewport, colorScheme });
   const foreign = foreignRequests(context, site.origin);
+  if (host) await connectHost(context, host);
   if (locale === null) {
     await context.addInitScript(() => {
       Object.defineProperty(Navigator.prototype, 'language', { get: () => '' });
@@ -172,44 +191,97 @@ export async function accessibilityViolations(page) {
   });
 }
 
+/** @typedef {{ url: string, origin: string, close: () => Promise<void> }} Served */
+
 /**
- * The set-up the website build's browser suites share: one served build and one browser per
- * test file, a fresh profile per open (allowed to use the clipboard), and after each test the
- * profile closed with the checks that no request left the site's origin and that the page
- * reported no error.
+ * The browsers of this test file, one per set of extra flags, shared by its suites.
+ * @type {Map<string, { users: number, browser: Promise<import('playwright-core').Browser> }>}
  */
-export function websiteSuite() {
-  /** @type {Awaited<ReturnType<typeof serveWebsite>> | null} */
+const browsers = new Map();
+
+/**
+ * The set-up every browser suite shares: one served site and one browser per test file (the
+ * browser shared with the file's other suites of the same flags), a fresh profile per open
+ * (allowed to use the clipboard unless told otherwise), and after each test every profile it
+ * opened closed, with the checks that no request left the site's origin and that no page
+ * reported an error. A test that causes errors on purpose checks and removes them itself.
+ * @param {{ serve?: () => Promise<Served>, flags?: string[] }} [options] serve: the site (the
+ *   website build by default; serveModules with build variables for a page built otherwise);
+ *   flags: chromium flags besides CHROMIUM_FLAGS
+ */
+export function websiteSuite({ serve = serveWebsite, flags = [] } = {}) {
+  const key = flags.join(' ');
+  /** @type {Served | null} */
   let site = null;
   /** @type {import('playwright-core').Browser | null} */
   let browser = null;
-  /** @type {Awaited<ReturnType<typeof openSite>> | null} */
-  let opened = null;
+  /** @type {Awaited<ReturnType<typeof openSite>>[]} */
+  let opened = [];
   beforeAll(async () => {
-    site = await serveWebsite();
-    browser = await launchBrowser();
+    site = await serve();
+    const shared = browsers.get(key) ?? { users: 0, browser: launchBrowser(flags) };
+    browsers.set(key, shared);
+    shared.users++;
+    browser = await shared.browser;
   });
   afterAll(async () => {
-    await browser?.close();
+    const shared = browsers.get(key);
+    if (shared && --shared.users === 0) {
+      browsers.delete(key);
+      await browser?.close();
+    }
     await site?.close();
   });
   afterEach(async () => {
     const last = opened;
-    opened = null;
-    await last?.context.close();
-    expect(last?.foreign ?? []).toEqual([]);
-    expect(last?.errors ?? []).toEqual([]);
+    opened = [];
+    for (const o of last) await o.context.close();
+    expect(last.flatMap((o) => o.foreign)).toEqual([]);
+    expect(last.flatMap((o) => o.errors)).toEqual([]);
   });
   return {
-    /** The served build ({ url, origin }), from the suite's first test on. */
+    /** The served site ({ url, origin }), from the suite's first test on. */
     get site() {
-      return /** @type {NonNullable<typeof site>} */ (site);
+      return /** @type {Served} */ (site);
     },
-    /** @param {Parameters<typeof openSite>[2]} [options] */
-    async open(options = {}) {
-      const s = /** @type {NonNullable<typeof site>} */ (site);
-      opened = await openSite(/** @type {import('playwright-core').Browser} */ (browser), s, options);
-      await opened.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: s.origin });
+    /** @param {Parameters<typeof openSite>[2] & { clipboard?: boolean }} [options] */
+    async open({ clipboard = true, ...options } = {}) {
+      const s = /** @type {Served} */ (site);
+      const o = await openSite(/** @type {import('playwright-core').Browser} */ (browser), s, options);
+      opened.push(o);
+      if (clipboard) await o.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: s.origin });
+      return o;
+    },
+  };
+}
+
+/**
+ * A suite on the page's source modules (the Vite dev server): each open is a fresh profile on
+ * a blank page of the modules' origin (no Vite client, only <div id="app">), where load(path)
+ * imports a module and wire() connects the modules as start-up does (tool table, record,
+ * redraw listeners). The checks after each test are those of websiteSuite.
+ * @param {{ env?: Record<string, string> }} [options] env: build variables of the served modules
+ */
+export function modulesSuite({ env = {} } = {}) {
+  const suite = websiteSuite({ serve: () => serveModules(env) });
+  return {
+    get site() {
+      return suite.site;
+    },
+    /**
+     * @param {{ headers?: Record<string, string>, clipboard?: boolean,
+     *   host?: import('./fake-host.js').FakeHost }} [options] headers: the blank page's response
+     *   headers; host: a scripted desktop host behind the page's bridge
+     */
+    async open({ headers = {}, ...options } = {}) {
+      const opened = await suite.open({ ...options, navigate: false });
+      const { page } = opened;
+      await page.route(`${suite.site.url}blank`, (r) =>
+        r.fulfill({ contentType: 'text/html', headers, body: '<!doctype html><html><body><div id="app"></div></body></html>' }),
+      );
+      // Written as text so that the test runner leaves import() alone.
+      await page.addInitScript('window.load = (path) => import(path); window.wire = async () => (await import("/app.js")).wire();');
+      await page.goto(`${suite.site.url}blank`);
       return opened;
     },
   };

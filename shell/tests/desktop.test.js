@@ -1,87 +1,17 @@
 // The page's desktop paths, with a scripted host behind the bridge protocol of host.js (the
 // page posts {id, cmd, args}; the host answers with a "ravn-host" event): the settings
 // store, secrets, the desktop frame, and the fallback when the store cannot be opened.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { foreignRequests, launchBrowser, poll, serveModules, serveWebsite } from './browser.js';
-import { memoryStore } from './memory-store.js';
+import { describe, expect, it } from 'vitest';
+import { modulesSuite, poll, websiteSuite } from './browser.js';
+import { fakeHost } from './fake-host.js';
 
 /* global load */
 
-/** @type {Awaited<ReturnType<typeof serveWebsite>>} */
-let site;
-/** @type {Awaited<ReturnType<typeof serveModules>>} */
-let modules;
-/** @type {import('playwright-core').Browser} */
-let browser;
-/** @type {import('playwright-core').BrowserContext | null} */
-let context = null;
-/** @type {string[]} */
-let foreign = [];
+const site = websiteSuite();
+const modules = modulesSuite();
 
-beforeAll(async () => {
-  site = await serveWebsite();
-  modules = await serveModules();
-  browser = await launchBrowser();
-});
-afterAll(async () => {
-  await browser?.close();
-  await site?.close();
-  await modules?.close();
-});
-afterEach(async () => {
-  await context?.close();
-  context = null;
-  expect(foreign).toEqual([]);
-});
-
-/**
- * A host that keeps one store file in memory (it outlives page reloads) and logs commands.
- * @param {{ failOpen?: boolean }} [options]
- */
-function scriptedHost(options = {}) {
-  const store = memoryStore(7);
-  /** @type {[string, any][]} */
-  const log = [];
-  /** @param {string} cmd @param {any} args */
-  const run = (cmd, args) => {
-    log.push([cmd, args]);
-    if (cmd === 'store.load' && options.failOpen) throw new Error('store.load: permission denied');
-    const stored = store.run(cmd, args);
-    if (!stored) throw new Error(`${cmd}: not allowed`);
-    return stored.answer;
-  };
-  return { file: store.file, log, run };
-}
-
-/**
- * @param {ReturnType<typeof scriptedHost>} host
- * @param {string} origin
- */
-async function openDesktop(host, origin) {
-  context = await browser.newContext({ viewport: { width: 1100, height: 800 } });
-  foreign = foreignRequests(context, origin);
-  await context.exposeBinding('hostPost', async ({ page }, text) => {
-    const { id, cmd, args } = JSON.parse(text);
-    let detail;
-    try {
-      detail = { id, ok: true, value: host.run(cmd, args) };
-    } catch (e) {
-      detail = { id, ok: false, error: String(/** @type {Error} */ (e).message) };
-    }
-    await page.evaluate((d) => window.dispatchEvent(new CustomEvent('ravn-host', { detail: d })), detail);
-  });
-  await context.addInitScript(() => {
-    const w = /** @type {any} */ (window);
-    w.webkit = { messageHandlers: { ravn: { postMessage: (/** @type {string} */ m) => void w.hostPost(m) } } };
-  });
-  const page = await context.newPage();
-  /** @type {string[]} */
-  const errors = [];
-  page.on('console', (m) => {
-    if (m.type() === 'error') errors.push(m.text());
-  });
-  return { page, errors };
-}
+/** A host whose store.load answers 7. @param {{ failLoad?: boolean }} [options] */
+const scriptedHost = (options = {}) => fakeHost({ handle: 7, ...options });
 
 describe('desktop build', () => {
   it('reads and writes the state through the settings store, with a desktop frame', async () => {
@@ -94,8 +24,7 @@ describe('desktop build', () => {
       ],
     });
     host.file.set('secret:google_refresh', 'kept');
-    const { page, errors } = await openDesktop(host, site.origin);
-    await page.goto(`${site.url}index.html`);
+    const { page } = await site.open({ host, path: 'index.html' });
     await page.locator('.h-entry').first().waitFor();
 
     expect(await page.locator('#site-footer').count()).toBe(0);
@@ -124,23 +53,13 @@ describe('desktop build', () => {
 
     await page.reload();
     await poll(() => page.locator('.tab.active .label').evaluate((e) => e.firstChild?.textContent)).toBe('Слова');
-    expect(errors).toEqual([]);
   });
 });
 
 describe('secrets and an unopened store', () => {
-  /** @param {ReturnType<typeof scriptedHost>} host */
-  async function openModules(host) {
-    const { page, errors } = await openDesktop(host, modules.origin);
-    await page.route(`${modules.url}blank`, (r) => r.fulfill({ contentType: 'text/html', body: '<!doctype html><div id="app"></div>' }));
-    await page.addInitScript('window.load = (path) => import(path);');
-    await page.goto(`${modules.url}blank`);
-    return { page, errors };
-  }
-
   it('stores, reads and removes secrets in the store file at once', async () => {
     const host = scriptedHost();
-    const { page } = await openModules(host);
+    const { page } = await modules.open({ host });
     const r = await page.evaluate(async () => {
       (await load('/platform/host.js')).connectHost();
       const s = await load('/model/state.js');
@@ -159,8 +78,8 @@ describe('secrets and an unopened store', () => {
   });
 
   it('falls back to defaults and local storage when the store cannot be opened; secrets are off', async () => {
-    const host = scriptedHost({ failOpen: true });
-    const { page, errors } = await openModules(host);
+    const host = scriptedHost({ failLoad: true });
+    const { page, errors } = await modules.open({ host });
     const r = await page.evaluate(async () => {
       (await load('/platform/host.js')).connectHost();
       const s = await load('/model/state.js');
@@ -175,7 +94,10 @@ describe('secrets and an unopened store', () => {
       };
     });
     expect(r).toEqual({ tab: 'qr', secret: null, history: [] });
+    // The failed load is reported, and nothing else.
     expect(errors.some((e) => e.startsWith('load failed'))).toBe(true);
+    expect(errors.filter((e) => !e.startsWith('load failed'))).toEqual([]);
+    errors.length = 0;
     expect(host.log.map(([cmd]) => cmd)).toEqual(['store.load']);
   });
 });

@@ -4,11 +4,9 @@
 // redirect address, form body, multipart body, appDataFolder). The page is served by Vite
 // with a client identifier and the stand-in's addresses set for this test only; a default
 // build has neither and never offers the backup.
-import { resolve } from 'node:path';
-import { createServer } from 'vite';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { foreignRequests, launchBrowser, poll } from './browser.js';
-import { memoryStore } from './memory-store.js';
+import { afterAll, afterEach, describe, expect, it } from 'vitest';
+import { poll, serveModules, websiteSuite } from './browser.js';
+import { fakeHost } from './fake-host.js';
 import { STANDIN_CLIENT, createStandin, newGoogle, resetGoogle } from './google-standin.js';
 
 const LISTENER_PORT = 45678;
@@ -16,48 +14,23 @@ const LISTENER_PORT = 45678;
 const google = newGoogle();
 const server = createStandin(google);
 
-/** @type {import('vite').ViteDevServer} */
-let vite;
-let pageUrl = '';
-/** @type {import('playwright-core').Browser} */
-let browser;
-/** @type {import('playwright-core').BrowserContext | null} */
-let context = null;
-/** @type {string[]} */
-let foreign = [];
-
-beforeAll(async () => {
-  await new Promise((r) => server.listen(0, '127.0.0.1', () => r(null)));
-  const address = /** @type {import('node:net').AddressInfo} */ (server.address());
-  const base = `http://127.0.0.1:${address.port}`;
-  // Build settings of this test's page only (Vite reads VITE_ variables when the server starts).
-  Object.assign(process.env, {
-    VITE_RAVN_GOOGLE_DESKTOP_CLIENT_ID: STANDIN_CLIENT,
-    VITE_RAVN_GOOGLE_ACCOUNTS_URL: base,
-    VITE_RAVN_GOOGLE_TOKEN_URL: base,
-    VITE_RAVN_GOOGLE_API_URL: base,
-  });
-  vite = await createServer({
-    configFile: resolve(import.meta.dirname, '..', '..', 'vite.config.js'),
-    logLevel: 'warn',
-    server: { host: '127.0.0.1', port: 0, strictPort: false, hmr: false, ws: false },
-  });
-  await vite.listen();
-  for (const k of ['VITE_RAVN_GOOGLE_DESKTOP_CLIENT_ID', 'VITE_RAVN_GOOGLE_ACCOUNTS_URL', 'VITE_RAVN_GOOGLE_TOKEN_URL', 'VITE_RAVN_GOOGLE_API_URL']) {
-    delete process.env[k];
-  }
-  pageUrl = /** @type {string} */ (vite.resolvedUrls?.local[0]);
-  browser = await launchBrowser();
+const suite = websiteSuite({
+  async serve() {
+    await new Promise((r) => server.listen(0, '127.0.0.1', () => r(null)));
+    const address = /** @type {import('node:net').AddressInfo} */ (server.address());
+    const base = `http://127.0.0.1:${address.port}`;
+    return serveModules({
+      VITE_RAVN_GOOGLE_DESKTOP_CLIENT_ID: STANDIN_CLIENT,
+      VITE_RAVN_GOOGLE_ACCOUNTS_URL: base,
+      VITE_RAVN_GOOGLE_TOKEN_URL: base,
+      VITE_RAVN_GOOGLE_API_URL: base,
+    });
+  },
 });
-afterAll(async () => {
-  await browser?.close();
-  await vite?.close();
+afterAll(() => {
   server.close();
 });
-afterEach(async () => {
-  await context?.close();
-  context = null;
-  expect(foreign).toEqual([]);
+afterEach(() => {
   expect(google.problems).toEqual([]);
 });
 
@@ -67,79 +40,45 @@ afterEach(async () => {
  * whose redirect to the listener the host reports to the page as the event "oauth-redirect".
  */
 function desktopHost() {
-  const store = memoryStore(1);
   /** @type {string[]} */
   const opened = [];
-  /** @type {((event: string, payload: unknown) => Promise<void>) | null} */
-  let emit = null;
-  /** @param {string} cmd @param {any} args */
-  const run = async (cmd, args) => {
-    const stored = store.run(cmd, args);
-    if (stored) return stored.answer;
-    switch (cmd) {
-      case 'event.listen':
-        return null;
-      case 'oauth_listen':
-        return LISTENER_PORT;
-      case 'opener.open_url': {
-        // The "browser": it loads the authorization page, which checks the query and sends
-        // it on to the redirect address; the listener there would report the query.
+  const host = fakeHost({
+    commands: {
+      'event.listen': () => null,
+      oauth_listen: () => LISTENER_PORT,
+      // The "browser": it loads the authorization page, which checks the query and sends
+      // it on to the redirect address; the listener there would report the query.
+      'opener.open_url': async (args, self) => {
         opened.push(args.url);
         const r = await fetch(args.url, { redirect: 'manual' });
         const location = new URL(r.headers.get('location') ?? '', 'http://invalid');
         expect(location.origin).toBe(`http://127.0.0.1:${LISTENER_PORT}`);
-        setTimeout(() => void emit?.('oauth-redirect', location.search.slice(1)), 50);
+        setTimeout(() => void self.emit('oauth-redirect', location.search.slice(1)), 50);
         return null;
-      }
-      case 'http.fetch': {
+      },
+      'http.fetch': async (args) => {
         const r = await fetch(args.url, { method: args.method, headers: args.headers, body: args.body ?? undefined });
         return { status: r.status, statusText: r.statusText, url: r.url, headers: Object.fromEntries(r.headers), body: await r.text() };
-      }
-      default:
-        throw new Error(`${cmd}: not allowed`);
-    }
-  };
-  return {
-    file: store.file,
-    opened,
-    run,
-    /** @param {(event: string, payload: unknown) => Promise<void>} fn */
-    setEmitter(fn) {
-      emit = fn;
+      },
     },
-  };
+  });
+  return Object.assign(host, { opened });
 }
 
+/** @type {import('playwright-core').Page | null} */
+let running = null;
+
 /**
- * Starts the program on the settings screen with the given host.
+ * Starts the program on the settings screen with the given host (the running one, if any,
+ * is closed first, as a restart would).
  * @param {ReturnType<typeof desktopHost>} host
  */
 async function start(host) {
-  await context?.close();
-  context = await browser.newContext({ viewport: { width: 1100, height: 800 } });
-  foreign = foreignRequests(context, new URL(pageUrl).origin);
-  await context.exposeBinding('hostPost', async ({ page }, text) => {
-    const { id, cmd, args } = JSON.parse(text);
-    let detail;
-    try {
-      detail = { id, ok: true, value: await host.run(cmd, args) };
-    } catch (e) {
-      detail = { id, ok: false, error: String(/** @type {Error} */ (e).message) };
-    }
-    await page.evaluate((d) => window.dispatchEvent(new CustomEvent('ravn-host', { detail: d })), detail);
-  });
-  await context.addInitScript(() => {
-    const w = /** @type {any} */ (window);
-    w.webkit = { messageHandlers: { ravn: { postMessage: (/** @type {string} */ m) => void w.hostPost(m) } } };
-  });
-  const page = await context.newPage();
-  host.setEmitter((event, payload) =>
-    page.evaluate(([e, p]) => void window.dispatchEvent(new CustomEvent('ravn-host', { detail: { event: e, payload: p } })), [event, payload]),
-  );
+  await running?.context().close();
   if (!host.file.has('data')) host.file.set('data', { v: 1, settings: { lang: 'en', tab: 'settings' }, history: [], watch: [] });
-  await page.goto(`${pageUrl}index.html`);
-  await page.locator('#app main.content:not([aria-busy]) .drive').waitFor();
-  return page;
+  ({ page: running } = await suite.open({ host, path: 'index.html' }));
+  await running.locator('#app main.content:not([aria-busy]) .drive').waitFor();
+  return running;
 }
 
 /** @param {import('playwright-core').Page} page @param {string} name */

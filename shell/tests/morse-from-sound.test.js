@@ -7,11 +7,10 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { chromium } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, describe, expect, it } from 'vitest';
 import { ebook2cw, multimon, RATE, seeded, withNoise } from '../../core/tests/morse-audio.js';
 import { wavFile } from '../screens/morse-sound.js';
-import { CHROMIUM_FLAGS, openSite, poll, serveWebsite } from './browser.js';
+import { poll, websiteSuite } from './browser.js';
 
 const dir = mkdtempSync(join(tmpdir(), 'ravn-morse-page-'));
 const ROOT = join(import.meta.dirname, '..', '..');
@@ -22,43 +21,22 @@ const MIC_TEXT = 'CQ CQ DE RAVN';
 const MIC_FILE = join(dir, 'mic.wav');
 writeFileSync(MIC_FILE, wavFile(withNoise(ebook2cw(MIC_TEXT, { wpm: 20, tone: 650 }), 15, 3, 650), RATE));
 
-/** @type {Awaited<ReturnType<typeof serveWebsite>>} */
-let site;
-/** @type {import('playwright-core').Browser} */
-let browser;
-/** @type {Awaited<ReturnType<typeof openSite>> | null} */
-let opened = null;
-
-beforeAll(async () => {
-  site = await serveWebsite();
-  browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: [
-      ...CHROMIUM_FLAGS,
-      '--use-fake-device-for-media-stream',
-      '--use-fake-ui-for-media-stream',
-      `--use-file-for-fake-audio-capture=${MIC_FILE}`,
-      '--autoplay-policy=no-user-gesture-required',
-    ],
-  });
+const suite = websiteSuite({
+  flags: [
+    '--use-fake-device-for-media-stream',
+    '--use-fake-ui-for-media-stream',
+    `--use-file-for-fake-audio-capture=${MIC_FILE}`,
+    '--autoplay-policy=no-user-gesture-required',
+  ],
 });
-afterAll(async () => {
-  await browser?.close();
-  await site?.close();
+afterAll(() => {
   rmSync(dir, { recursive: true, force: true });
-});
-afterEach(async () => {
-  const last = opened;
-  opened = null;
-  await last?.context.close();
-  expect(last?.foreign ?? []).toEqual([]);
-  expect(last?.errors ?? []).toEqual([]);
 });
 
 /** @param {Record<string, any>} morse @param {{ lang?: string, width?: number }} [o] */
 async function morseScreen(morse = {}, { lang = 'en', width = 1100 } = {}) {
-  opened = await openSite(browser, site, {
+  const opened = await suite.open({
+    clipboard: false,
     path: 'morse/',
     viewport: { width, height: 900 },
     storage: { v: 1, settings: { lang, theme: 'light', forms: { morse: { text: '', ...morse } } } },

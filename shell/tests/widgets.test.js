@@ -1,51 +1,17 @@
 // The shared builders, result views, copying and counters, run in a real browser on the
 // page's own modules (served by the Vite dev server).
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { foreignRequests, launchBrowser, poll, serveModules } from './browser.js';
+import { describe, expect, it } from 'vitest';
+import { modulesSuite, poll } from './browser.js';
 
 /* global load, wire */
 
-/** @type {Awaited<ReturnType<typeof serveModules>>} */
-let server;
-/** @type {import('playwright-core').Browser} */
-let browser;
-/** @type {import('playwright-core').BrowserContext} */
-let context;
-/** @type {string[]} */
-let foreign = [];
-
-beforeAll(async () => {
-  server = await serveModules();
-  browser = await launchBrowser();
-});
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
-afterEach(async () => {
-  await context?.close();
-  expect(foreign).toEqual([]);
-});
+const suite = modulesSuite();
 
 /**
- * A blank page on the modules' origin (no Vite client), with optional response headers.
+ * A blank page on the modules' origin, without clipboard rights, with optional response headers.
  * @param {Record<string, string>} [headers]
  */
-async function openBlank(headers = {}) {
-  context = await browser.newContext();
-  foreign = foreignRequests(context, server.origin);
-  const page = await context.newPage();
-  const errors = /** @type {string[]} */ ([]);
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.route(`${server.url}blank`, (r) =>
-    r.fulfill({ contentType: 'text/html', headers, body: '<!doctype html><html><body><div id="app"></div></body></html>' }),
-  );
-  // Loads a page module; written as text so that the test runner leaves import() alone.
-  // wire() connects the modules as start-up does (tool table, record, redraw listeners).
-  await page.addInitScript('window.load = (path) => import(path); window.wire = async () => (await import("/app.js")).wire();');
-  await page.goto(`${server.url}blank`);
-  return { page, errors };
-}
+const openBlank = (headers = {}) => suite.open({ headers, clipboard: false });
 
 describe('buildElement', () => {
   it('sets listeners, classes, properties and attributes, and keeps markup in text as text', async () => {
@@ -259,8 +225,7 @@ describe('keyboard', () => {
 
 describe('copyText', () => {
   it('copies through the clipboard and says so', async () => {
-    const { page } = await openBlank();
-    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.origin });
+    const { page } = await suite.open({ clipboard: true });
     await page.evaluate(async () => {
       const { copyText } = await load('/ui/copy.js');
       const { buildElement } = await load('/ui/element.js');
@@ -364,7 +329,7 @@ describe('results', () => {
     expect(r.both).toEqual(['🌐 Домени', 'Google']);
     expect(r.google).toEqual(['Google']);
     expect(r.none).toEqual([]);
-    expect(r.domains).toBe(`${server.origin}/domains/#q=Black%20Lotus&lang=uk`);
+    expect(r.domains).toBe(`${suite.site.origin}/domains/#q=Black%20Lotus&lang=uk`);
     expect(r.googleUrl).toBe('https://www.google.com/search?q=%22Black%20Lotus%22');
     expect(r.gridGoogle).toEqual([
       ['SPAN.v:Black Lotus', 'BUTTON.ghost mini:Google'],
