@@ -11,6 +11,8 @@ import { connectHost } from './fake-host.js';
 const ROOT = resolve(import.meta.dirname, '..', '..');
 const CONFIG = resolve(ROOT, 'vite.config.js');
 
+/** @typedef {{ url: string, origin: string, close: () => Promise<void>, devClient?: boolean }} Served */
+
 /** The website build the tests run on: $RAVN_OUT/web (build/web by default). */
 export const WEB_DIR = resolve(ROOT, process.env.RAVN_OUT || 'build', 'web');
 
@@ -34,7 +36,7 @@ export function launchBrowser(extraFlags = []) {
 /**
  * Serves a website build (this tree's by default) on a free port.
  * @param {string} [dir]
- * @returns {Promise<{ url: string, origin: string, close: () => Promise<void> }>}
+ * @returns {Promise<Served>}
  */
 export async function serveWebsite(dir = WEB_DIR) {
   if (!existsSync(resolve(dir, 'index.html'))) throw new Error(`no website build in ${dir}`);
@@ -53,7 +55,8 @@ export async function serveWebsite(dir = WEB_DIR) {
  * browser, or open the page as a build with other settings would show it).
  * @param {Record<string, string>} [env] build variables (VITE_…) of this server only: set while
  *   it starts, when Vite reads them, and restored after
- * @returns {Promise<{ url: string, origin: string, close: () => Promise<void> }>}
+ * @returns {Promise<Served>} devClient: a page served whole gets Vite's client, which wants a
+ *   live-reload socket
  */
 export async function serveModules(env = {}) {
   const before = Object.fromEntries(Object.keys(env).map((k) => [k, process.env[k]]));
@@ -66,7 +69,7 @@ export async function serveModules(env = {}) {
     });
     await server.listen();
     const url = /** @type {string} */ (server.resolvedUrls?.local[0]);
-    return { url, origin: new URL(url).origin, close: () => server.close() };
+    return { url, origin: new URL(url).origin, close: () => server.close(), devClient: true };
   } finally {
     for (const [k, v] of Object.entries(before)) {
       if (v === undefined) delete process.env[k];
@@ -106,7 +109,7 @@ export function poll(fn) {
  * A fresh browser profile on a served site, with a record of the page's errors and of every
  * request that leaves the site's origin.
  * @param {import('playwright-core').Browser} browser
- * @param {{ url: string, origin: string }} site
+ * @param {{ url: string, origin: string, devClient?: boolean }} site
  * @param {{ locale?: string | null, storage?: unknown, viewport?: { width: number, height: number },
  *   colorScheme?: 'light' | 'dark', path?: string, navigate?: boolean,
  *   host?: import('./fake-host.js').FakeHost }} [options] locale null: a browser without a
@@ -119,6 +122,8 @@ export async function openSite(browser, site, options = {}) {
   const { locale = 'en-GB', storage, viewport = { width: 1100, height: 800 }, colorScheme = 'light', path = '', navigate = true, host } = options;
   const context = await browser.newContext({ locale: locale ?? undefined, viewport, colorScheme });
   const foreign = foreignRequests(context, site.origin);
+  // The dev server runs without live reload; its client gets a socket that stays silent.
+  if (site.devClient) await context.routeWebSocket(/^ws:/, () => {});
   if (host) await connectHost(context, host);
   if (locale === null) {
     await context.addInitScript(() => {
@@ -150,6 +155,17 @@ export async function openSite(browser, site, options = {}) {
     await page.locator('#app main.content:not([aria-busy])').waitFor({ state: 'attached' });
   }
   return { context, page, errors, foreign };
+}
+
+/**
+ * The errors a test causes on purpose: each must match `expected`; then they are taken off
+ * the list the suite checks after the test.
+ * @param {string[]} errors
+ * @param {RegExp} expected
+ */
+export function expectedErrors(errors, expected) {
+  expect(errors.filter((e) => !expected.test(e))).toEqual([]);
+  errors.length = 0;
 }
 
 /**
@@ -190,8 +206,6 @@ export async function accessibilityViolations(page) {
       .flatMap((/** @type {any} */ v) => v.nodes.map((/** @type {any} */ n) => `${v.id}: ${n.target.join(' ')}`));
   });
 }
-
-/** @typedef {{ url: string, origin: string, close: () => Promise<void> }} Served */
 
 /**
  * The browsers of this test file, one per set of extra flags, shared by its suites.

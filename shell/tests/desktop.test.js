@@ -2,7 +2,7 @@
 // page posts {id, cmd, args}; the host answers with a "ravn-host" event): the settings
 // store, secrets, the desktop frame, and the fallback when the store cannot be opened.
 import { describe, expect, it } from 'vitest';
-import { modulesSuite, poll, websiteSuite } from './browser.js';
+import { expectedErrors, modulesSuite, poll, websiteSuite } from './browser.js';
 import { fakeHost } from './fake-host.js';
 
 /* global load */
@@ -94,10 +94,8 @@ describe('secrets and an unopened store', () => {
       };
     });
     expect(r).toEqual({ tab: 'qr', secret: null, history: [] });
-    // The failed load is reported, and nothing else.
     expect(errors.some((e) => e.startsWith('load failed'))).toBe(true);
-    expect(errors.filter((e) => !e.startsWith('load failed'))).toEqual([]);
-    errors.length = 0;
+    expectedErrors(errors, /^load failed/);
     expect(host.log.map(([cmd]) => cmd)).toEqual(['store.load']);
   });
 });

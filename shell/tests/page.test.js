@@ -3,7 +3,7 @@
 // makes must stay on its own origin.
 import { gzipSync } from 'node:zlib';
 import { beforeAll, describe, expect, it } from 'vitest';
-import { fillStorage, poll, websiteSuite } from './browser.js';
+import { expectedErrors, fillStorage, poll, websiteSuite } from './browser.js';
 import { coreBytes } from './test-core.js';
 
 const STORAGE_KEY = 'ravn-generator';
@@ -22,17 +22,6 @@ beforeAll(() => {
  * @param {Omit<Parameters<typeof suite.open>[0], 'navigate' | 'path'>} [options]
  */
 const openSite = (options = {}) => suite.open({ ...options, navigate: false });
-
-/**
- * The errors a test causes on purpose: each must match `expected`; then they are taken off
- * the list the suite checks after the test.
- * @param {string[]} errors
- * @param {RegExp} expected
- */
-function expectedErrors(errors, expected) {
-  expect(errors.filter((e) => !expected.test(e))).toEqual([]);
-  errors.length = 0;
-}
 
 /** @param {import('playwright-core').Page} page */
 const stored = (page) => page.evaluate((key) => JSON.parse(localStorage.getItem(key) ?? 'null'), STORAGE_KEY);

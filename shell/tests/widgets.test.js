@@ -1,7 +1,7 @@
 // The shared builders, result views, copying and counters, run in a real browser on the
 // page's own modules (served by the Vite dev server).
 import { describe, expect, it } from 'vitest';
-import { modulesSuite, poll } from './browser.js';
+import { expectedErrors, modulesSuite, poll } from './browser.js';
 
 /* global load, wire */
 
@@ -224,6 +224,9 @@ describe('keyboard', () => {
 });
 
 describe('copyText', () => {
+  // What the browser reports when the page's policy refuses the clipboard interface.
+  const REFUSED = /^Permissions policy violation: The Clipboard API has been blocked/;
+
   it('copies through the clipboard and says so', async () => {
     const { page } = await suite.open({ clipboard: true });
     await page.evaluate(async () => {
@@ -247,7 +250,7 @@ describe('copyText', () => {
   });
 
   it('falls back to the copy command when the clipboard interface is refused', async () => {
-    const { page } = await openBlank({ 'Permissions-Policy': 'clipboard-write=()' });
+    const { page, errors } = await openBlank({ 'Permissions-Policy': 'clipboard-write=()' });
     const r = await page.evaluate(async () => {
       const { copyText } = await load('/ui/copy.js');
       let copied = '';
@@ -256,10 +259,11 @@ describe('copyText', () => {
       return { ok, copied, toast: document.querySelector('.toast')?.textContent, leftovers: document.querySelectorAll('textarea').length };
     });
     expect(r).toEqual({ ok: true, copied: 'fallback text', toast: 'Copied', leftovers: 0 });
+    expectedErrors(errors, REFUSED);
   });
 
   it('says that copying failed when both ways fail', async () => {
-    const { page } = await openBlank({ 'Permissions-Policy': 'clipboard-write=()' });
+    const { page, errors } = await openBlank({ 'Permissions-Policy': 'clipboard-write=()' });
     const r = await page.evaluate(async () => {
       const { copyText } = await load('/ui/copy.js');
       const { chipGrid } = await load('/ui/results.js');
@@ -278,6 +282,7 @@ describe('copyText', () => {
     });
     // Nothing pretends to have been copied.
     expect(r).toEqual({ ok: false, toast: 'Не вдалося скопіювати — виділіть текст і скопіюйте вручну', chipMarked: false });
+    expectedErrors(errors, REFUSED);
   });
 });
 
