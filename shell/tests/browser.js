@@ -6,6 +6,7 @@ import { resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 import { createServer, preview } from 'vite';
 import { afterAll, afterEach, beforeAll, expect } from 'vitest';
+import { iconFiles } from '../../tools/icons.js';
 import { connectHost } from './fake-host.js';
 
 const ROOT = resolve(import.meta.dirname, '..', '..');
@@ -51,6 +52,32 @@ export async function serveWebsite(dir = WEB_DIR) {
 }
 
 /**
+ * The site's icons, which only the build makes, served at the root as the built site has them
+ * (made on the first request for one).
+ * @returns {import('vite').Plugin}
+ */
+function builtIcons() {
+  /** @type {Record<string, Buffer> | null} */
+  let files = null;
+  /** @type {Record<string, string>} */
+  const TYPES = { ico: 'image/x-icon', svg: 'image/svg+xml', png: 'image/png' };
+  return {
+    name: 'ravn-test-built-icons',
+    configureServer(server) {
+      server.middlewares.use((req, res, next) => {
+        const name = /^\/([\w-]+\.(ico|svg|png))(\?|$)/.exec(req.url ?? '');
+        if (!name) return next();
+        files ??= iconFiles();
+        const body = files[name[1]];
+        if (!body) return next();
+        res.setHeader('Content-Type', TYPES[name[2]]);
+        res.end(body);
+      });
+    },
+  };
+}
+
+/**
  * Serves the page's source modules by the Vite dev server (for tests that import them in the
  * browser, or open the page as a build with other settings would show it).
  * @param {Record<string, string>} [env] build variables (VITE_…) of this server only: set while
@@ -66,6 +93,7 @@ export async function serveModules(env = {}) {
       configFile: CONFIG,
       logLevel: 'warn',
       server: { host: '127.0.0.1', port: 0, strictPort: false, hmr: false, ws: false },
+      plugins: [builtIcons()],
     });
     await server.listen();
     const url = /** @type {string} */ (server.resolvedUrls?.local[0]);
