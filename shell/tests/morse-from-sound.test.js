@@ -102,6 +102,8 @@ describe('Decode a recording… of a long file', () => {
     expect(await page.locator('main progress').isVisible()).toBe(true);
     expect(await page.getByRole('button', { name: 'Decode a recording…' }).isDisabled()).toBe(true);
     expect(await page.getByRole('button', { name: 'Listen' }).isDisabled()).toBe(true);
+    // The file is read before it reaches the decoder (a loaded machine takes a while).
+    await poll(() => page.evaluate(() => typeof (/** @type {any} */ (window).release))).toBe('function');
     await page.getByRole('button', { name: 'Cancel' }).click();
     await page.evaluate(() => /** @type {any} */ (window).release());
     await poll(() => page.getByRole('button', { name: 'Decode a recording…' }).isDisabled()).toBe(false);
