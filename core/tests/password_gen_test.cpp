@@ -21,7 +21,7 @@ struct Pw {
     double entropy;
 };
 
-std::vector<Pw> run(const std::string& request, RandomSource& rng) {
+std::vector<Pw> passwords(const std::string& request, RandomSource& rng) {
     auto j = nlohmann::json::parse(gen_passwords(read_request(request, kPasswordRequest), rng));
     std::vector<Pw> out;
     for (const auto& e : j) {
@@ -31,9 +31,9 @@ std::vector<Pw> run(const std::string& request, RandomSource& rng) {
     return out;
 }
 
-std::vector<Pw> run(const std::string& request, uint64_t seed = 1) {
+std::vector<Pw> passwords(const std::string& request, uint64_t seed = 1) {
     SeededRandom rng(seed);
-    return run(request, rng);
+    return passwords(request, rng);
 }
 
 std::set<char32_t> chars_of(const std::vector<Pw>& pws) {
@@ -65,7 +65,7 @@ TEST(GenPasswords, DefaultRequestIsTwoWordsSymbolAndTwoDigits) {
     for (const char* request :
          {"{}", "", "[]", R"({"length":12.5})", R"({"count":-1})", R"({"words":"3"})",
           R"({"no_repeat":null})", R"({"count":2,"count":3})"}) {
-        auto pws = run(request);
+        auto pws = passwords(request);
         ASSERT_EQ(pws.size(), 5u) << request;
         for (auto p : pws) {
             EXPECT_DOUBLE_EQ(p.entropy, expected) << request;
@@ -91,7 +91,7 @@ TEST(GenPasswords, CountAndLengthAreClamped) {
         {R"({"count":3,"mode":"random","length":256})", 3, 256},
     };
     for (const auto& c : cases) {
-        auto pws = run(c.request);
+        auto pws = passwords(c.request);
         EXPECT_EQ(pws.size(), c.count) << c.request;
         for (const auto& p : pws) EXPECT_EQ(utf8_length(p.value), c.length) << c.request;
     }
@@ -118,7 +118,7 @@ TEST(GenPasswords, ReadableEntropyFigures) {
     };
     for (const auto& c : cases) {
         ScriptedRandom rng({}, {c.coin});
-        auto pws = run(R"({"count":1,"add_symbol":false,"digit_count":0,"words":)" +
+        auto pws = passwords(R"({"count":1,"add_symbol":false,"digit_count":0,"words":)" +
                            std::to_string(c.words) + "}",
                        rng);
         ASSERT_EQ(pws.size(), 1u);
@@ -139,7 +139,7 @@ TEST(GenPasswords, FourDigitsAreAYearOrFourDigits) {
     const double noun = 7.022367813028454;
     for (uint64_t coin : {uint64_t{0}, uint64_t{0x8000000000000000ull}}) {
         ScriptedRandom rng({}, std::vector<uint64_t>(50, coin));
-        auto pws = run(R"({"count":50,"words":1,"add_symbol":false,"digit_count":9})", rng);
+        auto pws = passwords(R"({"count":50,"words":1,"add_symbol":false,"digit_count":9})", rng);
         for (const auto& p : pws) {
             std::string tail = p.value.substr(p.value.size() - 4);
             ASSERT_TRUE(std::all_of(tail.begin(), tail.end(), ::isdigit)) << p.value;
@@ -154,14 +154,14 @@ TEST(GenPasswords, FourDigitsAreAYearOrFourDigits) {
     }
     // With a fair source both forms turn up.
     int years = 0;
-    for (const auto& p : run(R"({"count":100,"words":1,"add_symbol":false,"digit_count":4})"))
+    for (const auto& p : passwords(R"({"count":100,"words":1,"add_symbol":false,"digit_count":4})"))
         years += p.entropy < noun + 10;
     EXPECT_GT(years, 25);
     EXPECT_LT(years, 75);
 }
 
 TEST(GenPasswords, LookAlikeWords) {
-    auto pws = run(R"({"count":20,"script":"cyr_look","words":3})");
+    auto pws = passwords(R"({"count":20,"script":"cyr_look","words":3})");
     const double expected = 3 * std::log2(137.0) + std::log2(13.0) + kLog2_10 + kLog2_10;
     for (const auto& p : pws) {
         EXPECT_DOUBLE_EQ(p.entropy, expected);
@@ -177,7 +177,7 @@ TEST(GenPasswords, LookAlikeWords) {
     }
     // No year form for look-alike words: four digits are four digits.
     for (const auto& p :
-         run(R"({"count":20,"script":"cyr_look","words":1,"add_symbol":false,"digit_count":4})"))
+         passwords(R"({"count":20,"script":"cyr_look","words":1,"add_symbol":false,"digit_count":4})"))
         EXPECT_DOUBLE_EQ(p.entropy, std::log2(137.0) + 4 * kLog2_10) << p.value;
 }
 
@@ -223,7 +223,7 @@ TEST(GenPasswords, RandomPoolsAndEntropy) {
          pool({U"aceipx"})},
     };
     for (const auto& c : cases) {
-        auto pws = run(R"({"count":40,"length":64,)" + c.request.substr(1));
+        auto pws = passwords(R"({"count":40,"length":64,)" + c.request.substr(1));
         ASSERT_EQ(pws.size(), 40u);
         for (const auto& p : pws) {
             EXPECT_EQ(utf8_length(p.value), 64u);
@@ -233,7 +233,7 @@ TEST(GenPasswords, RandomPoolsAndEntropy) {
         EXPECT_EQ(chars_of(pws), c.pool) << c.request;
     }
     // The 69-character default pool, sixteen characters.
-    for (const auto& p : run(R"({"mode":"random"})")) EXPECT_NEAR(p.entropy, 97.74, 0.005);
+    for (const auto& p : passwords(R"({"mode":"random"})")) EXPECT_NEAR(p.entropy, 97.74, 0.005);
 }
 
 TEST(GenPasswords, EveryClassIsPresentWhenTheLengthAllows) {
@@ -245,13 +245,13 @@ TEST(GenPasswords, EveryClassIsPresentWhenTheLengthAllows) {
     };
     // Five classes: each of them at least once in every password of five or more.
     for (const auto& p :
-         run(R"({"mode":"random","count":100,"length":5,"extra":"\u00df\u00e6"})")) {
+         passwords(R"({"mode":"random","count":100,"length":5,"extra":"\u00df\u00e6"})")) {
         auto s = utf8_decode(p.value);
         for (const auto& cls : classes) EXPECT_GE(count_in(s, cls), 1) << p.value;
     }
     // Length 2: the guaranteed picks come from the first two classes only.
     std::set<std::string> orders;
-    for (const auto& p : run(R"({"mode":"random","count":100,"length":2})")) {
+    for (const auto& p : passwords(R"({"mode":"random","count":100,"length":2})")) {
         auto s = utf8_decode(p.value);
         EXPECT_EQ(count_in(s, classes[0]), 1) << p.value;
         EXPECT_EQ(count_in(s, classes[1]), 1) << p.value;
@@ -265,7 +265,7 @@ TEST(GenPasswords, DrawOrderIsPicksThenPoolThenShuffle) {
     // class (a, B, 2), then the shuffle: j = 0 for i = 2 swaps the ends, j = 1 for i = 1
     // keeps the middle.
     ScriptedRandom rng({0, 1, 2, 0, 1});
-    auto pws = run(
+    auto pws = passwords(
         R"({"mode":"random","count":1,"length":3,"symbols":false,"exclude_ambiguous":false})", rng);
     EXPECT_EQ(pws[0].value, "2Ba");
     EXPECT_EQ(rng.u32_used(), 5u);
@@ -285,7 +285,7 @@ TEST(GenPasswords, SymbolSetAsItStands) {
         {"\u2116", set_of(U"\u2116"), 0.0},
     };
     for (const auto& c : cases) {
-        auto pws = run(R"({"count":100,"words":1,"digit_count":0,"symbol_set":")" + c.set + "\"}");
+        auto pws = passwords(R"({"count":100,"words":1,"digit_count":0,"symbol_set":")" + c.set + "\"}");
         std::set<char32_t> seen;
         for (const auto& p : pws) {
             EXPECT_DOUBLE_EQ(p.entropy, 7.022367813028454 + c.bits) << c.set;
@@ -296,9 +296,9 @@ TEST(GenPasswords, SymbolSetAsItStands) {
 }
 
 TEST(GenPasswords, NoRepeatRebuildsAndGivesUpAfterTwoHundred) {
-    for (const auto& p : run(R"({"mode":"random","count":100,"length":12,"no_repeat":true})"))
+    for (const auto& p : passwords(R"({"mode":"random","count":100,"length":12,"no_repeat":true})"))
         EXPECT_FALSE(has_adjacent_repeat(p.value)) << p.value;
-    for (const auto& p : run(R"({"count":100,"digit_count":3,"no_repeat":true})"))
+    for (const auto& p : passwords(R"({"count":100,"digit_count":3,"no_repeat":true})"))
         EXPECT_FALSE(has_adjacent_repeat(p.value)) << p.value;
 
     // Two letters, 200 characters: no rebuild can pass; after the first build and 200
@@ -311,7 +311,7 @@ TEST(GenPasswords, NoRepeatRebuildsAndGivesUpAfterTwoHundred) {
         uint64_t next_u64() override { return ++draws, inner.next_u64(); }
         void fill(uint8_t* out, size_t n) override { inner.fill(out, n); }
     } rng;
-    auto pws = run(
+    auto pws = passwords(
         R"({"mode":"random","count":2,"length":200,"no_repeat":true,"lower":false,"upper":false,"digits":false,"symbols":false,"extra":"aA"})",
         rng);
     ASSERT_EQ(pws.size(), 2u);

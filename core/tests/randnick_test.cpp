@@ -12,13 +12,13 @@
 namespace ravn {
 namespace {
 
-std::vector<std::string> nicks(std::string_view request, RandomSource& random) {
+std::vector<std::string> random_nicks(std::string_view request, RandomSource& random) {
     return nlohmann::json::parse(gen_random_nicks(read_request(request, kRandomNickRequest), random)).get<std::vector<std::string>>();
 }
 
-std::vector<std::string> nicks(std::string_view request, uint64_t seed = 1) {
+std::vector<std::string> random_nicks(std::string_view request, uint64_t seed = 1) {
     SeededRandom random(seed);
-    return nicks(request, random);
+    return random_nicks(request, random);
 }
 
 uint32_t index_of(std::span<const std::string_view> list, std::string_view w) {
@@ -80,7 +80,7 @@ TEST(RandomNicks, StylesAndShapes) {
     };
     for (const auto& c : cases) {
         for (uint64_t seed = 1; seed <= 5; ++seed) {
-            auto list = nicks(c.request, seed);
+            auto list = random_nicks(c.request, seed);
             EXPECT_EQ(list.size(), std::string_view(c.request) == "not json" ? 24u : 100u);
             std::set<std::string> lower;
             for (const auto& name : list) {
@@ -96,14 +96,14 @@ TEST(RandomNicks, StylesAndShapes) {
 TEST(RandomNicks, CaretsOnlyOnMemeNames) {
     int carets = 0, total = 0;
     for (uint64_t seed = 1; seed <= 10; ++seed) {
-        for (const auto& name : nicks(R"({"count":100,"style":"meme"})", seed)) {
+        for (const auto& name : random_nicks(R"({"count":100,"style":"meme"})", seed)) {
             ++total;
             carets += name.back() == '^';
             EXPECT_EQ(name.find('^'), name.find_last_of('^'));
         }
         for (const char* style : {"classic", "hacker"})
             for (const auto& name :
-                 nicks(std::string(R"({"count":100,"style":")") + style + "\"}", seed))
+                 random_nicks(std::string(R"({"count":100,"style":")") + style + "\"}", seed))
                 EXPECT_EQ(name.find('^'), std::string::npos) << name;
     }
     EXPECT_GT(carets, total * 6 / 100);  // about 12 %
@@ -114,7 +114,7 @@ TEST(RandomNicks, HackerNamesAreCapped) {
     // Long handles with a second word and a long tail exceed 18 bytes and must be dropped.
     size_t longest = 0;
     for (uint64_t seed = 1; seed <= 20; ++seed)
-        for (const auto& name : nicks(R"({"count":100,"style":"hacker"})", seed))
+        for (const auto& name : random_nicks(R"({"count":100,"style":"hacker"})", seed))
             longest = std::max(longest, name.size());
     EXPECT_LE(longest, 18u);
     EXPECT_GE(longest, 16u);
@@ -177,16 +177,16 @@ TEST(RandomNicks, ExclusionWindowAndDuplicates) {
     };
     for (const auto& c : cases) {
         ScriptedRandom random(c.draws);
-        EXPECT_EQ(nicks(c.request, random), c.names) << c.request;
+        EXPECT_EQ(random_nicks(c.request, random), c.names) << c.request;
         EXPECT_EQ(random.u32_used(), c.used) << c.request;
     }
 }
 
 TEST(RandomNicks, Counts) {
-    EXPECT_EQ(nicks(R"({"count":0})").size(), 1u);
-    EXPECT_EQ(nicks(R"({"count":500})").size(), 100u);
-    EXPECT_EQ(nicks(R"({"count":500,"style":"meme"})").size(), 100u);
-    EXPECT_EQ(nicks(R"({"count":-1})").size(), 24u);  // invalid: the defaults
+    EXPECT_EQ(random_nicks(R"({"count":0})").size(), 1u);
+    EXPECT_EQ(random_nicks(R"({"count":500})").size(), 100u);
+    EXPECT_EQ(random_nicks(R"({"count":500,"style":"meme"})").size(), 100u);
+    EXPECT_EQ(random_nicks(R"({"count":-1})").size(), 24u);  // invalid: the defaults
 }
 
 }  // namespace
