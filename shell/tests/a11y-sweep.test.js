@@ -1,7 +1,7 @@
-// Every screen for keyboard and screen-reader users, in the website build in a real browser:
-// the accessibility audit in both themes after the screen's main action has drawn its results
-// (the open narrow menu is the frame's test), and a walk from the top of the page with Tab alone
-// to the main action, pressed with Enter or Space, with the focus visible at every stop.
+// Every screen for keyboard and screen-reader users, in the website build in a real browser, in
+// both themes: a walk from the top of the page with Tab alone to the main action, pressed with
+// Enter or Space (or typed into), with the focus visible at every stop; then the accessibility
+// audit on the results it drew (the open narrow menu is the frame's test).
 import { describe, expect, it } from 'vitest';
 import { accessibilityViolations, poll, websiteSuite } from './browser.js';
 
@@ -90,22 +90,11 @@ const focusShown = (page) =>
     return ratio >= 3 ? 'shown' : `${el.tagName.toLowerCase()}.${el.className}: focus ring ${ring} at ${ratio.toFixed(2)}:1`;
   });
 
-describe('audit after the main action', () => {
-  for (const scheme of /** @type {const} */ (['light', 'dark'])) {
-    it.each(SCREENS)(`$tool (${scheme}): no serious violation`, async ({ tool, target, text, act, done }) => {
-      const page = await open(tool, scheme);
-      const control = page.locator(target, text ? { hasText: text } : {}).first();
-      await doneBy(page, done, () => (act === 'Enter' || act === 'Space' ? control.click() : control.fill(act)));
-      // Let transitions (the toast's fade-in) finish before colours are measured.
-      await page.waitForTimeout(400);
-      expect(await accessibilityViolations(page)).toEqual([]);
-    });
-  }
-});
-
-describe('keyboard alone', () => {
+// One fresh profile per screen and theme: the keyboard walk does the main action, and the audit
+// runs on what it drew.
+describe('keyboard alone, then the audit', () => {
   const walks = SCREENS.flatMap((screen) => [{ ...screen, scheme: /** @type {const} */ ('light') }, { ...screen, scheme: /** @type {const} */ ('dark') }]);
-  it.each(walks)('$tool ($scheme): Tab from the top reaches the main action, with the focus shown at every stop', async ({ tool, target, text, act, done, live, scheme }) => {
+  it.each(walks)('$tool ($scheme): Tab from the top reaches the main action with the focus shown at every stop; then no serious violation', async ({ tool, target, text, act, done, live, scheme }) => {
     const page = await open(tool, scheme);
     let steps = 0;
     while (
@@ -130,5 +119,8 @@ describe('keyboard alone', () => {
       const region = page.locator(live).last();
       expect([await region.getAttribute('aria-live'), (await region.textContent())?.trim() !== '']).toEqual(['polite', true]);
     }
+    // Let transitions (the toast's fade-in) finish before colours are measured.
+    await page.waitForTimeout(400);
+    expect(await accessibilityViolations(page)).toEqual([]);
   });
 });
