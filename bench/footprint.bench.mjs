@@ -6,8 +6,9 @@
 //   - the median time ratio (zxcvbn / check_password) over the seeded reference corpus;
 //   - estimate_brands on its slowest forms (every style, phrase length and language, the
 //     keyword sets the brand screen sees), the median of a few calls per form;
-//   - the first password rating after start: a fresh module whose tables were built when idle
-//     (prepare(), as the page does after start), against a fresh module's first call without;
+//   - the first password rating after start: a fresh module whose tables were built before
+//     (prepare(), as the page does when the check screen opens), against a fresh module's
+//     first call without;
 //   - a QR code of 1000 bytes against the npm qrcode package and native libqrencode;
 //   - a recovery phrase's seed (24 words with a passphrase) against node's PBKDF2 (OpenSSL)
 //     and @scure/bip39;
@@ -65,7 +66,7 @@ async function firstCalls(bytes, load = instantiateCore) {
   return `${ms[0].toFixed(1)} ms, then ${ms[1].toFixed(2)} ms`;
 }
 const firstOurs = await firstCalls(wasm);
-// The page builds the tables when idle after start; the first rating then costs what any does.
+// The page builds the tables when the check screen opens; the first rating then costs what any does.
 const firstPrepared = await firstCalls(wasm, async (bytes) => {
   const fresh = await instantiateCore(bytes);
   fresh.prepare();
@@ -144,7 +145,7 @@ for (let k = 0; k < 9; k++) {
 }
 const fixed = median(oursUs);
 row('check_password first call (fresh module)', firstOurs, firstBase, '');
-row('first rating after start (tables built when idle)', firstPrepared, `without: ${firstOurs}`, '≤ 5 ms');
+row('first rating after start (tables built as the check opens)', firstPrepared, `without: ${firstOurs}`, '≤ 5 ms');
 row('check_password fixed cost (one letter)', `${fixed.toFixed(1)} µs`, `zxcvbn ${median(refUs).toFixed(1)} µs`, '≤ 5 µs');
 if (baseCore) row('  before', `${median(baseUs).toFixed(1)} µs`, '', '');
 

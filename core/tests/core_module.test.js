@@ -19,8 +19,8 @@ describe('core module', () => {
   });
 
   it('answers the same after prepare() as without it, and prepare() may run again', async () => {
-    // The page builds the password check's tables when idle after start; the first check
-    // then finds them built. Words of the package's lists, Cyrillic words, keyboard walks,
+    // The page builds the password check's tables when the check screen opens; the first
+    // check then finds them built. Words of the package's lists, Cyrillic words, keyboard walks,
     // l33t, names and the caller's own words.
     const passwords = ['correcthorse1', 'p@ssw0rd', 'qwertyuiop', 'пароль2024', 'ghbdtn', 'Олександр', 'zxcvbn!', 'monkey_river_7', 'a'];
     const own = '["own-word", "river"]';

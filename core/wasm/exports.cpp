@@ -25,8 +25,9 @@
 // so every sample is copied once, from the page's buffer into module memory.
 //
 // ravn_prepare() builds the tables the password check otherwise builds on its first call
-// (tens of milliseconds): the page calls it once after start, when it is idle, so that the
-// first typed password is rated as fast as the hundredth. It changes no answer.
+// (tens of milliseconds): the page calls it when the check screen opens, once the page is
+// idle, so that the first typed password is rated as fast as the hundredth. It changes no
+// answer.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>

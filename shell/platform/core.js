@@ -17,7 +17,7 @@
  * @property {WebAssembly.Memory} memory the module's memory (tests check that secrets are scrubbed)
  * @property {() => void} prepare
  *   builds the tables the password check otherwise builds on its first call (the page calls it
- *   once when idle after start); changes no answer
+ *   when the check screen opens, once idle); changes no answer
  * @property {(sampleRate: number) => MorseListener} listen
  *   a Morse decoder for sound at sampleRate Hz (the one core call that takes samples, not text)
  */

@@ -19,10 +19,7 @@ let loading = null;
 export function loadCore() {
   if (!loading) {
     loading = instantiateCore(fetch(coreUrl).then(unpackCore)).then(
-      (c) => {
-        whenIdle(c.prepare);
-        return (core = c);
-      },
+      (c) => (core = c),
       (e) => {
         loading = null;
         throw e;
@@ -32,15 +29,20 @@ export function loadCore() {
   return loading;
 }
 
+let prepared = false;
+
 /**
- * Runs fn once the page is idle after start: the password check's tables (tens of
- * milliseconds to build) are ready before the first password is typed, and never delay the
- * first screen.
- * @param {() => void} fn
+ * Builds the password check's tables (tens of milliseconds, and some megabytes of the core's
+ * memory) once the page is next idle; after the first build a call does nothing. The check
+ * screen asks for them as it opens, so they are ready before the first password is typed,
+ * never delay a drawing, and cost nothing on a run that never opens the check.
  */
-function whenIdle(fn) {
-  if (typeof requestIdleCallback === 'function') requestIdleCallback(() => fn(), { timeout: 1000 });
-  else setTimeout(fn, 200);
+export function prepareCheckWhenIdle() {
+  const c = core;
+  if (!c || prepared) return;
+  prepared = true;
+  if (typeof requestIdleCallback === 'function') requestIdleCallback(() => c.prepare(), { timeout: 1000 });
+  else setTimeout(c.prepare, 200);
 }
 
 /**

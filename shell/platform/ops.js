@@ -2,7 +2,7 @@
 // parsed. Screens call these and never handle operation names or JSON text. Every function
 // is synchronous and only valid after loadCore has finished (start-up awaits it).
 
-import { coreOps, loadedCore } from './loader.js';
+import { coreOps, loadedCore, prepareCheckWhenIdle } from './loader.js';
 
 /** @typedef {Record<string, unknown>} Request */
 
@@ -49,6 +49,8 @@ export const genPassphrases = (r) => json('gen_passphrases', req(r));
  * @returns {any} the strength verdict
  */
 export const checkPassword = (password, userWords = []) => json('check_password', password, JSON.stringify(userWords));
+/** The check's tables are built when the page is next idle (the check screen, as it opens). */
+export const prepareCheck = prepareCheckWhenIdle;
 /** @param {Request} r @returns {any} the phrase or key with its entropy and seed */
 export const genWallet = (r) => json('gen_wallet', req(r));
 /** @param {string} phrase */

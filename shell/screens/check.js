@@ -5,7 +5,7 @@
 import { CHECK_CHARS } from '../config.js';
 import { takeCheckPrefill } from '../model/navigation.js';
 import { appState } from '../model/state.js';
-import { checkPassword, transliterate } from '../platform/ops.js';
+import { checkPassword, prepareCheck, transliterate } from '../platform/ops.js';
 import { countText, formatDuration, formatNumber, headOf, translate } from '../texts.js';
 import { debounced } from '../ui/debounce.js';
 import { buildElement } from '../ui/element.js';
@@ -198,6 +198,7 @@ function drawVerdict(area, password) {
 }
 
 function view() {
+  prepareCheck();
   let password = takeCheckPrefill() ?? '';
   const area = buildElement('div', { class: 'check-result', 'aria-live': 'polite' });
   // A timer that fires after the screen was left finds its area gone and does nothing.
