@@ -114,13 +114,14 @@ describe('keyboard alone, then the audit', () => {
     await doneBy(page, done, () => (act === 'Enter' || act === 'Space' ? page.keyboard.press(act) : page.keyboard.type(act)));
     // The focus stays on the control (a redraw, a toast or a live region never takes it).
     expect(await page.evaluate(() => document.activeElement?.hasAttribute('data-pressed-here') ?? false)).toBe(true);
-    await poll(() => focusShown(page)).toBe('shown');
     if (live) {
       const region = page.locator(live).last();
       expect([await region.getAttribute('aria-live'), (await region.textContent())?.trim() !== '']).toEqual(['polite', true]);
     }
-    // Let transitions (the toast's fade-in) finish before colours are measured.
-    await page.waitForTimeout(400);
+    // The audit while the results are fresh (a toast fades after 1.6 s), once transitions (the
+    // toast's fade-in) have finished, so that colours are measured as they end up.
+    await page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== 'running'));
     expect(await accessibilityViolations(page)).toEqual([]);
+    await poll(() => focusShown(page)).toBe('shown');
   });
 });
