@@ -1,4 +1,5 @@
 import { readdirSync, readFileSync } from 'node:fs';
+import { availableParallelism } from 'node:os';
 import { join, resolve } from 'node:path';
 import { configDefaults, defineConfig } from 'vitest/config';
 
@@ -30,6 +31,9 @@ export default defineConfig({
     exclude: [...configDefaults.exclude, ...(process.env.RAVN_TEST_FAST === '1' ? browserSuites() : [])],
     testTimeout: 60_000,
     hookTimeout: 120_000,
-    fileParallelism: false,
+    // Suites run side by side, one per core: a browser suite spends much of its time waiting
+    // on the page, and no two suites share a server, a port or a file.
+    fileParallelism: true,
+    maxWorkers: Number(process.env.RAVN_TEST_WORKERS) || availableParallelism(),
   },
 });
