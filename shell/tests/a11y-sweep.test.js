@@ -119,7 +119,9 @@ describe('keyboard alone, then the audit', () => {
       expect([await region.getAttribute('aria-live'), (await region.textContent())?.trim() !== '']).toEqual(['polite', true]);
     }
     // The audit while the results are fresh (a toast fades after 1.6 s), once transitions (the
-    // toast's fade-in) have finished, so that colours are measured as they end up.
+    // toast's fade-in, which starts on the next frame) have finished, so that colours are
+    // measured as they end up.
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
     await page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== 'running'));
     expect(await accessibilityViolations(page)).toEqual([]);
     await poll(() => focusShown(page)).toBe('shown');
