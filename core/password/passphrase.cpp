@@ -96,13 +96,19 @@ std::vector<std::string> cyrillic_list(std::string_view known, const std::vector
         }
     }
     for (const auto& w : others) words.push_back(utf8_decode(w));
-    // Alphabet order: by each letter's place in the alphabet, a shorter word first.
-    std::array<uint8_t, 0x60> order{};  // U+0430 .. U+048F
-    for (size_t k = 0; k < alphabet.size(); ++k) order[alphabet[k] - 0x430] = static_cast<uint8_t>(k + 1);
+    // Alphabet order: by each letter's place in the alphabet, a shorter word first. The table
+    // spans U+0430 .. U+049F, so that it holds ґ (U+0491); a letter outside it comes first.
+    constexpr char32_t kFirst = 0x430;
+    std::array<uint8_t, 0x70> order{};
+    const auto place = [&](char32_t c) -> uint8_t {
+        return c >= kFirst && c - kFirst < order.size() ? order[c - kFirst] : 0;
+    };
+    for (size_t k = 0; k < alphabet.size(); ++k)
+        if (alphabet[k] >= kFirst && alphabet[k] - kFirst < order.size())
+            order[alphabet[k] - kFirst] = static_cast<uint8_t>(k + 1);
     std::sort(words.begin(), words.end(), [&](const std::u32string& a, const std::u32string& b) {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [&](char32_t x, char32_t y) {
-            return order[x - 0x430] < order[y - 0x430];
-        });
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [&](char32_t x, char32_t y) { return place(x) < place(y); });
     });
     std::vector<std::string> out;
     out.reserve(words.size());
