@@ -31,8 +31,9 @@ export default defineConfig({
     exclude: [...configDefaults.exclude, ...(process.env.RAVN_TEST_FAST === '1' ? browserSuites() : [])],
     testTimeout: 60_000,
     hookTimeout: 120_000,
-    // Suites run side by side, one per core: a browser suite spends much of its time waiting
-    // on the page, and no two suites share a server, a port or a file.
+    // Suites run side by side, one per core (no two share a server, a port or a file). The
+    // browser suites are bound by chromium's CPU, so more workers than cores is slower and
+    // upsets the suites that time sound or typing.
     fileParallelism: true,
     maxWorkers: Number(process.env.RAVN_TEST_WORKERS) || availableParallelism(),
   },
