@@ -111,19 +111,32 @@ describe('keyboard alone, then the audit', () => {
       if (++steps > 80) throw new Error(`${target} is not reachable by Tab`);
     }
     await page.evaluate(() => document.activeElement?.setAttribute('data-pressed-here', ''));
+    // The page's timers from here on run on a clock the test can stop (they run in real time
+    // until then): a toast would start fading after 1.6 s, during an audit on a loaded machine.
+    // The real timers are kept for the audit, which needs them while the clock stands still.
+    await page.evaluate(() => {
+      /** @type {any} */ (window).realTimers = { setTimeout, clearTimeout, setInterval, clearInterval, requestAnimationFrame };
+    });
+    await page.clock.install();
     await doneBy(page, done, () => (act === 'Enter' || act === 'Space' ? page.keyboard.press(act) : page.keyboard.type(act)));
     // The focus stays on the control (a redraw, a toast or a live region never takes it).
     expect(await page.evaluate(() => document.activeElement?.hasAttribute('data-pressed-here') ?? false)).toBe(true);
     if (live) {
+      // (Filled as the action ends, or a moment later where the screen waits for typing to pause.)
       const region = page.locator(live).last();
-      expect([await region.getAttribute('aria-live'), (await region.textContent())?.trim() !== '']).toEqual(['polite', true]);
+      await poll(async () => [await region.getAttribute('aria-live'), (await region.textContent())?.trim() !== '']).toEqual(['polite', true]);
     }
-    // The audit while the results are fresh (a toast fades after 1.6 s), once transitions (the
-    // toast's fade-in, which starts on the next frame) have finished, so that colours are
-    // measured as they end up.
+    // The audit on the results as they end up: a toast shown (its fade-in starts on the next
+    // frame) with every transition finished, then the page's clock stopped so that it stays
+    // while the audit runs on the real timers.
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    await page.waitForFunction(() => !document.querySelector('.toast:not(.show)'));
     await page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== 'running'));
+    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1);
+    await page.evaluate(() => Object.assign(window, /** @type {any} */ (window).realTimers));
+    expect(await page.evaluate(() => document.getAnimations().every((a) => a.playState !== 'running'))).toBe(true);
     expect(await accessibilityViolations(page)).toEqual([]);
+    await page.clock.resume();
     await poll(() => focusShown(page)).toBe('shown');
   });
 });
