@@ -5,7 +5,7 @@
 // text of 10 characters. Goal: at most 100 ms a keystroke at 50 000 characters.
 // RAVN_BASELINE_WEB=dir measures an older website build the same way (the "before" rows).
 // A measurement, not a test.
-import { openSite, launchBrowser, serveWebsite } from '../shell/tests/browser.js';
+import { CHROMIUM, openSite, launchBrowser, serveWebsite } from '../shell/tests/browser.js';
 
 const KEYS = 15;
 const LONG = 50_000;
@@ -46,7 +46,7 @@ async function keystrokes(browser, site, length) {
   }
 }
 
-const browser = await launchBrowser();
+const browser = await launchBrowser([], CHROMIUM);
 /** @type {[string, string | undefined][]} */
 const builds = [['', undefined]];
 if (process.env.RAVN_BASELINE_WEB) builds.push(['before: ', process.env.RAVN_BASELINE_WEB]);

@@ -13,7 +13,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launchBrowser, serveWebsite } from '../shell/tests/browser.js';
+import { CHROMIUM, launchBrowser, serveWebsite } from '../shell/tests/browser.js';
 import { serveStatic } from '../tools/static-server.mjs';
 
 const RUNS = 3;
@@ -23,7 +23,7 @@ const SLOW = { offline: false, latency: 400, downloadThroughput: (400 * 1024) / 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 const site = await serveWebsite();
-const browser = await launchBrowser();
+const browser = await launchBrowser([], CHROMIUM);
 /** @type {Record<string, number[]>} */
 const figures = { coldFrame: [], coldScreen: [], warmFrame: [], warmScreen: [] };
 let wasmRequests = 0;
@@ -94,7 +94,7 @@ console.log('  compiled as it streamed in: first visit %s, second visit %s; seco
 const siteDir = mkdtempSync(join(tmpdir(), 'ravn-bench-site-'));
 execFileSync('node', ['tools/build-site.mjs', '/', siteDir], { stdio: ['ignore', 'ignore', 'inherit'] });
 const host = await serveStatic(siteDir, '/');
-const siteBrowser = await launchBrowser();
+const siteBrowser = await launchBrowser([], CHROMIUM);
 /** @type {Record<string, { firstBytes: number[], firstScreen: number[], secondScreen: number[] }>} */
 const byMode = {};
 try {

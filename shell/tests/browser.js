@@ -26,12 +26,22 @@ export const CHROMIUM_FLAGS = [
   '--no-first-run',
 ];
 
+/** Debian's chromium, the browser the website is measured in. */
+export const CHROMIUM = '/usr/bin/chromium';
+/**
+ * Debian's headless build of the same chromium (the same engine without the browser's own
+ * windows and features), which the suites run in: each fresh profile starts in a fifth of the
+ * CPU time of the full browser's.
+ */
+export const HEADLESS_SHELL = '/usr/bin/chromium-headless-shell';
+
 /**
  * Headless chromium; every launch gets its own fresh profile folder.
  * @param {string[]} [extraFlags] chromium flags besides CHROMIUM_FLAGS
+ * @param {string} [executablePath] the suites' headless build unless told otherwise
  */
-export function launchBrowser(extraFlags = []) {
-  return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: [...CHROMIUM_FLAGS, ...extraFlags] });
+export function launchBrowser(extraFlags = [], executablePath = HEADLESS_SHELL) {
+  return chromium.launch({ executablePath, headless: true, args: [...CHROMIUM_FLAGS, ...extraFlags] });
 }
 
 /**
