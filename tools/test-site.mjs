@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // Checks `make site`: builds the website under a nested base path into a temporary folder,
 // serves that folder as a plain static host does (files only, no rewrite rules; unknown
-// paths get 404.html with status 404), and opens it in Debian's chromium: the page at the
+// paths get 404.html with status 404), and opens it in Debian's headless chromium (the install
+// criteria in the full browser, where users install it): the page at the
 // base, at a tool route and at another spelling of a route draws its menu and the right
 // tool, and every file the page asks for is found. Then the offline copy: after one visit,
 // with the browser offline, every tool's address draws its screen and its main action works,
@@ -200,7 +201,7 @@ try {
   server = await serveStatic(dir, BASE);
   const origin = server.origin;
 
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox', '--disable-gpu'] });
+  browser = await chromium.launch({ executablePath: '/usr/bin/chromium-headless-shell', headless: true, args: ['--no-sandbox', '--disable-gpu'] });
   // [address below BASE, tool whose menu entry is current ('' for none: "not found"), document status]
   const cases = /** @type {const} */ ([
     ['', 'nick', 200],
