@@ -76,8 +76,11 @@ site: bootstrap
 	@$(MAKE) --no-print-directory wasm
 	@node tools/build-site.mjs $(BASE) $(OUT)/site
 
+# The window tests mostly wait for the window and the page (a tenth of their time is CPU), so
+# they run beside the fuzz build, the package and the site check, two at a time.
 test: build
-	@$(MAKE) --no-print-directory test-core test-js test-host test-deb test-site test-fuzz
+	@$(MAKE) --no-print-directory test-core test-js
+	@$(MAKE) --no-print-directory -j2 --output-sync=target test-host test-fuzz test-deb test-site
 
 # The inner loop (README, "The fast loop"): the native unit tests and the page's and core
 # module's node suites, without a browser, a window or the package. `make test` is the truth.
