@@ -65,6 +65,21 @@ async function doneBy(page, done, action) {
 }
 
 /**
+ * Stops the page's clock (installed by page.clock.install) where it is: at a moment just
+ * ahead, again if the clock passed it before the call arrived.
+ * @param {import('playwright-core').Page} page
+ */
+async function pauseClock(page) {
+  for (let tries = 0; ; tries++) {
+    try {
+      return await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 20);
+    } catch (e) {
+      if (tries > 20 || !String(e).includes('to the past')) throw e;
+    }
+  }
+}
+
+/**
  * Whether the focused element shows its focus: an outline of at least 2 px, or a ring drawn as
  * a box shadow, in a colour with at least 3:1 against the page background.
  * @param {import('playwright-core').Page} page
@@ -132,7 +147,7 @@ describe('keyboard alone, then the audit', () => {
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
     await page.waitForFunction(() => !document.querySelector('.toast:not(.show)'));
     await page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== 'running'));
-    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1);
+    await pauseClock(page);
     await page.evaluate(() => Object.assign(window, /** @type {any} */ (window).realTimers));
     expect(await page.evaluate(() => document.getAnimations().every((a) => a.playState !== 'running'))).toBe(true);
     expect(await accessibilityViolations(page)).toEqual([]);
