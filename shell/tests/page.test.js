@@ -119,6 +119,9 @@ describe('routes', () => {
   it('an alias opens its tool and is replaced by the tool address without a history entry', async () => {
     const { context, page } = await openSite();
     await page.goto(`${site.url}passwords/`);
+    // Once the core has started: its drawing puts the tool's address in place again, which
+    // would land on top of the steps through the history below.
+    await page.locator('#app main.content:not([aria-busy])').waitFor({ state: 'attached' });
     await poll(() => page.url()).toBe(`${site.url}pass/`);
     expect(await activeTab(page)).toBe('Passwords');
     expect(await page.evaluate(() => [document.querySelector('base')?.href, document.title])).toEqual([
