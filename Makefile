@@ -97,8 +97,9 @@ test-js:
 # libFuzzer over the request reader, the JSON writer and every operation, built with clang
 # and the address and undefined-behaviour sanitizers; each target runs FUZZ_SECONDS.
 FUZZ_SECONDS ?= 60
-FUZZB := $(OUT)/fuzz
-FUZZ_FLAGS := -O1 -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -g
+FUZZ_OPT ?= -O1
+FUZZB ?= $(OUT)/fuzz
+FUZZ_FLAGS := $(FUZZ_OPT) -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -g
 fuzz:
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZB) -DCMAKE_BUILD_TYPE=Fuzz -DRAVN_FUZZ=ON \
 	  -DRAVN_BUILD_HOST=OFF -DRAVN_BUILD_BENCH=OFF -DRAVN_BIN_DIR=$(CURDIR)/$(FUZZB)/bin \
@@ -113,9 +114,11 @@ fuzz:
 	  grep -E '^stat::number_of_executed_units' $(FUZZB)/$$t.log; \
 	done
 
-# A short run of every fuzz target, part of `make test`.
+# A short run of every fuzz target, part of `make test`: built without optimisation, in its own
+# folder, since that compiles in less than half the time and a few seconds per target are a
+# smoke test; the long runs of `make fuzz` keep -O1.
 test-fuzz:
-	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$${FUZZ_SECONDS:-5}
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$${FUZZ_SECONDS:-5} FUZZ_OPT=-O0 FUZZB=$(OUT)/fuzz-smoke
 
 # The window tests' program (never installed nor packaged): the host's objects of the
 # native build over a page built to talk to a local stand-in of the cloud service.
