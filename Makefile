@@ -139,6 +139,7 @@ test-site:
 	@node tools/test-site.mjs
 
 bench: build
+	@cmake --build $(NATIVE) -j $(JOBS) --target ravn_benches
 	@tools/bench
 
 clean:
