@@ -30,8 +30,8 @@ export const CHROMIUM_FLAGS = [
 export const CHROMIUM = '/usr/bin/chromium';
 /**
  * Debian's headless build of the same chromium (the same engine without the browser's own
- * windows and features), which the suites run in: each fresh profile starts in a fifth of the
- * CPU time of the full browser's.
+ * windows and features), which the suites run in: each fresh profile starts in about a third of
+ * the CPU time of the full browser's, and four times as fast.
  */
 export const HEADLESS_SHELL = '/usr/bin/chromium-headless-shell';
 
