@@ -111,23 +111,26 @@ export function formatDateTime(ms) {
   });
 }
 
-/** One plural rule object per locale, made on first use (its locale data loads then). */
-/** @type {Map<string, Intl.PluralRules>} */
-const pluralRules = new Map();
-
 /**
  * The plural category of a count in the current text language ("one", "few", "many",
- * "other"…), by the platform's plural rules. Every count the page shows picks its words here.
+ * "other"), by the language's plural rules as the platform's Intl.PluralRules gives them
+ * (the tests hold the two together). Every count the page shows picks its words here. The
+ * rules are written out rather than asked of Intl: its first use loads the locale data,
+ * which cost the desktop's start a few milliseconds and about 2.5 MB of memory for as long
+ * as the page is open, for three short rules.
  * @param {number} count
  */
 export function pluralCategory(count) {
-  const locale = localeOf(textLang);
-  let rules = pluralRules.get(locale);
-  if (!rules) {
-    rules = new Intl.PluralRules(locale);
-    pluralRules.set(locale, rules);
-  }
-  return rules.select(count);
+  // As Intl reads a number: its size, at most three decimals; any decimal left is "other".
+  const size = Math.abs(count);
+  const n = Number.isInteger(size) ? size : Math.round(size * 1000) / 1000;
+  if (!Number.isInteger(n)) return 'other';
+  if (textLang !== 'uk' && textLang !== 'ru') return n === 1 ? 'one' : 'other';
+  const last = n % 10;
+  const lastTwo = n % 100;
+  if (last === 1 && lastTwo !== 11) return 'one';
+  if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) return 'few';
+  return 'many';
 }
 
 /** Where each category finds its word in a unit's list: English [1, n]; others [1, 2–4, 5+]. */

@@ -9,6 +9,7 @@ import {
   formatNumber,
   headOf,
   localeOf,
+  pluralCategory,
   pluralForm,
   setLanguage,
   translate,
@@ -112,6 +113,24 @@ describe('translate', () => {
     expect(translate('toString')).toBe('toString');
     setLanguage('constructor');
     expect(translate('copy')).toBe('Copy');
+  });
+});
+
+describe('pluralCategory', () => {
+  // Whole numbers through every ending, past the teens of each hundred, large and signed
+  // ones, and decimals on both sides of Intl's rounding to three places.
+  const whole = [...Array(240).keys(), 1000, 1001, 1011, 1012, 1021, 1111, 1e6 + 2, 2 ** 53, 1e21];
+  const others = [-0, -1, -2, -5, -21, -112, 0.5, 1.5, 2.25, 0.001, 0.0004, 1.0004, 1.0006, 2.9995, 21.9999, 4.0001];
+  const odd = [Infinity, -Infinity, NaN];
+  it.each(['en', 'uk', 'ru'])('gives the category Intl.PluralRules gives, in %s', (lang) => {
+    setLanguage(lang);
+    const rules = new Intl.PluralRules(localeOf(lang));
+    for (const n of [...whole, ...others, ...odd]) expect(pluralCategory(n), `${lang} ${n}`).toBe(rules.select(n));
+  });
+
+  it('follows English rules for a language without a table', () => {
+    setLanguage('de');
+    expect([1, 2, 21, 0.5].map(pluralCategory)).toEqual(['one', 'other', 'other', 'other']);
   });
 });
 
