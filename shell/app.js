@@ -44,8 +44,9 @@ async function run() {
     startAnalytics();
   }
   // The core's file streams in and compiles while the stored state is read and the frame
-  // is drawn; the screen follows once the core has started. A failure still ends in
-  // "Failed to start: " below.
+  // is drawn (main.js asked for it before this chunk of the page's script had loaded; this
+  // is the same load); the screen follows once the core has started. A failure still ends
+  // in "Failed to start: " below.
   const core = loadCore();
   core.catch(() => {}); // handled by the await below; no unhandled-rejection report meanwhile
   const stored = await readStoredState();
