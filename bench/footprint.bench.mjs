@@ -228,7 +228,7 @@ else if (!existsSync(program)) desktopNote = `skipped: ${program} is not built`;
 else {
   let text = '';
   try {
-    text = execFileSync(join(root, 'host/window-tests/measure.sh'), [program, '5'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    text = execFileSync(join(root, 'host/window-tests/measure.sh'), [program, '9'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
   } catch (e) {
     text = /** @type {{stdout?: string}} */ (e).stdout ?? '';
   }
