@@ -65,9 +65,10 @@ check('policy header sent', policy.includes("script-src 'self' 'wasm-unsafe-eval
 // Asset server: known files with their types, anything else 404.
 const missing = await fetch('./no-such-file.js');
 check('unknown asset is 404', missing.status === 404, String(missing.status));
-const entry = document.querySelector('script[type="module"][src]');
-const entryText = entry ? await (await fetch(entry.src)).text() : '';
-const wasmName = (entryText.match(/[\w.-]+\.wasm/) || [])[0];
+// The core's file is named in the page's script: its entry or a chunk the entry loads first.
+const scripts = [...document.querySelectorAll('script[type="module"][src], link[rel="modulepreload"][href]')];
+const scriptTexts = await Promise.all(scripts.map(async (e) => (await fetch(e.src || e.href)).text()));
+const wasmName = (scriptTexts.join('\n').match(/[\w.-]+\.wasm/) || [])[0];
 const wasm = wasmName ? await fetch(new URL(`assets/${wasmName}`, location.href)) : null;
 // The core goes out gzip-compressed; the page, which has started from it, unpacks it as it comes.
 const wasmType = wasm?.headers.get('content-type');
