@@ -116,8 +116,7 @@ export function formatDateTime(ms) {
  * "other"), by the language's plural rules as the platform's Intl.PluralRules gives them
  * (the tests hold the two together). Every count the page shows picks its words here. The
  * rules are written out rather than asked of Intl: its first use loads the locale data,
- * which cost the desktop's start a few milliseconds and about 2.5 MB of memory for as long
- * as the page is open, for three short rules.
+ * which cost the desktop's start 3 to 4 ms, for three short rules.
  * @param {number} count
  */
 export function pluralCategory(count) {
