@@ -60,6 +60,11 @@ AssetTable::AssetTable(const RavnAsset* entries, size_t count) {
 
 AssetTable AssetTable::compiled_in() { return AssetTable(ravn_assets, ravn_asset_count); }
 
+// RavnAsset::packing
+constexpr int kBrotli = 0;
+constexpr int kGzip = 1;
+constexpr int kStored = 2;
+
 // Whether `a` looks like one whole gzip member of its recorded length: the magic and method
 // in front, and the length (modulo 2^32, little-endian) in the last four bytes. The page's
 // unpacking checks the rest (the CRC), and a damaged file ends its start-up with the error.
@@ -88,7 +93,12 @@ std::optional<std::string> AssetTable::read(std::string_view path) const {
     auto it = by_path_.find(path);
     if (it == by_path_.end()) return std::nullopt;
     const RavnAsset& a = *it->second;
-    if (a.gzip) return gunzip(a);
+    if (a.packing == kGzip) return gunzip(a);
+    if (a.packing == kStored) {
+        if (a.size != a.raw_size) return std::nullopt;
+        return std::string(reinterpret_cast<const char*>(a.data), a.size);
+    }
+    if (a.packing != kBrotli) return std::nullopt;
     std::string out(a.raw_size, '\0');
     size_t decoded = a.raw_size;
     auto rc =
@@ -130,12 +140,12 @@ AssetResponse AssetTable::serve(std::string_view url_path) const {
                  {"Cache-Control", "no-cache"}};
     auto it = by_path_.find(path);
     const RavnAsset* a = it == by_path_.end() ? nullptr : it->second;
-    if (a && a->gzip && plausible_gzip(*a)) {
+    if (a && a->packing == kGzip && plausible_gzip(*a)) {
         r.status = 200;
         r.reason = "OK";
         r.headers.emplace_back("Content-Type", "application/gzip");
         r.body.assign(reinterpret_cast<const char*>(a->data), a->size);
-    } else if (a && !a->gzip && (bytes = read(path))) {
+    } else if (a && a->packing != kGzip && (bytes = read(path))) {
         r.status = 200;
         r.reason = "OK";
         r.headers.emplace_back("Content-Type", content_type_for(path));

@@ -2,10 +2,12 @@
 // compressed, decompressed when the web view asks for it. The asset server answers only
 // from this table: an unknown path is a 404, never a file or the network.
 //
-// Entries marked gzip (the table generator marks the WebAssembly files) are served as they
-// are stored, as application/gzip, for the page to unpack as it reads: the web view takes a
-// custom scheme's answer in 8 KB pieces at about half a millisecond each, so the core (1.5
-// MB, 0.7 MB packed) comes in less than half the pieces.
+// Entries packed as gzip (the table generator packs the WebAssembly files so) are served as
+// they are stored, as application/gzip, for the page to unpack as it reads: the web view
+// takes a custom scheme's answer in 8 KB pieces at a fixed cost each, so the core's code
+// comes in less than half the pieces. The core's data (1.2 MB) is stored unpacked: unpacking
+// it here held every other answer back by about 15 ms at start, and packed it would be
+// unpacked on the page's own thread.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -19,10 +21,10 @@ extern "C" {
 // One entry of the generated table (see tools/embed_assets.cpp).
 struct RavnAsset {
     const char* path;           // "/index.html", "/assets/index-1a2b3c.js", ...
-    const unsigned char* data;  // Brotli stream, or one gzip member when `gzip` is set
-    size_t size;                // compressed bytes
+    const unsigned char* data;  // as `packing` says
+    size_t size;                // stored bytes
     size_t raw_size;            // bytes after decompression
-    int gzip;                   // 0: Brotli; 1: gzip, served without unpacking
+    int packing;                // 0: Brotli; 1: one gzip member, served packed; 2: stored
 };
 }
 
@@ -53,7 +55,8 @@ public:
 
     // Answers a request for an address path ("/" means "/index.html"; the query is ignored,
     // percent-escapes are decoded once). A gzip entry is answered packed, as
-    // application/gzip, when its header and recorded length agree with the table.
+    // application/gzip, when its header and recorded length agree with the table; a stored
+    // one when its size is its recorded size.
     AssetResponse serve(std::string_view url_path) const;
 
 private:

@@ -140,6 +140,37 @@ TEST(AssetTable, GzipEntries) {
     }
 }
 
+// A stored entry (the core's data) is read and served as it lies, only at its recorded size;
+// an entry of a packing this program does not know is neither.
+TEST(AssetTable, StoredEntries) {
+    const std::string raw = std::string("RAVNDATA") + std::string(3000, '\0') + "tables";
+    const auto* bytes = reinterpret_cast<const unsigned char*>(raw.data());
+    struct Case {
+        const char* name;
+        size_t size, raw_size;
+        int packing;
+        bool ok;
+    } cases[] = {
+        {"whole", raw.size(), raw.size(), 2, true},
+        {"another length recorded", raw.size(), raw.size() + 1, 2, false},
+        {"unknown packing", raw.size(), raw.size(), 7, false},
+    };
+    for (const Case& c : cases) {
+        const RavnAsset entries[] = {{"/assets/core.data", bytes, c.size, c.raw_size, c.packing}};
+        AssetTable table(entries, 1);
+        auto read = table.read("/assets/core.data");
+        EXPECT_EQ(read.has_value(), c.ok) << c.name;
+        AssetResponse r = table.serve("/assets/core.data");
+        EXPECT_EQ(r.status, c.ok ? 200 : 404) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(*read, raw);
+            EXPECT_EQ(r.body, raw);
+            EXPECT_EQ(r.headers.back(), std::make_pair(std::string("Content-Type"),
+                                                       std::string("application/octet-stream")));
+        }
+    }
+}
+
 TEST(ContentTypes, ByExtension) {
     const std::pair<const char*, const char*> cases[] = {
         {"/index.html", "text/html; charset=utf-8"},
