@@ -51,12 +51,19 @@ wasm:
 	  -DRAVN_NLOHMANN_DIR=$(CURDIR)/$(OUT)/nlohmann-only -DRAVN_WASM_OUT=$(CURDIR)/$(OUT)/wasm \
 	  -DRAVN_BIN_DIR=$(CURDIR)/$(WASMB)/bin >/dev/null
 	@cmake --build $(WASMB) -j $(JOBS) --target ravn_core_wasm
+	@$(MAKE) --no-print-directory $(CORE_SPLIT)
+
+# The page loads the core as two files, its code and its data (tools/split-core.mjs says
+# why); node's tests and benchmarks load the whole module.
+CORE_SPLIT := $(OUT)/wasm/ravn-core.data
+$(CORE_SPLIT): $(OUT)/wasm/ravn-core.wasm tools/split-core.mjs
+	@node tools/split-core.mjs $< >/dev/null
 
 # The website build runs again only when the page, its build settings or the core changed
 # (the host embeds it, so an unchanged page costs the desktop program no new asset table).
-WEB_INPUTS := $(shell find shell -type f ! -path 'shell/tests/*') vite.config.js tools/icons.js package-lock.json
+WEB_INPUTS := $(shell find shell -type f ! -path 'shell/tests/*') vite.config.js tools/icons.js tools/core-files.js package-lock.json
 web: $(OUT)/web.stamp
-$(OUT)/web.stamp: $(WEB_INPUTS) $(OUT)/wasm/ravn-core.wasm
+$(OUT)/web.stamp: $(WEB_INPUTS) $(CORE_SPLIT)
 	@npx vite build --logLevel warn
 	@touch $@
 $(OUT)/wasm/ravn-core.wasm:
@@ -124,7 +131,7 @@ test-fuzz:
 # native build over a page built to talk to a local stand-in of the cloud service.
 window-test-program: $(OUT)/window-test-web.stamp
 	@cmake --build $(NATIVE) -j $(JOBS) --target ravn-generator-window-test
-$(OUT)/window-test-web.stamp: $(WEB_INPUTS) shell/tests/google-standin.js tools/build-window-test-web.mjs $(OUT)/wasm/ravn-core.wasm
+$(OUT)/window-test-web.stamp: $(WEB_INPUTS) shell/tests/google-standin.js tools/build-window-test-web.mjs $(CORE_SPLIT)
 	@node tools/build-window-test-web.mjs $(OUT)/window-test-web
 	@touch $@
 

@@ -1,6 +1,7 @@
 import { existsSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { defineConfig } from 'vite';
+import { coreAliases } from './tools/core-files.js';
 import { iconsPlugin } from './tools/icons.js';
 
 // The website build: the page in shell/, built into $RAVN_OUT/web (build/web by default)
@@ -48,19 +49,20 @@ function toolPaths() {
 }
 
 /**
- * The core's file is fetched while the page's scripts are still loading: a preload link
- * for it in the document, matching the loader's fetch (same origin, so "anonymous"), which
- * then compiles it as it streams in.
+ * The core's two files (its code and its data) are fetched while the page's scripts are
+ * still loading: a preload link for each in the document, matching the loader's fetches
+ * (same origin, so "anonymous"); the code then compiles as it streams in.
  *
- * The desktop program starts on desktop.html, the same page without that link: its web
- * view (WebKitGTK) never hands a preloaded "fetch" to the loader's fetch, so the link made
- * it carry the 1.6 MB file twice, the first copy while the page's scripts were waiting.
- * Its root element has the class "desktop" (style.css: the desktop's fonts).
+ * The desktop program starts on desktop.html, the same page without preload links of any
+ * kind: its web view (WebKitGTK) never hands a preloaded file to the script that asks for
+ * it, so each link made it carry that file twice (the core's 1.6 MB, the first copy while
+ * the page's scripts were waiting). Its root element has the class "desktop" (style.css:
+ * the desktop's fonts).
  * @returns {import('vite').Plugin}
  */
 function preloadCore() {
-  /** @type {string | null} */
-  let tag = null;
+  /** @type {string[]} */
+  let files = [];
   return {
     name: 'ravn-preload-core',
     apply: 'build',
@@ -68,27 +70,31 @@ function preloadCore() {
     transformIndexHtml: {
       order: 'post',
       handler(_html, ctx) {
-        const wasm = Object.values(ctx.bundle ?? {}).find((f) => f.fileName.endsWith('.wasm'));
-        if (!wasm) return [];
-        tag = `./${wasm.fileName}`;
-        return [
-          {
-            tag: 'link',
-            attrs: { rel: 'preload', href: tag, as: 'fetch', type: 'application/wasm', crossorigin: 'anonymous' },
-            injectTo: 'head-prepend',
+        const core = Object.values(ctx.bundle ?? {}).filter((f) => /\.(wasm|data)$/.test(f.fileName));
+        files = core.map((f) => f.fileName);
+        return core.map((f) => ({
+          tag: 'link',
+          attrs: {
+            rel: 'preload',
+            href: `./${f.fileName}`,
+            as: 'fetch',
+            type: f.fileName.endsWith('.wasm') ? 'application/wasm' : 'application/octet-stream',
+            crossorigin: 'anonymous',
           },
-        ];
+          injectTo: 'head-prepend',
+        }));
       },
     },
     generateBundle(_options, bundle) {
       const page = bundle['index.html'];
       if (!page || page.type !== 'asset') throw new Error('ravn-preload-core: the build has no index.html');
       const html = String(page.source);
-      const unlinked = tag === null ? html : html.replace(/[ \t]*<link rel="preload"[^>]*>\n?/, '');
+      const unlinked = html.replace(/[ \t]*<link rel="(module)?preload"[^>]*>\n?/g, '');
       const desktop = unlinked.replace(/<html lang="(\w+)">/, '<html lang="$1" class="desktop">');
       if (desktop === unlinked) throw new Error('ravn-preload-core: the root element of index.html was not found');
-      if (tag !== null && (unlinked === html || unlinked.includes(tag.slice(2) + '"')))
-        throw new Error('ravn-preload-core: the preload link of the core was not found in index.html');
+      for (const file of files)
+        if (!html.includes(`href="./${file}"`) || unlinked.includes(file))
+          throw new Error(`ravn-preload-core: the preload link of ${file} was not found in index.html`);
       this.emitFile({ type: 'asset', fileName: 'desktop.html', source: desktop });
     },
   };
@@ -99,7 +105,7 @@ export default defineConfig({
   base: './',
   publicDir: 'public',
   resolve: {
-    alias: [{ find: /^@ravn\/core\.wasm/, replacement: resolve(out, 'wasm/ravn-core.wasm') }],
+    alias: coreAliases(out),
   },
   plugins: [iconsPlugin(), toolPaths(), preloadCore()],
   build: {
@@ -108,6 +114,12 @@ export default defineConfig({
     assetsDir: 'assets',
     assetsInlineLimit: 0,
     target: 'es2022',
+    // A chunk loaded by import() is not preloaded by a link as well: WebKit fetched it twice.
+    modulePreload: { resolveDependencies: (_file, deps, { hostType }) => (hostType === 'html' ? deps : []) },
+    // Scripts in ASCII only (the Ukrainian and Russian texts as \u escapes): a script with
+    // any other letter is read as 16-bit text, which cost WebKitGTK about 7 ms more to load
+    // the page's main chunk.
+    rolldownOptions: { output: { minify: { compress: true, mangle: true, codegen: { asciiOnly: true } } } },
   },
   server: { fs: { allow: [shell, out] } },
   preview: { host: '127.0.0.1', port: 8080, strictPort: true },

@@ -1,7 +1,8 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { availableParallelism } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { configDefaults, defineConfig } from 'vitest/config';
+import { coreAliases } from './tools/core-files.js';
 
 // Node-side suites: the core module and parity (core/tests), the page's modules and its
 // browser tests (shell/tests), and the host's page-side checks (host/tests).
@@ -24,7 +25,7 @@ function browserSuites() {
 export default defineConfig({
   // Page modules that import the core's file by its build alias can be loaded in node too.
   resolve: {
-    alias: [{ find: /^@ravn\/core\.wasm/, replacement: resolve(process.env.RAVN_OUT || 'build', 'wasm/ravn-core.wasm') }],
+    alias: coreAliases(process.env.RAVN_OUT || 'build'),
   },
   test: {
     include: FOLDERS.map((dir) => `${dir}/**/*.test.js`),

@@ -3,7 +3,7 @@
 // other address gets the folder's 404.html with status 404. No rewrite rules. As the
 // README asks of a host: files under assets/ (content-hashed names) may be cached for a
 // year, every other file is revalidated (Last-Modified, answered 304 when unchanged); text
-// and the core's file go gzip-compressed to a browser that accepts it.
+// and the core's files go gzip-compressed to a browser that accepts it.
 import { readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize } from 'node:path';
@@ -12,9 +12,9 @@ import { gzipSync } from 'node:zlib';
 const TYPES = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
   '.png': 'image/png', '.ico': 'image/x-icon', '.svg': 'image/svg+xml', '.txt': 'text/plain',
-  '.webmanifest': 'application/manifest+json',
+  '.webmanifest': 'application/manifest+json', '.data': 'application/octet-stream',
 };
-const COMPRESSED = new Set(['.html', '.js', '.css', '.wasm', '.svg', '.txt', '.webmanifest']);
+const COMPRESSED = new Set(['.html', '.js', '.css', '.wasm', '.data', '.svg', '.txt', '.webmanifest']);
 
 /**
  * Serves dir under base ("/" or "/a/b/") on a free loopback port.

@@ -4,6 +4,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { instantiateCore } from '../../shell/platform/core.js';
+import { splitCore } from '../../tools/split-core.mjs';
 
 const wasm = readFileSync(join(import.meta.dirname, '..', '..', process.env.RAVN_OUT ?? 'build', 'wasm/ravn-core.wasm'));
 
@@ -58,6 +59,60 @@ describe('core module', () => {
     for (const secret of [passphrase, wallet.value, wallet.seed, key.value, typed, 'own-word-only-here', 'sausage worth useful']) {
       expect(inMemory(secret), secret).toBe(false);
     }
+  });
+
+  it('starts the same from its code and data files as from the whole module', async () => {
+    // The page loads the module split in two (tools/split-core.mjs); the build's own pair
+    // is what the page is given.
+    const { code, data, base, length } = splitCore(wasm);
+    const out = join(import.meta.dirname, '..', '..', process.env.RAVN_OUT ?? 'build', 'wasm');
+    expect(readFileSync(join(out, 'ravn-core.code.wasm')).equals(code)).toBe(true);
+    expect(readFileSync(join(out, 'ravn-core.data')).equals(data)).toBe(true);
+    // Only the gaps between segments are added (zeros, as a new memory has them).
+    expect(code.length + data.length).toBeLessThan(wasm.length + 16_384);
+    expect(WebAssembly.Module.customSections(new WebAssembly.Module(wasm), 'ravn.data')).toEqual([]);
+
+    const whole = await instantiateCore(wasm);
+    const split = await instantiateCore(code, { data });
+    // The memory the core's own code starts from is the same, byte for byte.
+    const image = (/** @type {import('../../shell/platform/core.js').Core} */ c) =>
+      Buffer.from(c.memory.buffer, base, length);
+    expect(image(split).equals(image(whole))).toBe(true);
+    const calls = /** @type {[string, ...string[]][]} */ ([
+      ['transliterate', 'Дмитрій'],
+      ['check_password', 'пароль2024', '[]'],
+      ['nato_spell', 'Ravn'],
+    ]);
+    for (const [op, ...args] of calls) expect(split.call(op, ...args)).toEqual(whole.call(op, ...args));
+    expect(split.callSeeded(7n, 2026, 'gen_words', '{"count":3}')).toEqual(whole.callSeeded(7n, 2026, 'gen_words', '{"count":3}'));
+  });
+
+  it('refuses a code file without its data, or with data that is not its own', async () => {
+    const { code, data } = splitCore(wasm);
+    const changed = (/** @type {number} */ at) => Buffer.from(data).fill(data[at] ^ 1, at, at + 1);
+    await expect(instantiateCore(code)).rejects.toThrow('generator core needs its data file');
+    await expect(instantiateCore(code, { data: Promise.resolve(new Response('no', { status: 404, statusText: 'Not Found' })) })).rejects.toThrow(
+      'generator core data could not be fetched (404 Not Found)',
+    );
+    for (const [name, bad] of /** @type {[string, Uint8Array][]} */ ([
+      ['cut short', data.subarray(0, data.length - 1)],
+      ['another magic', changed(0)],
+      ['another id', changed(8)],
+      ['another address', changed(24)],
+      ['one byte longer', Buffer.concat([data, Buffer.of(0)])],
+      ['empty', new Uint8Array()],
+    ])) {
+      await expect(instantiateCore(code, { data: bad }), name).rejects.toThrow('generator core data file does not belong to its code');
+    }
+  });
+
+  it('splits only a module whose data it can place', () => {
+    const noData = Uint8Array.of(0, 0x61, 0x73, 0x6d, 1, 0, 0, 0);
+    expect(() => splitCore(noData)).toThrow('no data section');
+    expect(() => splitCore(Uint8Array.of(1, 2, 3))).toThrow('not a WebAssembly module');
+    // A passive segment (flag 1) has no address to place it at.
+    const passive = Uint8Array.of(...noData, 11, 4, 1, 1, 1, 0x2a);
+    expect(() => splitCore(passive)).toThrow('data segment 0 is not an active segment');
   });
 
   it('rejects a core file that is not there', async () => {

@@ -65,12 +65,16 @@ check('policy header sent', policy.includes("script-src 'self' 'wasm-unsafe-eval
 // Asset server: known files with their types, anything else 404.
 const missing = await fetch('./no-such-file.js');
 check('unknown asset is 404', missing.status === 404, String(missing.status));
-// The core's file is named in the page's script: its entry or a chunk the entry loads first.
-const scripts = [...document.querySelectorAll('script[type="module"][src], link[rel="modulepreload"][href]')];
-const scriptTexts = await Promise.all(scripts.map(async (e) => (await fetch(e.src || e.href)).text()));
-const wasmName = (scriptTexts.join('\n').match(/[\w.-]+\.wasm/) || [])[0];
+// The core's files are named in the page's script: its entry or a chunk the entry imports.
+const entries = [...document.querySelectorAll('script[type="module"][src]')].map((e) => /** @type {HTMLScriptElement} */ (e).src);
+const entryTexts = await Promise.all(entries.map(async (src) => (await fetch(src)).text()));
+const imported = [...entryTexts.join('\n').matchAll(/from\s*"\.\/([\w.-]+\.js)"/g)].map((m) => `assets/${m[1]}`);
+const importedTexts = await Promise.all(imported.map(async (path) => (await fetch(new URL(path, location.href))).text()));
+const scriptText = [...entryTexts, ...importedTexts].join('\n');
+const wasmName = (scriptText.match(/[\w.-]+\.wasm/) || [])[0];
 const wasm = wasmName ? await fetch(new URL(`assets/${wasmName}`, location.href)) : null;
-// The core goes out gzip-compressed; the page, which has started from it, unpacks it as it comes.
+// The core's code goes out gzip-compressed; the page, which has started from it, unpacks it
+// as it comes. Its data goes out as it is stored.
 const wasmType = wasm?.headers.get('content-type');
 const unpacked = wasm?.ok && wasm.body
   ? new Uint8Array(await new Response(wasm.body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer())
@@ -79,6 +83,13 @@ check('core served packed as application/gzip, a WebAssembly module inside',
   wasm?.status === 200 && wasmType === 'application/gzip' && unpacked.length > 100000 &&
     [...unpacked.subarray(0, 4)].join() === '0,97,115,109',
   `${wasmName} ${wasm?.status} ${wasmType} ${unpacked.length} bytes unpacked`);
+const dataName = (scriptText.match(/[\w.-]+\.data\b/) || [])[0];
+const data = dataName ? await fetch(new URL(`assets/${dataName}`, location.href)) : null;
+const dataBytes = data?.ok ? new Uint8Array(await data.arrayBuffer()) : new Uint8Array();
+check('core data served whole, as stored',
+  data?.status === 200 && data.headers.get('content-type') === 'application/octet-stream' && dataBytes.length > 1000000 &&
+    new TextDecoder().decode(dataBytes.subarray(0, 8)) === 'RAVNDATA',
+  `${dataName} ${data?.status} ${data?.headers.get('content-type')} ${dataBytes.length} bytes`);
 const outside = await fetch('https://example.org/').then(() => 'loaded', () => 'blocked');
 check('connection outside the policy blocked', outside === 'blocked');
 

@@ -47,12 +47,17 @@ const KIND_BOOLEAN = 1;
 /**
  * Loads and starts the core.
  * @param {BufferSource | Response | Promise<Response>} source the module's bytes, or a fetch of it
- * @param {{ now?: () => Date, randomFill?: (bytes: Uint8Array) => void }} [options]
+ * @param {{ now?: () => Date, randomFill?: (bytes: Uint8Array) => void,
+ *   data?: BufferSource | Response | Promise<Response> }} [options]
  *   now: the current date (the year is read once, by the password check);
- *   randomFill: the cryptographic random source, crypto.getRandomValues by default
+ *   randomFill: the cryptographic random source, crypto.getRandomValues by default;
+ *   data: the data file, for a module whose data was split off (tools/split-core.mjs)
  * @returns {Promise<Core>}
  */
 export async function instantiateCore(source, options = {}) {
+  // Read beside the compile; awaited only once the module says it needs it.
+  const data = options.data === undefined ? null : bytesOf(options.data, 'data');
+  data?.catch(() => {});
   const now = options.now ?? (() => new Date());
   const randomFill =
     options.randomFill ?? ((/** @type {Uint8Array} */ bytes) => void crypto.getRandomValues(bytes));
@@ -109,9 +114,17 @@ export async function instantiateCore(source, options = {}) {
       });
     (imports[imp.module] ??= {})[imp.name] = fn;
   }
+  const placement = dataPlacement(module);
+  const image = placement ? await readData(placement, data) : null;
   const instance = await WebAssembly.instantiate(module, imports);
   const exp = /** @type {any} */ (instance.exports);
   memory = exp.memory;
+  if (placement && image) {
+    // Before any of the core's code runs: it reads its tables from here.
+    views();
+    if (placement.base + placement.length > u8.length) throw new Error('generator core data does not fit its memory');
+    u8.set(image, placement.base);
+  }
   if (typeof exp._initialize === 'function') exp._initialize();
 
   /**
@@ -244,6 +257,58 @@ export async function instantiateCore(source, options = {}) {
 
   const prepare = () => void exp.ravn_prepare?.();
   return { operations, call, callSeeded, ops, prepare, listen, memory: /** @type {WebAssembly.Memory} */ (memory) };
+}
+
+const DATA_MAGIC = 'RAVNDATA';
+const DATA_HEAD = 32; // the magic, the 16-byte id, the address and the length
+
+/**
+ * Where a module split by tools/split-core.mjs wants its data: null for a whole module.
+ * @param {WebAssembly.Module} module
+ * @returns {{ id: Uint8Array, base: number, length: number } | null}
+ */
+function dataPlacement(module) {
+  const [section] = WebAssembly.Module.customSections(module, 'ravn.data');
+  if (!section) return null;
+  if (section.byteLength !== 24) throw new Error('generator core has a damaged data section');
+  const view = new DataView(section);
+  return { id: new Uint8Array(section, 0, 16), base: view.getUint32(16, true), length: view.getUint32(20, true) };
+}
+
+/**
+ * The memory image of a split module, checked against what the module names: a data file
+ * of another build or a damaged one is refused, never copied in.
+ * @param {{ id: Uint8Array, base: number, length: number }} placement
+ * @param {Promise<Uint8Array> | null} data
+ */
+async function readData(placement, data) {
+  if (!data) throw new Error('generator core needs its data file');
+  const bytes = await data;
+  const magic = new TextDecoder().decode(bytes.subarray(0, DATA_MAGIC.length));
+  const head = new DataView(bytes.buffer, bytes.byteOffset, Math.min(bytes.byteLength, DATA_HEAD));
+  const fits =
+    bytes.byteLength === DATA_HEAD + placement.length &&
+    magic === DATA_MAGIC &&
+    placement.id.every((b, i) => bytes[DATA_MAGIC.length + i] === b) &&
+    head.getUint32(24, true) === placement.base &&
+    head.getUint32(28, true) === placement.length;
+  if (!fits) throw new Error('generator core data file does not belong to its code');
+  return bytes.subarray(DATA_HEAD);
+}
+
+/**
+ * The bytes of a file given as bytes or as a fetch of it.
+ * @param {BufferSource | Response | Promise<Response>} source
+ * @param {string} what
+ * @returns {Promise<Uint8Array>}
+ */
+async function bytesOf(source, what) {
+  const got = await source;
+  if (got instanceof Response) {
+    if (!got.ok) throw new Error(`generator core ${what} could not be fetched (${got.status} ${got.statusText})`);
+    return new Uint8Array(await got.arrayBuffer());
+  }
+  return ArrayBuffer.isView(got) ? new Uint8Array(got.buffer, got.byteOffset, got.byteLength) : new Uint8Array(got);
 }
 
 /**

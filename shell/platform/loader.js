@@ -1,7 +1,8 @@
 // The page's handle on the generator core: loads the WebAssembly module once (from the
 // assets folder beside the page's script) and hands out its synchronous operations.
 
-import coreUrl from '@ravn/core.wasm?url';
+import coreUrl from '@ravn/core.code.wasm?url';
+import dataUrl from '@ravn/core.data?url';
 import { instantiateCore } from './core.js';
 
 /** @typedef {import('./core.js').Core} Core */
@@ -18,7 +19,7 @@ let loading = null;
  */
 export function loadCore() {
   if (!loading) {
-    loading = instantiateCore(fetch(coreUrl).then(unpackCore)).then(
+    loading = instantiateCore(fetch(coreUrl).then(unpackCore), { data: fetch(dataUrl) }).then(
       (c) => (core = c),
       (e) => {
         loading = null;

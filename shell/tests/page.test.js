@@ -4,7 +4,7 @@
 import { gzipSync } from 'node:zlib';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { expectedErrors, fillStorage, poll, websiteSuite } from './browser.js';
-import { coreBytes } from './test-core.js';
+import { coreCodeBytes, coreDataBytes } from './test-core.js';
 
 const STORAGE_KEY = 'ravn-generator';
 const TOOLS = ['nick', 'brand', 'word', 'nato', 'morse', 'ref', 'qr', 'rand', 'pass', 'check', 'wallet', 'history', 'settings'];
@@ -367,9 +367,27 @@ describe('start-up failure', () => {
     expectedErrors(errors, /\b404\b/);
   });
 
-  // The desktop program serves the core gzip-compressed as application/gzip; the page unpacks
-  // it as it compiles. A damaged copy must end the start-up like a missing one.
-  const packed = gzipSync(coreBytes());
+  // The core's data comes in a file of its own; one that is missing or is not the one its code
+  // names ends the start-up too, before the core's code has run on it.
+  const data = coreDataBytes();
+  it.each([
+    ['missing', 404, data, 'generator core data could not be fetched (404 Not Found)'],
+    ['cut short', 200, data.subarray(0, data.length - 1), 'generator core data file does not belong to its code'],
+    ['of another build', 200, Buffer.from(data).fill(data[12] ^ 1, 12, 13), 'generator core data file does not belong to its code'],
+  ])('a core data file that is %s leaves only "Failed to start: " and the error', async (_name, status, body, message) => {
+    const { page, errors } = await openSite();
+    await page.route('**/*.data', (route) => route.fulfill({ status, contentType: 'application/octet-stream', body }));
+    await page.goto(site.url);
+    const app = page.locator('#app');
+    await poll(() => app.textContent()).toMatch(/^Failed to start: /);
+    expect(await app.textContent()).toBe(`Failed to start: Error: ${message}`);
+    expect(await page.locator('#app nav, #app aside, #app main').count()).toBe(0);
+    expectedErrors(errors, status === 404 ? /\b404\b/ : /does not belong/);
+  });
+
+  // The desktop program serves the core's code gzip-compressed as application/gzip; the page
+  // unpacks it as it compiles. A damaged copy must end the start-up like a missing one.
+  const packed = gzipSync(coreCodeBytes());
   /** @param {number} at */
   const flipped = (at) => Buffer.from(packed).fill(packed[at] ^ 0x55, at, at + 1);
   it.each([

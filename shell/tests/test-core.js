@@ -10,5 +10,9 @@ export const CORE_WASM = resolve(import.meta.dirname, '..', '..', process.env.RA
 /** The core module's bytes. */
 export const coreBytes = () => readFileSync(CORE_WASM);
 
+/** The two files the page loads instead (tools/split-core.mjs): the module's code and its data. */
+export const coreCodeBytes = () => readFileSync(CORE_WASM.replace(/\.wasm$/, '.code.wasm'));
+export const coreDataBytes = () => readFileSync(CORE_WASM.replace(/\.wasm$/, '.data'));
+
 /** A started core, as the page starts it. */
 export const testCore = () => instantiateCore(coreBytes());

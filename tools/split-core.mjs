@@ -1,0 +1,147 @@
+#!/usr/bin/env node
+// Splits the core's WebAssembly file into the form the page loads: the code (the module
+// without its data section) and the data (the memory image the data section would have
+// written), e.g. build/wasm/ravn-core.wasm -> ravn-core.code.wasm + ravn-core.data.
+//
+// Why: a web view's engine reads a module's data section a byte at a time as it compiles,
+// on the page's own thread, and keeps a copy of it as long as the module lives. The core's
+// 1.2 MB of word tables cost WebKitGTK about 20 ms of blocked page there. As a file of its
+// own the image arrives beside the code and is copied into memory in one go before the
+// core starts (shell/platform/core.js).
+//
+// The code keeps a custom section "ravn.data" naming the image it needs: an id (the first
+// 16 bytes of the image's SHA-256), its address in memory and its length. The data file is
+// "RAVNDATA", the same three fields, then the image. The loader refuses a pair that
+// disagrees, such as a code file and a data file from two builds.
+//
+//   node tools/split-core.mjs build/wasm/ravn-core.wasm
+import { createHash } from 'node:crypto';
+import { readFileSync, writeFileSync } from 'node:fs';
+
+const DATA_SECTION = 11;
+const DATA_COUNT_SECTION = 12;
+export const DATA_MAGIC = 'RAVNDATA';
+export const DATA_SECTION_NAME = 'ravn.data';
+
+/** @param {number} n */
+function uleb(n) {
+  const out = [];
+  do {
+    let b = n & 0x7f;
+    n >>>= 7;
+    if (n) b |= 0x80;
+    out.push(b);
+  } while (n);
+  return out;
+}
+
+/**
+ * @param {Uint8Array} wasm a module whose data segments are all active, in memory 0, at
+ *   constant addresses (what the linker writes for this core)
+ * @returns {{ code: Uint8Array, data: Uint8Array, base: number, length: number }}
+ */
+export function splitCore(wasm) {
+  let p = 0;
+  const fail = (/** @type {string} */ why) => {
+    throw new Error(`split-core: ${why} (at byte ${p})`);
+  };
+  const byte = () => (p < wasm.length ? wasm[p++] : fail('the module ends early'));
+  const u32 = () => {
+    let r = 0;
+    for (let shift = 0; ; shift += 7) {
+      const b = byte();
+      r += (b & 0x7f) * 2 ** shift;
+      if (!(b & 0x80)) return r;
+      if (shift > 28) fail('a number is too long');
+    }
+  };
+  const s32 = () => {
+    let r = 0;
+    let shift = 0;
+    let b;
+    do {
+      b = byte();
+      r |= (b & 0x7f) << shift;
+      shift += 7;
+    } while (b & 0x80 && shift < 35);
+    return shift < 32 && b & 0x40 ? r | (-1 << shift) : r;
+  };
+
+  if (wasm.length < 8 || wasm[0] !== 0 || wasm[1] !== 0x61 || wasm[2] !== 0x73 || wasm[3] !== 0x6d)
+    fail('not a WebAssembly module');
+  p = 8;
+  /** @type {Uint8Array[]} */
+  const kept = [wasm.subarray(0, 8)];
+  /** @type {{ at: number, bytes: Uint8Array }[]} */
+  const segments = [];
+  let dataSections = 0;
+  while (p < wasm.length) {
+    const start = p;
+    const id = byte();
+    const size = u32();
+    const body = p;
+    const end = body + size;
+    if (end > wasm.length) fail('a section runs past the end');
+    if (id === DATA_SECTION) {
+      dataSections++;
+      const count = u32();
+      for (let i = 0; i < count; i++) {
+        if (u32() !== 0) fail(`data segment ${i} is not an active segment of memory 0`);
+        if (byte() !== 0x41) fail(`data segment ${i} has no constant address`);
+        const at = s32();
+        if (byte() !== 0x0b) fail(`data segment ${i} has an address that is not a constant`);
+        const length = u32();
+        if (at < 0 || p + length > end) fail(`data segment ${i} is out of range`);
+        segments.push({ at, bytes: wasm.subarray(p, p + length) });
+        p += length;
+      }
+      if (p !== end) fail('the data section has bytes after its segments');
+    } else if (id === DATA_COUNT_SECTION) {
+      // No segment is left to count: memory.init or data.drop would now fail validation.
+      kept.push(Uint8Array.of(DATA_COUNT_SECTION, 1, 0));
+    } else {
+      kept.push(wasm.subarray(start, end));
+    }
+    p = end;
+  }
+  if (dataSections !== 1 || segments.length === 0) fail('the module has no data section to split off');
+
+  const base = Math.min(...segments.map((s) => s.at));
+  const length = Math.max(...segments.map((s) => s.at + s.bytes.length)) - base;
+  // Later segments write over earlier ones, as instantiation does; the gaps stay zero, as a
+  // new memory is.
+  const image = new Uint8Array(length);
+  for (const s of segments) image.set(s.bytes, s.at - base);
+  const id = createHash('sha256').update(image).digest().subarray(0, 16);
+
+  const fields = new Uint8Array(24);
+  fields.set(id, 0);
+  new DataView(fields.buffer).setUint32(16, base, true);
+  new DataView(fields.buffer).setUint32(20, length, true);
+
+  const name = new TextEncoder().encode(DATA_SECTION_NAME);
+  const payload = [...uleb(name.length), ...name, ...fields];
+  kept.push(Uint8Array.from([0, ...uleb(payload.length), ...payload]));
+  const code = new Uint8Array(kept.reduce((n, k) => n + k.length, 0));
+  let at = 0;
+  for (const k of kept) code.set(k, at), (at += k.length);
+
+  const data = new Uint8Array(8 + fields.length + length);
+  data.set(new TextEncoder().encode(DATA_MAGIC), 0);
+  data.set(fields, 8);
+  data.set(image, 8 + fields.length);
+  return { code, data, base, length };
+}
+
+if (import.meta.url === `file://${process.argv[1]}`) {
+  const input = process.argv[2];
+  if (!input?.endsWith('.wasm')) {
+    console.error('usage: node tools/split-core.mjs path/to/ravn-core.wasm');
+    process.exit(2);
+  }
+  const { code, data, base, length } = splitCore(readFileSync(input));
+  const stem = input.slice(0, -'.wasm'.length);
+  writeFileSync(`${stem}.code.wasm`, code);
+  writeFileSync(`${stem}.data`, data);
+  console.log(`split-core: ${stem}.code.wasm ${code.length} bytes, ${stem}.data ${data.length} bytes (image at ${base}, ${length} bytes)`);
+}
