@@ -1,6 +1,7 @@
 // Footprint and speed in one table (not a test: it never fails on a figure). Each row is
 // measured in this run, beside its reference measured in the same run where it has one:
-//   - the core module's size, raw and after Brotli (quality 11, as a web server would send it);
+//   - the core module's size, raw and after Brotli (quality 11, as a web server would send it),
+//     whole and as the page loads it (its code and its data apart);
 //   - check_password's fixed cost: the time of a call on a one-letter password, where the
 //     estimate itself is nearly free, against the npm package zxcvbn 4.4.2 on the same letters;
 //   - the median time ratio (zxcvbn / check_password) over the seeded reference corpus;
@@ -117,6 +118,14 @@ for (const [id, name] of [[10, 'code'], [11, 'data (tables)']]) {
   const before = basePart ? `before: ${kB(brotli(basePart))} (${kB(basePart.length)} raw)` : '';
   if (part) row(`  ${name} section`, `${kB(brotli(part))} (${kB(part.length)} raw)`, before, '');
 }
+// The same module as the page loads it: its code and its data apart (tools/split-core.mjs).
+const pageFiles = ['ravn-core.code.wasm', 'ravn-core.data'].map((f) => readFileSync(join(out, 'wasm', f)));
+row(
+  '  as the page loads it: code + data',
+  `${kB(brotli(pageFiles[0]) + brotli(pageFiles[1]))} (${pageFiles.map((b) => kB(brotli(b))).join(' + ')})`,
+  '',
+  '≤ 700 kB',
+);
 
 // --- check_password: fixed cost ----------------------------------------------------------
 // Batches of one-letter calls, ours and the reference alternating so both see the same load;
