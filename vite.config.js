@@ -70,7 +70,7 @@ function preloadCore() {
     transformIndexHtml: {
       order: 'post',
       handler(_html, ctx) {
-        const core = Object.values(ctx.bundle ?? {}).filter((f) => /\.(wasm|data)$/.test(f.fileName));
+        const core = Object.values(ctx.bundle ?? {}).filter((f) => f.fileName.endsWith('.wasm'));
         files = core.map((f) => f.fileName);
         return core.map((f) => ({
           tag: 'link',
@@ -78,7 +78,7 @@ function preloadCore() {
             rel: 'preload',
             href: `./${f.fileName}`,
             as: 'fetch',
-            type: f.fileName.endsWith('.wasm') ? 'application/wasm' : 'application/octet-stream',
+            type: 'application/wasm',
             crossorigin: 'anonymous',
           },
           injectTo: 'head-prepend',

@@ -119,7 +119,7 @@ for (const [id, name] of [[10, 'code'], [11, 'data (tables)']]) {
   if (part) row(`  ${name} section`, `${kB(brotli(part))} (${kB(part.length)} raw)`, before, '');
 }
 // The same module as the page loads it: its code and its data apart (tools/split-core.mjs).
-const pageFiles = ['ravn-core.code.wasm', 'ravn-core.data'].map((f) => readFileSync(join(out, 'wasm', f)));
+const pageFiles = ['ravn-core.code.wasm', 'ravn-core.data.wasm'].map((f) => readFileSync(join(out, 'wasm', f)));
 row(
   '  as the page loads it: code + data',
   `${kB(brotli(pageFiles[0]) + brotli(pageFiles[1]))} (${pageFiles.map((b) => kB(brotli(b))).join(' + ')})`,

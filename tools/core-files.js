@@ -9,6 +9,6 @@ import { resolve } from 'node:path';
 export function coreAliases(out) {
   return [
     { find: /^@ravn\/core\.code\.wasm/, replacement: resolve(out, 'wasm/ravn-core.code.wasm') },
-    { find: /^@ravn\/core\.data/, replacement: resolve(out, 'wasm/ravn-core.data') },
+    { find: /^@ravn\/core\.data\.wasm/, replacement: resolve(out, 'wasm/ravn-core.data.wasm') },
   ];
 }

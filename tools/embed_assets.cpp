@@ -1,8 +1,8 @@
 // Generates the desktop host's asset table from the website build folder: every file,
 // Brotli-compressed (quality 11), as a C array, with its address path and original size.
 // WebAssembly files (names ending .wasm) are stored as gzip members instead (level 9), and
-// the core's data (names ending .data) as they are; the host serves both as they are stored
-// (see host/services/assets.h).
+// the core's data (a module of one custom section "ravn.data", tools/split-core.mjs) as it
+// is; the host serves both as they are stored (see host/services/assets.h).
 //   embed_assets WEB_DIR OUT.c
 // The output starts with a fingerprint of the inputs (paths, sizes, modification times);
 // when it is unchanged the file is left alone, so rebuilding is cheap and nothing
@@ -24,6 +24,14 @@ namespace fs = std::filesystem;
 
 static bool ends_with(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Whether `raw` is the core's data: a module whose first section is the custom section
+// "ravn.data", its size written in five bytes (as tools/split-core.mjs writes it).
+static bool is_core_data(const std::string& raw) {
+    static const std::string head("\0asm\1\0\0\0\0", 9);
+    return raw.size() > 24 && raw.compare(0, head.size(), head) == 0 &&
+           raw[14] == 9 && raw.compare(15, 9, "ravn.data") == 0;
 }
 
 // `raw` as a Brotli stream (quality 11), or nothing on failure.
@@ -111,8 +119,8 @@ int main(int argc, char** argv) {
     std::vector<int> packing;  // as RavnAsset::packing: 0 Brotli, 1 gzip, 2 stored
     for (size_t i = 0; i < files.size(); ++i) {
         std::string raw = read_all(files[i].second);
-        packing.push_back(ends_with(files[i].first, ".wasm")   ? 1
-                          : ends_with(files[i].first, ".data") ? 2
+        packing.push_back(is_core_data(raw)                       ? 2
+                          : ends_with(files[i].first, ".wasm") ? 1
                                                                : 0);
         auto packed = packing.back() == 1   ? gzip(raw)
                       : packing.back() == 2 ? std::optional<std::string>(raw)

@@ -16,7 +16,7 @@ import { generateSW } from 'workbox-build';
 export async function writeServiceWorker(out, base) {
   return generateSW({
     globDirectory: out,
-    globPatterns: ['**/*.{html,js,css,wasm,data,png,svg,ico,webmanifest,txt}'],
+    globPatterns: ['**/*.{html,js,css,wasm,png,svg,ico,webmanifest,txt}'],
     // The screenshots are for the software centres, not for the page. The copies of the page
     // under the tools' addresses are 404.html byte for byte (tools/build-site.mjs), which
     // answers those addresses below: kept once.

@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Splits the core's WebAssembly file into the form the page loads: the code (the module
 // without its data section) and the data (the memory image the data section would have
-// written), e.g. build/wasm/ravn-core.wasm -> ravn-core.code.wasm + ravn-core.data.
+// written), e.g. build/wasm/ravn-core.wasm -> ravn-core.code.wasm + ravn-core.data.wasm.
 //
 // Why: a web view's engine reads a module's data section a byte at a time as it compiles,
 // on the page's own thread, and keeps a copy of it as long as the module lives. The core's
@@ -11,8 +11,11 @@
 //
 // The code keeps a custom section "ravn.data" naming the image it needs: an id (the first
 // 16 bytes of the image's SHA-256), its address in memory and its length. The data file is
-// "RAVNDATA", the same three fields, then the image. The loader refuses a pair that
-// disagrees, such as a code file and a data file from two builds.
+// a module too, of one custom section "ravn.data" (its size written in five bytes, so the
+// image always starts at byte 48): the same three fields, then the image. Being a module,
+// it is served, compressed and cached as the code is wherever the site is hosted; nothing
+// compiles it. The loader refuses a pair that disagrees, such as a code file and a data
+// file from two builds.
 //
 //   node tools/split-core.mjs build/wasm/ravn-core.wasm
 import { createHash } from 'node:crypto';
@@ -20,7 +23,6 @@ import { readFileSync, writeFileSync } from 'node:fs';
 
 const DATA_SECTION = 11;
 const DATA_COUNT_SECTION = 12;
-export const DATA_MAGIC = 'RAVNDATA';
 export const DATA_SECTION_NAME = 'ravn.data';
 
 /** @param {number} n */
@@ -126,10 +128,13 @@ export function splitCore(wasm) {
   let at = 0;
   for (const k of kept) code.set(k, at), (at += k.length);
 
-  const data = new Uint8Array(8 + fields.length + length);
-  data.set(new TextEncoder().encode(DATA_MAGIC), 0);
-  data.set(fields, 8);
-  data.set(image, 8 + fields.length);
+  // The size in five bytes (a longer form than needed, which a module may use).
+  const sectionSize = 1 + name.length + fields.length + length;
+  const size = [0, 7, 14, 21, 28].map((shift, i) => ((sectionSize >>> shift) & 0x7f) | (i < 4 ? 0x80 : 0));
+  const head = Uint8Array.from([...wasm.subarray(0, 8), 0, ...size, name.length, ...name, ...fields]);
+  const data = new Uint8Array(head.length + length);
+  data.set(head, 0);
+  data.set(image, head.length);
   return { code, data, base, length };
 }
 
@@ -142,6 +147,6 @@ if (import.meta.url === `file://${process.argv[1]}`) {
   const { code, data, base, length } = splitCore(readFileSync(input));
   const stem = input.slice(0, -'.wasm'.length);
   writeFileSync(`${stem}.code.wasm`, code);
-  writeFileSync(`${stem}.data`, data);
-  console.log(`split-core: ${stem}.code.wasm ${code.length} bytes, ${stem}.data ${data.length} bytes (image at ${base}, ${length} bytes)`);
+  writeFileSync(`${stem}.data.wasm`, data);
+  console.log(`split-core: ${stem}.code.wasm ${code.length} bytes, ${stem}.data.wasm ${data.length} bytes (image at ${base}, ${length} bytes)`);
 }

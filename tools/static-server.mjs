@@ -12,9 +12,9 @@ import { gzipSync } from 'node:zlib';
 const TYPES = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
   '.png': 'image/png', '.ico': 'image/x-icon', '.svg': 'image/svg+xml', '.txt': 'text/plain',
-  '.webmanifest': 'application/manifest+json', '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json',
 };
-const COMPRESSED = new Set(['.html', '.js', '.css', '.wasm', '.data', '.svg', '.txt', '.webmanifest']);
+const COMPRESSED = new Set(['.html', '.js', '.css', '.wasm', '.svg', '.txt', '.webmanifest']);
 
 /**
  * Serves dir under base ("/" or "/a/b/") on a free loopback port.

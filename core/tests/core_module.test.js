@@ -67,7 +67,9 @@ describe('core module', () => {
     const { code, data, base, length } = splitCore(wasm);
     const out = join(import.meta.dirname, '..', '..', process.env.RAVN_OUT ?? 'build', 'wasm');
     expect(readFileSync(join(out, 'ravn-core.code.wasm')).equals(code)).toBe(true);
-    expect(readFileSync(join(out, 'ravn-core.data')).equals(data)).toBe(true);
+    expect(readFileSync(join(out, 'ravn-core.data.wasm')).equals(data)).toBe(true);
+    // Both are modules, served and cached as such wherever the site is hosted.
+    expect(WebAssembly.validate(code) && WebAssembly.validate(data)).toBe(true);
     // Only the gaps between segments are added (zeros, as a new memory has them).
     expect(code.length + data.length).toBeLessThan(wasm.length + 16_384);
     expect(WebAssembly.Module.customSections(new WebAssembly.Module(wasm), 'ravn.data')).toEqual([]);
@@ -97,8 +99,10 @@ describe('core module', () => {
     for (const [name, bad] of /** @type {[string, Uint8Array][]} */ ([
       ['cut short', data.subarray(0, data.length - 1)],
       ['another magic', changed(0)],
-      ['another id', changed(8)],
-      ['another address', changed(24)],
+      ['another section size', changed(9)],
+      ['another section name', changed(20)],
+      ['another id (another build)', changed(24)],
+      ['another address', changed(40)],
       ['one byte longer', Buffer.concat([data, Buffer.of(0)])],
       ['empty', new Uint8Array()],
     ])) {

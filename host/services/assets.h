@@ -5,9 +5,9 @@
 // Entries packed as gzip (the table generator packs the WebAssembly files so) are served as
 // they are stored, as application/gzip, for the page to unpack as it reads: the web view
 // takes a custom scheme's answer in 8 KB pieces at a fixed cost each, so the core's code
-// comes in less than half the pieces. The core's data (1.2 MB) is stored unpacked: unpacking
-// it here held every other answer back by about 15 ms at start, and packed it would be
-// unpacked on the page's own thread.
+// comes in less than half the pieces. The core's data (1.2 MB, a module the page only reads)
+// is stored unpacked: unpacking it here held every other answer back by about 15 ms at
+// start, and packed it would be unpacked on the page's own thread.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -51,13 +51,20 @@ TEST(AssetTable, ServesWithContentTypeAndPolicy) {
             if (k == name) return v;
         return std::string();
     };
-    size_t packed = 0;
+    size_t packed = 0, stored = 0;
     for (const std::string& path : table.paths()) {
         AssetResponse r = table.serve(path);
         EXPECT_EQ(r.status, 200) << path;
         EXPECT_EQ(header(r, "X-Content-Type-Options"), "nosniff");
-        // The core goes out as it is stored, gzip-compressed, for the page to unpack.
-        if (path.ends_with(".wasm")) {
+        // The core's data goes out as it is stored: a module of its one section, unpacked.
+        // The core's code goes out as it is stored, gzip-compressed, for the page to unpack.
+        if (path.find("/ravn-core.data-") != std::string::npos) {
+            ++stored;
+            EXPECT_EQ(header(r, "Content-Type"), "application/wasm") << path;
+            EXPECT_EQ(r.body, *table.read(path)) << path;
+            EXPECT_EQ(r.body.substr(0, 4), std::string("\0asm", 4)) << path;
+            EXPECT_EQ(r.body.substr(15, 9), "ravn.data") << path;
+        } else if (path.ends_with(".wasm")) {
             ++packed;
             EXPECT_EQ(header(r, "Content-Type"), "application/gzip") << path;
             EXPECT_LT(r.body.size(), table.read(path)->size() * 2 / 3) << path;
@@ -69,6 +76,7 @@ TEST(AssetTable, ServesWithContentTypeAndPolicy) {
         }
     }
     EXPECT_EQ(packed, 1u) << "the website build holds one core";
+    EXPECT_EQ(stored, 1u) << "and its data";
     AssetResponse index = table.serve("/");
     EXPECT_EQ(index.status, 200);
     EXPECT_EQ(index.body, *table.read("/index.html"));

@@ -71,7 +71,7 @@ const entryTexts = await Promise.all(entries.map(async (src) => (await fetch(src
 const imported = [...entryTexts.join('\n').matchAll(/from\s*"\.\/([\w.-]+\.js)"/g)].map((m) => `assets/${m[1]}`);
 const importedTexts = await Promise.all(imported.map(async (path) => (await fetch(new URL(path, location.href))).text()));
 const scriptText = [...entryTexts, ...importedTexts].join('\n');
-const wasmName = (scriptText.match(/[\w.-]+\.wasm/) || [])[0];
+const wasmName = (scriptText.match(/ravn-core\.code-[\w-]+\.wasm/) || [])[0];
 const wasm = wasmName ? await fetch(new URL(`assets/${wasmName}`, location.href)) : null;
 // The core's code goes out gzip-compressed; the page, which has started from it, unpacks it
 // as it comes. Its data goes out as it is stored.
@@ -83,12 +83,12 @@ check('core served packed as application/gzip, a WebAssembly module inside',
   wasm?.status === 200 && wasmType === 'application/gzip' && unpacked.length > 100000 &&
     [...unpacked.subarray(0, 4)].join() === '0,97,115,109',
   `${wasmName} ${wasm?.status} ${wasmType} ${unpacked.length} bytes unpacked`);
-const dataName = (scriptText.match(/[\w.-]+\.data\b/) || [])[0];
+const dataName = (scriptText.match(/ravn-core\.data-[\w-]+\.wasm/) || [])[0];
 const data = dataName ? await fetch(new URL(`assets/${dataName}`, location.href)) : null;
 const dataBytes = data?.ok ? new Uint8Array(await data.arrayBuffer()) : new Uint8Array();
-check('core data served whole, as stored',
-  data?.status === 200 && data.headers.get('content-type') === 'application/octet-stream' && dataBytes.length > 1000000 &&
-    new TextDecoder().decode(dataBytes.subarray(0, 8)) === 'RAVNDATA',
+check('core data served whole, as stored: a module of its one section',
+  data?.status === 200 && data.headers.get('content-type') === 'application/wasm' && dataBytes.length > 1000000 &&
+    WebAssembly.validate(dataBytes) && new TextDecoder().decode(dataBytes.subarray(15, 24)) === 'ravn.data',
   `${dataName} ${data?.status} ${data?.headers.get('content-type')} ${dataBytes.length} bytes`);
 const outside = await fetch('https://example.org/').then(() => 'loaded', () => 'blocked');
 check('connection outside the policy blocked', outside === 'blocked');

@@ -259,8 +259,7 @@ export async function instantiateCore(source, options = {}) {
   return { operations, call, callSeeded, ops, prepare, listen, memory: /** @type {WebAssembly.Memory} */ (memory) };
 }
 
-const DATA_MAGIC = 'RAVNDATA';
-const DATA_HEAD = 32; // the magic, the 16-byte id, the address and the length
+const DATA_SECTION = 'ravn.data';
 
 /**
  * Where a module split by tools/split-core.mjs wants its data: null for a whole module.
@@ -268,7 +267,7 @@ const DATA_HEAD = 32; // the magic, the 16-byte id, the address and the length
  * @returns {{ id: Uint8Array, base: number, length: number } | null}
  */
 function dataPlacement(module) {
-  const [section] = WebAssembly.Module.customSections(module, 'ravn.data');
+  const [section] = WebAssembly.Module.customSections(module, DATA_SECTION);
   if (!section) return null;
   if (section.byteLength !== 24) throw new Error('generator core has a damaged data section');
   const view = new DataView(section);
@@ -277,23 +276,29 @@ function dataPlacement(module) {
 
 /**
  * The memory image of a split module, checked against what the module names: a data file
- * of another build or a damaged one is refused, never copied in.
+ * of another build or a damaged one is refused, never copied in. The data file is a module
+ * of one custom section (tools/split-core.mjs): its 48 bytes of head are known from the
+ * placement alone, and the image follows them.
  * @param {{ id: Uint8Array, base: number, length: number }} placement
  * @param {Promise<Uint8Array> | null} data
  */
 async function readData(placement, data) {
   if (!data) throw new Error('generator core needs its data file');
   const bytes = await data;
-  const magic = new TextDecoder().decode(bytes.subarray(0, DATA_MAGIC.length));
-  const head = new DataView(bytes.buffer, bytes.byteOffset, Math.min(bytes.byteLength, DATA_HEAD));
-  const fits =
-    bytes.byteLength === DATA_HEAD + placement.length &&
-    magic === DATA_MAGIC &&
-    placement.id.every((b, i) => bytes[DATA_MAGIC.length + i] === b) &&
-    head.getUint32(24, true) === placement.base &&
-    head.getUint32(28, true) === placement.length;
+  const name = encoder.encode(DATA_SECTION);
+  const sectionSize = 1 + name.length + 24 + placement.length;
+  const head = new Uint8Array(15 + name.length + 24);
+  head.set([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 0]);
+  for (let i = 0; i < 5; i++) head[9 + i] = ((sectionSize >>> (7 * i)) & 0x7f) | (i < 4 ? 0x80 : 0);
+  head[14] = name.length;
+  head.set(name, 15);
+  head.set(placement.id, 15 + name.length);
+  const view = new DataView(head.buffer);
+  view.setUint32(head.length - 8, placement.base, true);
+  view.setUint32(head.length - 4, placement.length, true);
+  const fits = bytes.byteLength === head.length + placement.length && head.every((b, i) => bytes[i] === b);
   if (!fits) throw new Error('generator core data file does not belong to its code');
-  return bytes.subarray(DATA_HEAD);
+  return bytes.subarray(head.length);
 }
 
 /**

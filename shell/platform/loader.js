@@ -2,7 +2,7 @@
 // assets folder beside the page's script) and hands out its synchronous operations.
 
 import coreUrl from '@ravn/core.code.wasm?url';
-import dataUrl from '@ravn/core.data?url';
+import dataUrl from '@ravn/core.data.wasm?url';
 import { instantiateCore } from './core.js';
 
 /** @typedef {import('./core.js').Core} Core */

@@ -357,7 +357,7 @@ describe('narrow window', () => {
 describe('start-up failure', () => {
   it('a core file that cannot be fetched leaves only "Failed to start: " and the error', async () => {
     const { page, errors } = await openSite();
-    await page.route('**/*.wasm', (route) => route.fulfill({ status: 404, body: 'missing' }));
+    await page.route('**/ravn-core.code-*.wasm', (route) => route.fulfill({ status: 404, body: 'missing' }));
     await page.goto(site.url);
     const app = page.locator('#app');
     await poll(() => app.textContent()).toMatch(/^Failed to start: /);
@@ -373,10 +373,10 @@ describe('start-up failure', () => {
   it.each([
     ['missing', 404, data, 'generator core data could not be fetched (404 Not Found)'],
     ['cut short', 200, data.subarray(0, data.length - 1), 'generator core data file does not belong to its code'],
-    ['of another build', 200, Buffer.from(data).fill(data[12] ^ 1, 12, 13), 'generator core data file does not belong to its code'],
+    ['of another build', 200, Buffer.from(data).fill(data[28] ^ 1, 28, 29), 'generator core data file does not belong to its code'],
   ])('a core data file that is %s leaves only "Failed to start: " and the error', async (_name, status, body, message) => {
     const { page, errors } = await openSite();
-    await page.route('**/*.data', (route) => route.fulfill({ status, contentType: 'application/octet-stream', body }));
+    await page.route('**/ravn-core.data-*.wasm', (route) => route.fulfill({ status, contentType: 'application/wasm', body }));
     await page.goto(site.url);
     const app = page.locator('#app');
     await poll(() => app.textContent()).toMatch(/^Failed to start: /);
@@ -397,7 +397,7 @@ describe('start-up failure', () => {
     ['its checksum changed', false, flipped(packed.length - 6)],
   ])('a packed core file (application/gzip), %s, starts: %s', async (_name, starts, body) => {
     const { page, errors } = await openSite();
-    await page.route('**/*.wasm', (route) => route.fulfill({ status: 200, contentType: 'application/gzip', body }));
+    await page.route('**/ravn-core.code-*.wasm', (route) => route.fulfill({ status: 200, contentType: 'application/gzip', body }));
     await page.goto(site.url);
     const app = page.locator('#app');
     if (starts) {

@@ -12,7 +12,7 @@ export const coreBytes = () => readFileSync(CORE_WASM);
 
 /** The two files the page loads instead (tools/split-core.mjs): the module's code and its data. */
 export const coreCodeBytes = () => readFileSync(CORE_WASM.replace(/\.wasm$/, '.code.wasm'));
-export const coreDataBytes = () => readFileSync(CORE_WASM.replace(/\.wasm$/, '.data'));
+export const coreDataBytes = () => readFileSync(CORE_WASM.replace(/\.wasm$/, '.data.wasm'));
 
 /** A started core, as the page starts it. */
 export const testCore = () => instantiateCore(coreBytes());
