@@ -56,7 +56,7 @@ wasm:
 # The page loads the core as two files, its code and its data (tools/split-core.mjs says
 # why); node's tests and benchmarks load the whole module.
 CORE_SPLIT := $(OUT)/wasm/ravn-core.data.wasm
-$(CORE_SPLIT): $(OUT)/wasm/ravn-core.wasm tools/split-core.mjs
+$(CORE_SPLIT): $(OUT)/wasm/ravn-core.wasm tools/split-core.mjs shell/platform/core.js
 	@node tools/split-core.mjs $< >/dev/null
 
 # The website build runs again only when the page, its build settings or the core changed

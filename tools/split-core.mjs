@@ -11,8 +11,8 @@
 //
 // The code keeps a custom section "ravn.data" naming the image it needs: an id (the first
 // 16 bytes of the image's SHA-256), its address in memory and its length. The data file is
-// a module too, of one custom section "ravn.data" (its size written in five bytes, so the
-// image always starts at byte 48): the same three fields, then the image. Being a module,
+// a module too, of one custom section "ravn.data" (coreDataHead in shell/platform/core.js):
+// the same three fields, then the image. Being a module,
 // it is served, compressed and cached as the code is wherever the site is hosted; nothing
 // compiles it. The loader refuses a pair that disagrees, such as a code file and a data
 // file from two builds.
@@ -20,10 +20,10 @@
 //   node tools/split-core.mjs build/wasm/ravn-core.wasm
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
+import { CORE_DATA_SECTION, coreDataHead } from '../shell/platform/core.js';
 
 const DATA_SECTION = 11;
 const DATA_COUNT_SECTION = 12;
-export const DATA_SECTION_NAME = 'ravn.data';
 
 /** @param {number} n */
 function uleb(n) {
@@ -116,22 +116,16 @@ export function splitCore(wasm) {
   for (const s of segments) image.set(s.bytes, s.at - base);
   const id = createHash('sha256').update(image).digest().subarray(0, 16);
 
-  const fields = new Uint8Array(24);
-  fields.set(id, 0);
-  new DataView(fields.buffer).setUint32(16, base, true);
-  new DataView(fields.buffer).setUint32(20, length, true);
-
-  const name = new TextEncoder().encode(DATA_SECTION_NAME);
+  // The code's section holds the same fields as the data file's head ends with.
+  const head = coreDataHead({ id, base, length });
+  const fields = head.subarray(head.length - 24);
+  const name = new TextEncoder().encode(CORE_DATA_SECTION);
   const payload = [...uleb(name.length), ...name, ...fields];
   kept.push(Uint8Array.from([0, ...uleb(payload.length), ...payload]));
   const code = new Uint8Array(kept.reduce((n, k) => n + k.length, 0));
   let at = 0;
   for (const k of kept) code.set(k, at), (at += k.length);
 
-  // The size in five bytes (a longer form than needed, which a module may use).
-  const sectionSize = 1 + name.length + fields.length + length;
-  const size = [0, 7, 14, 21, 28].map((shift, i) => ((sectionSize >>> shift) & 0x7f) | (i < 4 ? 0x80 : 0));
-  const head = Uint8Array.from([...wasm.subarray(0, 8), 0, ...size, name.length, ...name, ...fields]);
   const data = new Uint8Array(head.length + length);
   data.set(head, 0);
   data.set(image, head.length);

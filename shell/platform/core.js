@@ -259,7 +259,8 @@ export async function instantiateCore(source, options = {}) {
   return { operations, call, callSeeded, ops, prepare, listen, memory: /** @type {WebAssembly.Memory} */ (memory) };
 }
 
-const DATA_SECTION = 'ravn.data';
+/** The custom section by which a split module names its data (tools/split-core.mjs). */
+export const CORE_DATA_SECTION = 'ravn.data';
 
 /**
  * Where a module split by tools/split-core.mjs wants its data: null for a whole module.
@@ -267,7 +268,7 @@ const DATA_SECTION = 'ravn.data';
  * @returns {{ id: Uint8Array, base: number, length: number } | null}
  */
 function dataPlacement(module) {
-  const [section] = WebAssembly.Module.customSections(module, DATA_SECTION);
+  const [section] = WebAssembly.Module.customSections(module, CORE_DATA_SECTION);
   if (!section) return null;
   if (section.byteLength !== 24) throw new Error('generator core has a damaged data section');
   const view = new DataView(section);
@@ -275,17 +276,14 @@ function dataPlacement(module) {
 }
 
 /**
- * The memory image of a split module, checked against what the module names: a data file
- * of another build or a damaged one is refused, never copied in. The data file is a module
- * of one custom section (tools/split-core.mjs): its 48 bytes of head are known from the
- * placement alone, and the image follows them.
+ * The head of the data file of a split module, which the image follows: the file is a module
+ * of one custom section "ravn.data" (its size written in five bytes, so the head is always
+ * 48 bytes long), holding the id, address and length the code names. tools/split-core.mjs
+ * writes it; the loader knows it from the code alone.
  * @param {{ id: Uint8Array, base: number, length: number }} placement
- * @param {Promise<Uint8Array> | null} data
  */
-async function readData(placement, data) {
-  if (!data) throw new Error('generator core needs its data file');
-  const bytes = await data;
-  const name = encoder.encode(DATA_SECTION);
+export function coreDataHead(placement) {
+  const name = encoder.encode(CORE_DATA_SECTION);
   const sectionSize = 1 + name.length + 24 + placement.length;
   const head = new Uint8Array(15 + name.length + 24);
   head.set([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 0]);
@@ -296,6 +294,19 @@ async function readData(placement, data) {
   const view = new DataView(head.buffer);
   view.setUint32(head.length - 8, placement.base, true);
   view.setUint32(head.length - 4, placement.length, true);
+  return head;
+}
+
+/**
+ * The memory image of a split module, checked against what the module names: a data file
+ * of another build or a damaged one is refused, never copied in.
+ * @param {{ id: Uint8Array, base: number, length: number }} placement
+ * @param {Promise<Uint8Array> | null} data
+ */
+async function readData(placement, data) {
+  if (!data) throw new Error('generator core needs its data file');
+  const bytes = await data;
+  const head = coreDataHead(placement);
   const fits = bytes.byteLength === head.length + placement.length && head.every((b, i) => bytes[i] === b);
   if (!fits) throw new Error('generator core data file does not belong to its code');
   return bytes.subarray(head.length);
