@@ -35,6 +35,7 @@ import { join, resolve } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
 import { instantiateCore } from '../shell/platform/core.js';
 import { makeCorpus } from '../core/tests/strength_corpus.js';
+import { moduleSections } from '../tools/split-core.mjs';
 import { alternate, cpuMs, libqrencodeTimes, median, qrText, seedContenders } from './peers.js';
 
 const require = createRequire(import.meta.url);
@@ -89,27 +90,8 @@ const brotli = (/** @type {Buffer} */ bytes) =>
 const kB = (/** @type {number} */ n) => `${(n / 1000).toFixed(1)} kB`;
 const baseline = baseWasm ? `before: ${kB(brotli(baseWasm))} (${kB(baseWasm.length)} raw)` : '';
 row('core module, Brotli q11', `${kB(brotli(wasm))} (${kB(wasm.length)} raw)`, baseline, '≤ 700 kB');
-/** The module's sections by id (10 code, 11 data), read from their headers. */
-function sections(/** @type {Buffer} */ bytes) {
-  /** @type {Map<number, Buffer>} */
-  const found = new Map();
-  let at = 8;
-  const leb = () => {
-    let v = 0;
-    for (let shift = 0; ; shift += 7) {
-      const b = bytes[at++];
-      v += (b & 0x7f) * 2 ** shift;
-      if (b < 0x80) return v;
-    }
-  };
-  while (at < bytes.length) {
-    const id = bytes[at++];
-    const size = leb();
-    found.set(id, bytes.subarray(at, at + size));
-    at += size;
-  }
-  return found;
-}
+/** The module's sections by id (10 code, 11 data). */
+const sections = (/** @type {Buffer} */ bytes) => new Map(moduleSections(bytes).map((s) => [s.id, s.body]));
 const parts = sections(wasm);
 const baseParts = baseWasm ? sections(baseWasm) : new Map();
 for (const [id, name] of [[10, 'code'], [11, 'data (tables)']]) {

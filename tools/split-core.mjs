@@ -12,10 +12,9 @@
 // The code keeps a custom section "ravn.data" naming the image it needs: an id (the first
 // 16 bytes of the image's SHA-256), its address in memory and its length. The data file is
 // a module too, of one custom section "ravn.data" (coreDataHead in shell/platform/core.js):
-// the same three fields, then the image. Being a module,
-// it is served, compressed and cached as the code is wherever the site is hosted; nothing
-// compiles it. The loader refuses a pair that disagrees, such as a code file and a data
-// file from two builds.
+// the same three fields, then the image. Being a module, it is served, compressed and
+// cached as the code is wherever the site is hosted; nothing compiles it. The loader
+// refuses a pair that disagrees, such as a code file and a data file from two builds.
 //
 //   node tools/split-core.mjs build/wasm/ravn-core.wasm
 import { createHash } from 'node:crypto';
@@ -38,75 +37,98 @@ function uleb(n) {
 }
 
 /**
+ * A reader of a module's bytes from `at`: bytes and LEB128 numbers, failing with the place.
+ * @param {Uint8Array} bytes
+ */
+function reader(bytes, at = 0) {
+  const r = {
+    at,
+    fail(/** @type {string} */ why) {
+      throw new Error(`split-core: ${why} (at byte ${r.at})`);
+    },
+    byte: () => (r.at < bytes.length ? bytes[r.at++] : r.fail('the module ends early')),
+    u32() {
+      let v = 0;
+      for (let shift = 0; ; shift += 7) {
+        const b = r.byte();
+        v += (b & 0x7f) * 2 ** shift;
+        if (!(b & 0x80)) return v;
+        if (shift > 28) r.fail('a number is too long');
+      }
+    },
+    s32() {
+      let v = 0;
+      let shift = 0;
+      let b;
+      do {
+        b = r.byte();
+        v |= (b & 0x7f) << shift;
+        shift += 7;
+      } while (b & 0x80 && shift < 35);
+      return shift < 32 && b & 0x40 ? v | (-1 << shift) : v;
+    },
+  };
+  return r;
+}
+
+/**
+ * The sections of a module in order: each one's id, its bytes with its header, and its body.
+ * @param {Uint8Array} wasm
+ * @returns {{ id: number, whole: Uint8Array, body: Uint8Array }[]}
+ */
+export function moduleSections(wasm) {
+  const r = reader(wasm);
+  if (wasm.length < 8 || wasm[0] !== 0 || wasm[1] !== 0x61 || wasm[2] !== 0x73 || wasm[3] !== 0x6d)
+    r.fail('not a WebAssembly module');
+  r.at = 8;
+  const found = [];
+  while (r.at < wasm.length) {
+    const start = r.at;
+    const id = r.byte();
+    const size = r.u32();
+    const end = r.at + size;
+    if (end > wasm.length) r.fail('a section runs past the end');
+    found.push({ id, whole: wasm.subarray(start, end), body: wasm.subarray(r.at, end) });
+    r.at = end;
+  }
+  return found;
+}
+
+/**
  * @param {Uint8Array} wasm a module whose data segments are all active, in memory 0, at
  *   constant addresses (what the linker writes for this core)
  * @returns {{ code: Uint8Array, data: Uint8Array, base: number, length: number }}
  */
 export function splitCore(wasm) {
-  let p = 0;
-  const fail = (/** @type {string} */ why) => {
-    throw new Error(`split-core: ${why} (at byte ${p})`);
-  };
-  const byte = () => (p < wasm.length ? wasm[p++] : fail('the module ends early'));
-  const u32 = () => {
-    let r = 0;
-    for (let shift = 0; ; shift += 7) {
-      const b = byte();
-      r += (b & 0x7f) * 2 ** shift;
-      if (!(b & 0x80)) return r;
-      if (shift > 28) fail('a number is too long');
-    }
-  };
-  const s32 = () => {
-    let r = 0;
-    let shift = 0;
-    let b;
-    do {
-      b = byte();
-      r |= (b & 0x7f) << shift;
-      shift += 7;
-    } while (b & 0x80 && shift < 35);
-    return shift < 32 && b & 0x40 ? r | (-1 << shift) : r;
-  };
-
-  if (wasm.length < 8 || wasm[0] !== 0 || wasm[1] !== 0x61 || wasm[2] !== 0x73 || wasm[3] !== 0x6d)
-    fail('not a WebAssembly module');
-  p = 8;
   /** @type {Uint8Array[]} */
   const kept = [wasm.subarray(0, 8)];
   /** @type {{ at: number, bytes: Uint8Array }[]} */
   const segments = [];
   let dataSections = 0;
-  while (p < wasm.length) {
-    const start = p;
-    const id = byte();
-    const size = u32();
-    const body = p;
-    const end = body + size;
-    if (end > wasm.length) fail('a section runs past the end');
+  for (const { id, whole, body } of moduleSections(wasm)) {
     if (id === DATA_SECTION) {
       dataSections++;
-      const count = u32();
+      const r = reader(body);
+      const count = r.u32();
       for (let i = 0; i < count; i++) {
-        if (u32() !== 0) fail(`data segment ${i} is not an active segment of memory 0`);
-        if (byte() !== 0x41) fail(`data segment ${i} has no constant address`);
-        const at = s32();
-        if (byte() !== 0x0b) fail(`data segment ${i} has an address that is not a constant`);
-        const length = u32();
-        if (at < 0 || p + length > end) fail(`data segment ${i} is out of range`);
-        segments.push({ at, bytes: wasm.subarray(p, p + length) });
-        p += length;
+        if (r.u32() !== 0) r.fail(`data segment ${i} is not an active segment of memory 0`);
+        if (r.byte() !== 0x41) r.fail(`data segment ${i} has no constant address`);
+        const at = r.s32();
+        if (r.byte() !== 0x0b) r.fail(`data segment ${i} has an address that is not a constant`);
+        const length = r.u32();
+        if (at < 0 || r.at + length > body.length) r.fail(`data segment ${i} is out of range`);
+        segments.push({ at, bytes: body.subarray(r.at, r.at + length) });
+        r.at += length;
       }
-      if (p !== end) fail('the data section has bytes after its segments');
+      if (r.at !== body.length) r.fail('the data section has bytes after its segments');
     } else if (id === DATA_COUNT_SECTION) {
       // No segment is left to count: memory.init or data.drop would now fail validation.
       kept.push(Uint8Array.of(DATA_COUNT_SECTION, 1, 0));
     } else {
-      kept.push(wasm.subarray(start, end));
+      kept.push(whole);
     }
-    p = end;
   }
-  if (dataSections !== 1 || segments.length === 0) fail('the module has no data section to split off');
+  if (dataSections !== 1 || segments.length === 0) throw new Error('split-core: the module has no data section to split off');
 
   const base = Math.min(...segments.map((s) => s.at));
   const length = Math.max(...segments.map((s) => s.at + s.bytes.length)) - base;

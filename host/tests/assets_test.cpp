@@ -151,7 +151,7 @@ TEST(AssetTable, GzipEntries) {
 // A stored entry (the core's data) is read and served as it lies, only at its recorded size;
 // an entry of a packing this program does not know is neither.
 TEST(AssetTable, StoredEntries) {
-    const std::string raw = std::string("RAVNDATA") + std::string(3000, '\0') + "tables";
+    const std::string raw = std::string("stored ") + std::string(3000, '\0') + "tables";
     const auto* bytes = reinterpret_cast<const unsigned char*>(raw.data());
     struct Case {
         const char* name;

@@ -56,7 +56,7 @@ const KIND_BOOLEAN = 1;
  */
 export async function instantiateCore(source, options = {}) {
   // Read beside the compile; awaited only once the module says it needs it.
-  const data = options.data === undefined ? null : bytesOf(options.data, 'data');
+  const data = options.data === undefined ? null : dataBytes(options.data);
   data?.catch(() => {});
   const now = options.now ?? (() => new Date());
   const randomFill =
@@ -313,15 +313,14 @@ async function readData(placement, data) {
 }
 
 /**
- * The bytes of a file given as bytes or as a fetch of it.
+ * The data file's bytes, given as bytes or as a fetch of it.
  * @param {BufferSource | Response | Promise<Response>} source
- * @param {string} what
  * @returns {Promise<Uint8Array>}
  */
-async function bytesOf(source, what) {
+async function dataBytes(source) {
   const got = await source;
   if (got instanceof Response) {
-    if (!got.ok) throw new Error(`generator core ${what} could not be fetched (${got.status} ${got.statusText})`);
+    if (!got.ok) throw new Error(`generator core data could not be fetched (${got.status} ${got.statusText})`);
     return new Uint8Array(await got.arrayBuffer());
   }
   return ArrayBuffer.isView(got) ? new Uint8Array(got.buffer, got.byteOffset, got.byteLength) : new Uint8Array(got);
